@@ -1,0 +1,40 @@
+// What the key handler drives outside the engine. The hook component, the tray and the output
+// implement these; tests observe the calls through fakes.
+#pragma once
+
+#include <string>
+
+namespace kavolt {
+
+// The keyboard hook's blocking switch: while DisableKeyboard is true the hook library
+// withholds hooked keys from applications. A new value reaches a running hook only through
+// UpdateHook.
+class KeyBlocker {
+ public:
+  virtual ~KeyBlocker() = default;
+  virtual bool DisableKeyboard() const = 0;
+  virtual void SetDisableKeyboard(bool value) = 0;
+  virtual bool UpdateHook() = 0;
+};
+
+// The tray's keymap icon and the two tray-menu check marks the engine reads and writes:
+// "Pause ENPS Mode" and "Toggle (Scoll Lock)".
+class TrayIndicators {
+ public:
+  virtual ~TrayIndicators() = default;
+  // 1 shows the keymap-on icon, 0 the keymap-off icon.
+  virtual void seticon(int inn) = 0;
+  virtual bool PauseEnpsChecked() const = 0;
+  virtual void SetPauseEnpsChecked(bool checked) = 0;
+  virtual void SetToggleScrollLockChecked(bool checked) = 0;
+};
+
+// Makes the focused application's text that ends in the output la end in te instead.
+// Both are runs of 4-hex-digit groups.
+class OutputSink {
+ public:
+  virtual ~OutputSink() = default;
+  virtual void backNfront(const std::string& la, const std::string& te) = 0;
+};
+
+}  // namespace kavolt

@@ -1,0 +1,33 @@
+// Hexadecimal texts as the keymap files and the engine's output groups write them.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace kavolt {
+
+// Raised when a text is not a hexadecimal integer.
+class ConversionError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads 1 to 8 hex digits (no sign, no spaces) as a 32-bit integer; eight digits with the top
+// bit set give a negative value. Throws ConversionError("''$<text>'' is not a valid integer
+// value") for an empty text, any other character or a value beyond 32 bits.
+std::int32_t HexToInt(std::string_view text);
+
+// The value of one hex digit, or -1.
+constexpr int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace kavolt

@@ -1,0 +1,44 @@
+// A readable notation for what a user does at a US keyboard and mouse, used by tests, tools and
+// diagnostics alike. Characters stand for the key that types them (with Shift where needed);
+// other keys and mouse actions go in braces: {Enter} {Tab} {BKSP} {Left} {Del} {Esc} {F5}
+// {ScrollLock} {Pause} {Click} {Wheel}; modifiers join with "+": {Alt+x} {Ctrl+Shift+Left};
+// "{{" is a literal "{".
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kavolt {
+
+struct KeyAction {
+  enum class Kind { Key, Click, Wheel };
+  Kind kind = Kind::Key;
+  std::uint16_t vk = 0;  // for Kind::Key
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+
+  friend bool operator==(const KeyAction&, const KeyAction&) = default;
+};
+
+class KeyNotationError : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
+// Parses UTF-8 notation; throws KeyNotationError naming the position and what is wrong (an
+// unknown key name, an unclosed brace, a character no US key types).
+std::vector<KeyAction> ParseKeys(std::string_view notation);
+
+// The notation of one action: its character when it types a printable one without Ctrl or
+// Alt, else its braced name.
+std::string FormatKey(const KeyAction& action);
+std::string FormatKeys(const std::vector<KeyAction>& actions);
+
+// The braced name of a virtual key without modifiers ("Enter", "F5", "x"), or "VK<n>".
+std::string KeyName(std::uint16_t vk);
+
+}  // namespace kavolt

@@ -1,0 +1,154 @@
+#include "engine/transliterator.h"
+
+#include <algorithm>
+
+#include "engine/break_events.h"
+#include "engine/virtual_keys.h"
+
+namespace kavolt {
+
+Transliterator::Transliterator(Platform& platform, KeyBlocker& hook, TrayIndicators& tray,
+                               OutputSink& output)
+    : platform_(platform), hook_(hook), tray_(tray), output_(output) {}
+
+void Transliterator::MakeActive(kavolt::KeymapTable table) {
+  KeymapTable = std::move(table);
+  TableCount = KeymapTable.EntryCount();
+  MaxKeyLength = KeymapTable.MaxInputLength();
+}
+
+void Transliterator::OnKeyPressed(TObject& /*Sender*/, TKeyStates AKeyStates, TKeyNames AKeyNames) {
+  LastKeyChar = AKeyNames.KeyChar;
+  LastKeyStates = AKeyStates;
+
+  // The Pause toggle flips "Pause ENPS Mode" at every key event while it is on.
+  if (platform_.GetKeyState(vk::kPause) == 1) {
+    tray_.SetPauseEnpsChecked(!tray_.PauseEnpsChecked());
+  }
+  // The Scroll Lock light is the switch; held down counts as off.
+  KeymapOn = platform_.GetKeyState(vk::kScroll) == 1;
+  tray_.seticon(KeymapOn ? 1 : 0);
+  tray_.SetToggleScrollLockChecked(KeymapOn);
+
+  werefresh();
+
+  const int virtual_key = static_cast<int>(LastKeyStates.KeyInfo.vkCode);
+  if (PrintableKey) {
+    if (!KeymapOn || !LastKeyStates.KeyDown)
+      return;
+    const std::u16string typed = GetCharFromVirtualKey(static_cast<std::uint16_t>(virtual_key));
+    if (typed.empty())
+      return;  // nothing to add: the layout gives this key no character now
+    LastKeyChar = typed[0];
+    // Backspace translates to character 8, which is not printable, so this only guards a
+    // layout that reports it otherwise: no edit history is kept to undo a key.
+    if (virtual_key == vk::kBack)
+      return;
+    check_continuity(std::u16string_view(&LastKeyChar, 1));
+    curtext = convert_text(cfstr);
+    // A lone carriage return types nothing: the hook lets the Enter key itself through.
+    if (curtext != "000D")
+      output_.backNfront(lastext, curtext);
+  } else if (!LastKeyStates.AltDown && IsBreakKey(virtual_key)) {
+    setallnull();
+  }
+}
+
+void Transliterator::OnMouseEvent(TObject& /*Sender*/, TMouseStates AMouseStates) {
+  if (IsBreakMouseEvent(AMouseStates.ButtonInfo))
+    setallnull();
+}
+
+void Transliterator::werefresh() {
+  PrintableKey =
+      ((LastKeyChar >= 32 && LastKeyChar <= 126) || LastKeyChar == 13) && !LastKeyStates.AltDown;
+
+  const WindowHandle foreground = platform_.GetForegroundWindow();
+  if (foreground != TargetWindow && foreground != OwnWindow && foreground != 0) {
+    TargetWindow = foreground;
+  }
+
+  const bool block = PrintableKey && KeymapOn && LastKeyChar != 13;
+  if (block != hook_.DisableKeyboard()) {
+    hook_.SetDisableKeyboard(block);
+    hook_.UpdateHook();
+  }
+}
+
+void Transliterator::check_continuity(std::u16string_view str) {
+  std::u16string cand = cfstr;
+  cand += str;
+  if (BinSearch(cand) != -1) {
+    lastext = convert_text(cfstr);
+    cfstr = std::move(cand);
+    tsrr.clear();
+    return;
+  }
+  if (HasInputPrefix(cand)) {
+    lastext = convert_text(cfstr);
+    cfstr = std::move(cand);
+    tsrr = str;
+    return;
+  }
+  std::u16string tail = tsrr;
+  tail += str;
+  if (HasInputPrefix(tail)) {
+    lastext = convert_text(tsrr);
+    cfstr = std::move(tail);
+    tsrr = str;
+    return;
+  }
+  lastext.clear();
+  tsrr = str;
+  cfstr = str;
+}
+
+std::string Transliterator::convert_text(std::u16string_view srctext) const {
+  std::string result;
+  const std::size_t length = srctext.size();
+  std::size_t pos = 0;
+  while (pos < length) {
+    const std::size_t longest =
+        std::min(static_cast<std::size_t>(std::max(MaxKeyLength, 0)), length - pos);
+    for (std::size_t n = longest; n >= 1; --n) {
+      const std::u16string_view segment = srctext.substr(pos, n);
+      // Tested before the table: a keymap entry for a lone space or return is never used.
+      if (segment == u" ") {
+        result += "0020";
+        break;
+      }
+      if (segment == u"\r") {
+        result += "000D";
+        break;
+      }
+      const int index = BinSearch(segment);
+      if (index != -1) {
+        result += KeymapTable.OutputRow(index);
+        pos += n - 1;
+        break;
+      }
+    }
+    ++pos;  // a character no length matches contributes nothing
+  }
+  return result;
+}
+
+void Transliterator::setallnull() {
+  cfstr.clear();
+  lastext.clear();
+  tsrr.clear();
+}
+
+std::u16string Transliterator::GetCharFromVirtualKey(std::uint16_t Key) {
+  KeyboardState state{};
+  platform_.GetKeyboardState(state);
+  std::array<char16_t, 2> chars{};
+  const int count = platform_.ToAscii(Key, platform_.MapVirtualKeyW(Key, 0), state, chars, 0);
+  if (count == 1)
+    return std::u16string(1, chars[0]);
+  if (count == 2)
+    return std::u16string(chars.data(), 2);
+  return {};
+}
+
+}  // namespace kavolt

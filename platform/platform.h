@@ -1,0 +1,56 @@
+// The seam between portable code and Windows. Portable code receives a Platform& and calls the
+// Windows operations it needs through it, with portable types; platform/win32 passes them
+// through to the real functions, and tests script a fake that records every call.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace kavolt {
+
+// An opaque window handle; 0 is the null handle.
+using WindowHandle = std::uintptr_t;
+
+// The 256-byte key state of the calling thread (GetKeyboardState).
+using KeyboardState = std::array<std::uint8_t, 256>;
+
+// One keyboard record of the platform's INPUT union. The Win32 layer copies it into a real
+// INPUT (zeroing the rest of the union) and passes sizeof(INPUT) to SendInput.
+struct KeyboardInput {
+  std::uint32_t type = 0;
+  std::uint16_t wVk = 0;
+  std::uint16_t wScan = 0;
+  std::uint32_t dwFlags = 0;
+  std::uint32_t time = 0;
+  std::uintptr_t dwExtraInfo = 0;
+
+  friend bool operator==(const KeyboardInput&, const KeyboardInput&) = default;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Keyboard state. GetKeyState's low bit is the toggle, its high bit (sign) means held down.
+  virtual std::int16_t GetKeyState(int virtual_key) = 0;
+  // Fills state with the key state the user sees now (not a stale per-thread copy).
+  virtual bool GetKeyboardState(KeyboardState& state) = 0;
+  virtual unsigned MapVirtualKeyW(unsigned code, unsigned map_type) = 0;
+  // Translates a key under the active layout into at most two characters; returns the count,
+  // 0, or a negative number for a dead key.
+  virtual int ToAscii(unsigned virtual_key, unsigned scan_code, const KeyboardState& state,
+                      std::array<char16_t, 2>& chars, unsigned flags) = 0;
+
+  // Windows.
+  virtual WindowHandle GetForegroundWindow() = 0;
+  // Copies at most capacity - 1 characters of the class name; empty on failure.
+  virtual std::u16string GetClassNameW(WindowHandle window, int capacity) = 0;
+  // Copies at most capacity - 1 characters of the window text; empty on failure.
+  virtual std::u16string GetWindowTextW(WindowHandle window, int capacity) = 0;
+
+  // Injects one keyboard record; returns the number of records inserted.
+  virtual unsigned SendInput(const KeyboardInput& input) = 0;
+};
+
+}  // namespace kavolt

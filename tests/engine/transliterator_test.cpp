@@ -1,0 +1,266 @@
+#include "engine/transliterator.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/virtual_keys.h"
+#include "tests/support/fake_hosts.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/key_driver.h"
+
+namespace kavolt {
+namespace {
+
+using testing::Ascii;
+using ::testing::ElementsAre;
+using Calls = std::vector<std::pair<std::string, std::string>>;
+
+constexpr WindowHandle kEditor = 0x100;
+constexpr WindowHandle kOwn = 0x200;
+
+// k kh ksh s sa a: enough to show every way a composition can move.
+KeymapTable ExampleKeymap() {
+  return KeymapTable({{u"k", "0915"},
+                      {u"kh", "0916"},
+                      {u"ksh", "0915094D0937"},
+                      {u"s", "0938"},
+                      {u"sa", "0938"},
+                      {u"a", "0905"}},
+                     u"0439");
+}
+
+class TransliteratorTest : public ::testing::Test {
+ protected:
+  TransliteratorTest() {
+    engine.MakeActive(ExampleKeymap());
+    engine.OwnWindow = kOwn;
+    platform.SetForegroundWindow(kEditor);
+    platform.SetToggled(vk::kScroll, true);
+  }
+
+  testing::FakePlatform platform;
+  testing::FakeKeyBlocker hook;
+  testing::FakeTray tray;
+  testing::RecordingOutput output;
+  Transliterator engine{platform, hook, tray, output};
+  testing::KeyDriver keys{
+      platform,
+      [this](TObject& sender, TKeyStates states, TKeyNames names) {
+        engine.OnKeyPressed(sender, states, names);
+      },
+      [this](TObject& sender, TMouseStates states) { engine.OnMouseEvent(sender, states); }};
+};
+
+struct CompositionCase {
+  const char* keys;
+  const char16_t* cfstr;
+  const char16_t* tsrr;
+  const char* lastext;
+  const char* curtext;
+  Calls calls;  // backNfront(old, new), in order
+};
+
+TEST_F(TransliteratorTest, KeySequencesMoveTheCompositionAndTheOutput) {
+  const CompositionCase cases[] = {
+      // exact match
+      {"k", u"k", u"", "", "0915", {{"", "0915"}}},
+      {"kh", u"kh", u"", "0915", "0916", {{"", "0915"}, {"0915", "0916"}}},
+      // growing prefix, then exact: only the changed tail is erased
+      {"ks", u"ks", u"s", "0915", "09150938", {{"", "0915"}, {"0915", "09150938"}}},
+      {"ksh",
+       u"ksh",
+       u"",
+       "09150938",
+       "0915094D0937",
+       {{"", "0915"}, {"0915", "09150938"}, {"09150938", "0915094D0937"}}},
+      // tail restart: sa replaces s alone, k stays on screen
+      {"ksa", u"sa", u"a", "0938", "0938", {{"", "0915"}, {"0915", "09150938"}, {"0938", "0938"}}},
+      {"kha", u"a", u"a", "", "0905", {{"", "0915"}, {"0915", "0916"}, {"", "0905"}}},
+      {"kk", u"k", u"k", "", "0915", {{"", "0915"}, {"", "0915"}}},
+      // a space restarts and types itself
+      {"k ", u" ", u" ", "", "0020", {{"", "0915"}, {"", "0020"}}},
+      // Enter: a composition of a lone return types nothing
+      {"k{Enter}", u"\r", u"\r", "", "000D", {{"", "0915"}}},
+      // a character that begins no Input: fresh restart, nothing typed
+      {"q", u"q", u"q", "", "", {{"", ""}}},
+      {"qk", u"k", u"k", "", "0915", {{"", ""}, {"", "0915"}}},
+      {"K", u"K", u"K", "", "", {{"", ""}}},  // case matters
+      // keys that are not printable leave the composition alone
+      {"k{Alt+k}", u"k", u"", "", "0915", {{"", "0915"}}},
+      {"k{Ctrl+k}", u"k", u"", "", "0915", {{"", "0915"}}},
+      {"k{Shift}{Ins}{CapsLock}{CapsLock}", u"k", u"", "", "0915", {{"", "0915"}}},
+      // breaks end it
+      {"k{Left}", u"", u"", "", "0915", {{"", "0915"}}},
+      {"k{BKSP}", u"", u"", "", "0915", {{"", "0915"}}},
+      {"k{Click}h", u"h", u"h", "", "", {{"", "0915"}, {"", ""}}},
+      {"k{Wheel}", u"", u"", "", "0915", {{"", "0915"}}},
+      {"ks{F5}h", u"h", u"h", "", "", {{"", "0915"}, {"0915", "09150938"}, {"", ""}}},
+  };
+  for (const CompositionCase& c : cases) {
+    SCOPED_TRACE(c.keys);
+    engine.setallnull();
+    output.calls.clear();
+    keys.Type(c.keys);
+    EXPECT_EQ(Ascii(engine.cfstr), Ascii(c.cfstr));
+    EXPECT_EQ(Ascii(engine.tsrr), Ascii(c.tsrr));
+    EXPECT_EQ(engine.lastext, c.lastext);
+    EXPECT_EQ(engine.curtext, c.curtext);
+    EXPECT_EQ(output.calls, c.calls);
+  }
+}
+
+struct VerdictCase {
+  const char* keys;
+  bool blocked;  // the hook's DisableKeyboard after the keys
+};
+
+TEST_F(TransliteratorTest, TheHookWithholdsExactlyThePrintableKeysItTypes) {
+  const VerdictCase cases[] = {
+      {"k", true},        {"q", true},         {" ", true},          {"{Enter}", false},
+      {"k{Left}", false}, {"k{Alt+k}", false}, {"k{Ctrl+k}", false}, {"k{BKSP}", false},
+      {"k{Tab}", false},  {"k{F1}", false},    {"k{Shift}", false},
+  };
+  for (const VerdictCase& c : cases) {
+    SCOPED_TRACE(c.keys);
+    keys.Type(c.keys);
+    EXPECT_EQ(hook.disable, c.blocked);
+  }
+}
+
+TEST_F(TransliteratorTest, TheHookHearsOnlyChangesOfTheVerdict) {
+  keys.Type("kha{Left}");
+  // k down/up, h, a: blocked from the first key-down; Left down and up: released once.
+  EXPECT_THAT(hook.assigned, ElementsAre(true, false));
+  EXPECT_THAT(hook.updates, ElementsAre(true, false));
+}
+
+TEST_F(TransliteratorTest, AKeyDownAsksThePlatformInThisOrder) {
+  platform.ClearRecords();
+  keys.KeyDown('K');
+  EXPECT_THAT(platform.calls(),
+              ElementsAre("GetKeyState(19)", "GetKeyState(145)", "GetForegroundWindow()",
+                          "GetKeyboardState()", "MapVirtualKeyW(75,0)", "ToAscii(75,37,0)"));
+  platform.ClearRecords();
+  keys.KeyUp('K');  // a key-up is judged but not translated
+  EXPECT_THAT(platform.calls(),
+              ElementsAre("GetKeyState(19)", "GetKeyState(145)", "GetForegroundWindow()"));
+}
+
+TEST_F(TransliteratorTest, ScrollLockOffTypesNothingButBreaksStillEnd) {
+  keys.Type("k");
+  platform.SetToggled(vk::kScroll, false);
+  output.calls.clear();
+  keys.Type("h");
+  EXPECT_FALSE(engine.KeymapOn);
+  EXPECT_FALSE(hook.disable);
+  EXPECT_FALSE(tray.toggle_scroll_lock);
+  EXPECT_EQ(tray.icons.back(), 0);
+  EXPECT_TRUE(output.calls.empty());
+  EXPECT_EQ(Ascii(engine.cfstr), "k");  // kept for when the keymap comes back on
+  keys.Type("{Home}");
+  EXPECT_EQ(Ascii(engine.cfstr), "");
+
+  platform.SetToggled(vk::kScroll, true);
+  keys.Type("k");
+  EXPECT_TRUE(engine.KeymapOn);
+  EXPECT_TRUE(tray.toggle_scroll_lock);
+  EXPECT_EQ(tray.icons.back(), 1);
+}
+
+TEST_F(TransliteratorTest, ScrollLockHeldDownCountsAsOff) {
+  platform.SetKeyStateByte(vk::kScroll, 0x81);  // on, but still held
+  keys.KeyDown('K');
+  EXPECT_FALSE(engine.KeymapOn);
+  EXPECT_TRUE(output.calls.empty());
+}
+
+TEST_F(TransliteratorTest, PauseToggleFlipsTheEnpsMarkAtEveryKeyEvent) {
+  platform.SetToggled(vk::kPause, true);
+  keys.KeyDown('K');
+  EXPECT_TRUE(tray.pause_enps);
+  keys.KeyUp('K');
+  EXPECT_FALSE(tray.pause_enps);
+  platform.SetKeyStateByte(vk::kPause, 0x81);  // held: not exactly 1
+  keys.KeyDown('K');
+  EXPECT_FALSE(tray.pause_enps);
+}
+
+TEST_F(TransliteratorTest, TargetIsTheLastForegroundWindowThatIsNeitherOursNorNull) {
+  keys.Type("k");
+  EXPECT_EQ(engine.TargetWindow, kEditor);
+  platform.SetForegroundWindow(kOwn);
+  keys.Type("k");
+  EXPECT_EQ(engine.TargetWindow, kEditor);
+  platform.SetForegroundWindow(0);
+  keys.Type("k");
+  EXPECT_EQ(engine.TargetWindow, kEditor);
+  platform.SetForegroundWindow(0x300);
+  keys.Type("{Shift}");  // any key event, typed or not
+  EXPECT_EQ(engine.TargetWindow, 0x300u);
+}
+
+TEST_F(TransliteratorTest, MouseMovesAndReleasesKeepTheComposition) {
+  keys.Type("k");
+  for (int message : {0x0200, 0x0202, 0x0205, 0x0208, 0x020E})
+    keys.Mouse(message);
+  EXPECT_EQ(Ascii(engine.cfstr), "k");
+  keys.Mouse(0x00A4);  // right button down outside the client area
+  EXPECT_EQ(Ascii(engine.cfstr), "");
+}
+
+TEST_F(TransliteratorTest, ADeadKeyAddsNothing) {
+  platform.SetDeadKey(0xDE);
+  keys.Type("k'");
+  EXPECT_EQ(Ascii(engine.cfstr), "k");
+  EXPECT_EQ(output.calls.size(), 1u);
+}
+
+struct ConversionCase {
+  const char16_t* text;
+  const char* hex;
+};
+
+TEST_F(TransliteratorTest, ConversionIsGreedyLongestMatchWithinMaxKeyLength) {
+  const ConversionCase cases[] = {
+      {u"kshk", "0915094D09370915"},
+      {u"kk", "09150915"},
+      {u"kha", "09160905"},
+      {u"ks", "09150938"},
+      {u"k k", "091500200915"},
+      {u"k\rk", "0915000D0915"},
+      {u"xkqy", "0915"},  // unknown characters contribute nothing
+      {u"", ""},
+  };
+  for (const ConversionCase& c : cases) {
+    EXPECT_EQ(engine.convert_text(c.text), c.hex) << Ascii(c.text);
+  }
+  engine.MaxKeyLength = 2;  // ksh can no longer match
+  EXPECT_EQ(engine.convert_text(u"ksh"), "09150938");
+}
+
+TEST_F(TransliteratorTest, SpaceAndReturnWinOverKeymapEntriesOfTheirOwn) {
+  engine.MakeActive(KeymapTable({{u" ", "0964"}, {u"\r", "0965"}, {u" k", "0966"}}, u""));
+  EXPECT_EQ(engine.convert_text(u" "), "0020");
+  EXPECT_EQ(engine.convert_text(u"\r"), "000D");
+  EXPECT_EQ(engine.convert_text(u" k"), "0966");  // inside a longer segment, a space is looked up
+}
+
+TEST_F(TransliteratorTest, EmptyActiveKeymapConvertsNothingNotEvenASpace) {
+  engine.MakeActive(KeymapTable({}, u""));
+  EXPECT_EQ(engine.convert_text(u" k"), "");
+}
+
+TEST(TransliteratorStart, BeforeAnyKeymapOnlySpaceAndReturnConvert) {
+  testing::FakePlatform platform;
+  testing::FakeKeyBlocker hook;
+  testing::FakeTray tray;
+  testing::RecordingOutput output;
+  Transliterator engine(platform, hook, tray, output);
+  EXPECT_TRUE(engine.KeymapOn);
+  EXPECT_EQ(engine.TableCount, 0);
+  EXPECT_EQ(engine.MaxKeyLength, 5);
+  EXPECT_EQ(engine.convert_text(u"a b\r"), "0020000D");
+}
+
+}  // namespace
+}  // namespace kavolt

@@ -1,0 +1,50 @@
+// Recording stand-ins for what the key handler drives: the hook's blocking switch, the tray
+// indicators and the output.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/engine_host.h"
+
+namespace kavolt::testing {
+
+class FakeKeyBlocker : public KeyBlocker {
+ public:
+  bool DisableKeyboard() const override { return disable; }
+  void SetDisableKeyboard(bool value) override {
+    disable = value;
+    assigned.push_back(value);
+  }
+  bool UpdateHook() override {
+    updates.push_back(disable);
+    return true;
+  }
+
+  bool disable = false;
+  std::vector<bool> assigned;  // every value assigned, in order
+  std::vector<bool> updates;   // the value each UpdateHook passed on
+};
+
+class FakeTray : public TrayIndicators {
+ public:
+  void seticon(int inn) override { icons.push_back(inn); }
+  bool PauseEnpsChecked() const override { return pause_enps; }
+  void SetPauseEnpsChecked(bool checked) override { pause_enps = checked; }
+  void SetToggleScrollLockChecked(bool checked) override { toggle_scroll_lock = checked; }
+
+  std::vector<int> icons;
+  bool pause_enps = false;
+  bool toggle_scroll_lock = false;
+};
+
+class RecordingOutput : public OutputSink {
+ public:
+  void backNfront(const std::string& la, const std::string& te) override {
+    calls.emplace_back(la, te);
+  }
+  std::vector<std::pair<std::string, std::string>> calls;
+};
+
+}  // namespace kavolt::testing

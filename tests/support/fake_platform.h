@@ -1,0 +1,75 @@
+// A scripted stand-in for Windows: tests set key states, windows and the foreground window,
+// and read back every call made, in order, and every keystroke injected. Its keyboard is a US
+// keyboard.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace kavolt::testing {
+
+class FakePlatform : public Platform {
+ public:
+  FakePlatform();
+
+  // --- Scripting ---------------------------------------------------------------------------
+  // A key goes down: its held bit is set and its toggle bit flips, as Windows does. The
+  // left/right Shift, Ctrl and Alt keys move their generic key too.
+  void PressKey(std::uint16_t vk);
+  void ReleaseKey(std::uint16_t vk);
+  void SetToggled(std::uint16_t vk, bool on);
+  // The raw per-key byte: bit 7 held, bit 0 toggled.
+  void SetKeyStateByte(std::uint16_t vk, std::uint8_t value) { keys_[vk] = value; }
+  std::uint8_t KeyStateByte(std::uint16_t vk) const { return keys_[vk]; }
+  // ToAscii reports the key as a dead key (returns -1).
+  void SetDeadKey(std::uint16_t vk) { dead_keys_.insert(vk); }
+
+  void AddWindow(WindowHandle window, std::u16string class_name, std::u16string title);
+  void SetForegroundWindow(WindowHandle window) { foreground_ = window; }
+
+  // Called for every injected keystroke, after it is recorded.
+  std::function<void(const KeyboardInput&)> on_send_input;
+
+  // --- What was called ---------------------------------------------------------------------
+  // Every call in order, written as "Name(arguments)".
+  const std::vector<std::string>& calls() const { return calls_; }
+  // The calls whose name is name, in order.
+  std::vector<std::string> CallsNamed(const std::string& name) const;
+  const std::vector<KeyboardInput>& sent() const { return sent_; }
+  void ClearRecords();
+
+  // --- Platform ----------------------------------------------------------------------------
+  std::int16_t GetKeyState(int virtual_key) override;
+  bool GetKeyboardState(KeyboardState& state) override;
+  unsigned MapVirtualKeyW(unsigned code, unsigned map_type) override;
+  int ToAscii(unsigned virtual_key, unsigned scan_code, const KeyboardState& state,
+              std::array<char16_t, 2>& chars, unsigned flags) override;
+  WindowHandle GetForegroundWindow() override;
+  std::u16string GetClassNameW(WindowHandle window, int capacity) override;
+  std::u16string GetWindowTextW(WindowHandle window, int capacity) override;
+  unsigned SendInput(const KeyboardInput& input) override;
+
+ private:
+  struct Window {
+    std::u16string class_name;
+    std::u16string title;
+  };
+  void Record(std::string call) { calls_.push_back(std::move(call)); }
+
+  KeyboardState keys_{};
+  std::set<std::uint16_t> dead_keys_;
+  std::map<WindowHandle, Window> windows_;
+  WindowHandle foreground_ = 0;
+  std::vector<std::string> calls_;
+  std::vector<KeyboardInput> sent_;
+};
+
+// "ab" for u"ab": test messages in ASCII, anything else as \uXXXX.
+std::string Ascii(std::u16string_view text);
+
+}  // namespace kavolt::testing

@@ -1,0 +1,97 @@
+#include "tests/support/key_driver.h"
+
+#include "engine/us_layout.h"
+#include "engine/virtual_keys.h"
+
+namespace kavolt::testing {
+
+KeyDriver::KeyDriver(FakePlatform& platform, TKeyHookedEvent on_key, TMouseHookedEvent on_mouse)
+    : platform_(platform), on_key_(std::move(on_key)), on_mouse_(std::move(on_mouse)) {}
+
+void KeyDriver::Type(std::string_view notation) {
+  for (const KeyAction& action : ParseKeys(notation))
+    Perform(action);
+}
+
+void KeyDriver::Perform(const KeyAction& action) {
+  switch (action.kind) {
+    case KeyAction::Kind::Click:
+      Mouse(0x0201);
+      Mouse(0x0202);
+      return;
+    case KeyAction::Kind::Wheel:
+      Mouse(0x020A);
+      return;
+    case KeyAction::Kind::Key:
+      break;
+  }
+  // A low-level hook sees the left-hand modifier keys, not the generic ones.
+  const bool shift = action.shift && !(platform_.KeyStateByte(vk::kShift) & 0x80);
+  const bool ctrl = action.ctrl && !(platform_.KeyStateByte(vk::kControl) & 0x80);
+  const bool alt = action.alt && !(platform_.KeyStateByte(vk::kMenu) & 0x80);
+  if (ctrl)
+    KeyDown(vk::kLControl);
+  if (alt)
+    KeyDown(vk::kLMenu);
+  if (shift)
+    KeyDown(vk::kLShift);
+  KeyDown(action.vk);
+  KeyUp(action.vk);
+  if (shift)
+    KeyUp(vk::kLShift);
+  if (alt)
+    KeyUp(vk::kLMenu);
+  if (ctrl)
+    KeyUp(vk::kLControl);
+}
+
+void KeyDriver::Mouse(std::int32_t message) {
+  TMouseStates states;
+  states.ButtonInfo = message;
+  if (on_mouse_)
+    on_mouse_(sender_, states);
+}
+
+TKeyStates KeyDriver::StatesFor(std::uint16_t key, bool down) {
+  TKeyStates states;
+  states.KeyDown = down;
+  states.ShiftDown = platform_.KeyStateByte(vk::kShift) & 0x80;
+  states.AltDown = platform_.KeyStateByte(vk::kMenu) & 0x80;
+  states.CtrlDown = platform_.KeyStateByte(vk::kControl) & 0x80;
+  states.KeyInfo.vkCode = key;
+  states.KeyInfo.scanCode = UsScanCode(key);
+  states.KeyInfo.flags = UsIsExtendedKey(key) ? 1u : 0u;
+  if (states.AltDown)
+    states.KeyInfo.flags |= 0x20;  // LLKHF_ALTDOWN
+  if (!down)
+    states.KeyInfo.flags |= 0x80;  // LLKHF_UP
+  states.ExtendedKey = states.KeyInfo.flags & 1u;
+  // In the low-level mode every press counts as a repeat; any release resets the counter.
+  states.KeyRepeated = down;
+  repeat_counter_ = down ? repeat_counter_ + 1 : 0;
+  states.RepeatCount = repeat_counter_;
+  return states;
+}
+
+TKeyNames KeyDriver::NamesFor(std::uint16_t key) {
+  TKeyNames names;
+  names.KeyChar = UsCharForKey(
+      key, platform_.KeyStateByte(vk::kShift) & 0x80, platform_.KeyStateByte(vk::kCapital) & 0x01,
+      platform_.KeyStateByte(vk::kControl) & 0x80, platform_.KeyStateByte(vk::kMenu) & 0x80);
+  return names;
+}
+
+void KeyDriver::Deliver(std::uint16_t key, bool down) {
+  // The hook sees the event before the system applies it to the key state.
+  TKeyStates states = StatesFor(key, down);
+  TKeyNames names = NamesFor(key);
+  if (on_key_)
+    on_key_(sender_, states, names);
+  if (down) {
+    platform_.PressKey(key);
+  } else {
+    platform_.ReleaseKey(key);
+  }
+}
+
+}  // namespace kavolt::testing

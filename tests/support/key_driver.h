@@ -1,0 +1,39 @@
+// Plays key notation into key and mouse handlers as the low-level hooks would deliver it from a
+// US keyboard: modifier keys pressed around a key, a key-down then a key-up event, each
+// decoded from the fake platform's key state at that moment.
+#pragma once
+
+#include <string_view>
+
+#include "engine/hook_records.h"
+#include "engine/key_notation.h"
+#include "tests/support/fake_platform.h"
+
+namespace kavolt::testing {
+
+class KeyDriver {
+ public:
+  KeyDriver(FakePlatform& platform, TKeyHookedEvent on_key, TMouseHookedEvent on_mouse = {});
+
+  // Parses the notation (see engine/key_notation.h) and performs every action in turn.
+  void Type(std::string_view notation);
+  void Perform(const KeyAction& action);
+  void KeyDown(std::uint16_t vk) { Deliver(vk, true); }
+  void KeyUp(std::uint16_t vk) { Deliver(vk, false); }
+  void Mouse(std::int32_t message);
+
+  // The event the hook would build for the key now, before the system applies it.
+  TKeyStates StatesFor(std::uint16_t vk, bool down);
+  TKeyNames NamesFor(std::uint16_t vk);
+
+ private:
+  void Deliver(std::uint16_t vk, bool down);
+
+  FakePlatform& platform_;
+  TKeyHookedEvent on_key_;
+  TMouseHookedEvent on_mouse_;
+  std::int32_t repeat_counter_ = 0;
+  TObject sender_;
+};
+
+}  // namespace kavolt::testing
