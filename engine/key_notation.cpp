@@ -1,8 +1,10 @@
 #include "engine/key_notation.h"
 
 #include <array>
+#include <cstdio>
 #include <optional>
 
+#include "engine/unicode_keystrokes.h"
 #include "engine/us_layout.h"
 #include "engine/virtual_keys.h"
 
@@ -239,6 +241,37 @@ std::string FormatKeys(const std::vector<KeyAction>& actions) {
   std::string text;
   for (const KeyAction& action : actions)
     text += FormatKey(action);
+  return text;
+}
+
+}  // namespace kavolt
+
+namespace kavolt {
+
+std::string FormatKeystroke(const KeyboardInput& input) {
+  char text[96];
+  const bool keyboard = input.type == kInputKeyboard && input.dwExtraInfo == 0;
+  if (keyboard && input.wVk == 0 && input.dwFlags == kKeyEventUnicode &&
+      input.time == kCharacterTime) {
+    std::snprintf(text, sizeof text, "{U+%04X}", static_cast<unsigned>(input.wScan));
+    return text;
+  }
+  if (keyboard && input.wVk != 0 && input.wScan == 0 && input.time == 0 &&
+      (input.dwFlags == kKeyEventUnicode || input.dwFlags == kKeyEventKeyUp)) {
+    return "{" + KeyName(input.wVk) + (input.dwFlags == kKeyEventKeyUp ? " up}" : " down}");
+  }
+  std::snprintf(text, sizeof text, "{type=%u vk=%u scan=0x%X flags=%u time=%u extra=%llu}",
+                static_cast<unsigned>(input.type), static_cast<unsigned>(input.wVk),
+                static_cast<unsigned>(input.wScan), static_cast<unsigned>(input.dwFlags),
+                static_cast<unsigned>(input.time),
+                static_cast<unsigned long long>(input.dwExtraInfo));
+  return text;
+}
+
+std::string FormatKeystrokes(const std::vector<KeyboardInput>& inputs) {
+  std::string text;
+  for (const KeyboardInput& input : inputs)
+    text += FormatKeystroke(input);
   return text;
 }
 

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace kavolt {
 
 struct KeyAction {
@@ -37,6 +39,12 @@ std::vector<KeyAction> ParseKeys(std::string_view notation);
 // Alt, else its braced name.
 std::string FormatKey(const KeyAction& action);
 std::string FormatKeys(const std::vector<KeyAction>& actions);
+
+// The notation of one injected keystroke: {U+0915} for a character, {BKSP down} and
+// {BKSP up} for a virtual key; any record that departs from the fields those always carry is
+// written out in full, {type=1 vk=8 scan=0x0 flags=2 time=10 extra=0}.
+std::string FormatKeystroke(const KeyboardInput& input);
+std::string FormatKeystrokes(const std::vector<KeyboardInput>& inputs);
 
 // The braced name of a virtual key without modifiers ("Enter", "F5", "x"), or "VK<n>".
 std::string KeyName(std::uint16_t vk);

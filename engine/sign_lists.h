@@ -1,0 +1,20 @@
+// The combining vowel signs and marks after which the browser windows' Left and Delete take the
+// letter before them too, so that letter has to be typed again. Held as the 4-hex-digit groups
+// the output uses; membership ignores letter case.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace kavolt {
+
+// The list for window kinds 0, 2 and 3: 140 code points.
+std::span<const std::string_view> VowelSigns();
+// The list for window kind 1: 76 code points, all of them also in the first list.
+std::span<const std::string_view> VowelSigns1();
+
+// Membership of one group in VowelSigns() / VowelSigns1(), ignoring letter case.
+bool vowelhas(std::string_view vow);
+bool vowelhas1(std::string_view vow);
+
+}  // namespace kavolt

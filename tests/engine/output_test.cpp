@@ -1,0 +1,181 @@
+// What reaches the focused application for a change of output: asserted on the keystroke
+// records sent, in order.
+#include <gtest/gtest.h>
+
+#include "engine/hex.h"
+#include "engine/key_notation.h"
+#include "tests/support/fake_output.h"
+
+namespace kavolt {
+namespace {
+
+using testing::OutputRig;
+
+constexpr const char16_t* kPlain = u"Edit";
+constexpr const char16_t* kEnps = u"ThunderRT6FormDC";
+
+struct TypingCase {
+  const char* str;
+  const char16_t* window_class;
+  const char16_t* title;
+  bool pause_enps;
+  const char* keystrokes;
+};
+
+TEST(SendunicodeKey, TypesEachGroupAsACharacterKeyDown) {
+  const TypingCase cases[] = {
+      {"0915093F", kPlain, u"", false, "{U+0915}{U+093F}"},
+      {"093f", kPlain, u"", false, "{U+093F}"},
+      {"", kPlain, u"", false, ""},
+      {"091509", kPlain, u"", false, "{U+0915}"},  // short tail dropped
+      {"D83DDE00", kPlain, u"", false, "{U+D83D}{U+DE00}"},
+      // ENPS: a zero-width non-joiner before, a Backspace after, even for an empty run
+      {"0915", kEnps, u"ENPS", false, "{U+200C}{U+0915}{BKSP down}{BKSP up}"},
+      {"", kEnps, u"ENPS", false, "{U+200C}{BKSP down}{BKSP up}"},
+      {"0915", kEnps, u"ENPS", true, "{U+0915}"},  // "Pause ENPS Mode" checked
+      {"0915", kEnps, u"ENPS - story", false, "{U+0915}"},
+      {"0915", kEnps, u"enps", false, "{U+0915}"},
+      {"0915", u"thunderrt6formdc", u"ENPS", false, "{U+0915}"},
+  };
+  for (const TypingCase& c : cases) {
+    SCOPED_TRACE(std::string(c.str) + " " + testing::Ascii(c.window_class));
+    OutputRig rig;
+    rig.Window(c.window_class, c.title);
+    rig.tray.pause_enps = c.pause_enps;
+    rig.keystrokes.SendunicodeKey(c.str);
+    EXPECT_EQ(FormatKeystrokes(rig.platform.sent()), c.keystrokes);
+    EXPECT_EQ(rig.keystrokes.EnpsMode, !c.pause_enps);
+  }
+}
+
+TEST(SendunicodeKey, AsksTheTitleOnlyOfAnEnpsClassWindow) {
+  OutputRig rig;
+  rig.Window(kPlain, u"ENPS");
+  rig.keystrokes.SendunicodeKey("0915");
+  EXPECT_TRUE(rig.platform.CallsNamed("GetWindowTextW").empty());
+  EXPECT_EQ(rig.platform.CallsNamed("GetClassNameW"),
+            std::vector<std::string>{"GetClassNameW(0x100,257)"});
+  rig.Window(kEnps, u"ENPS");
+  rig.keystrokes.SendunicodeKey("0915");
+  EXPECT_EQ(rig.platform.CallsNamed("GetWindowTextW"),
+            std::vector<std::string>{"GetWindowTextW(0x100,257)"});
+}
+
+TEST(SendunicodeKey, StopsAtAGroupThatIsNotHexadecimal) {
+  OutputRig rig;
+  rig.Window(kEnps, u"ENPS");
+  EXPECT_THROW(rig.keystrokes.SendunicodeKey("0915zz410916"), ConversionError);
+  EXPECT_EQ(FormatKeystrokes(rig.platform.sent()), "{U+200C}{U+0915}");
+}
+
+struct ChangeCase {
+  const char* old_output;
+  const char* new_output;
+  const char16_t* window_class;
+  const char* keystrokes;
+};
+
+TEST(BackNFront, ErasesWhatDiffersAndTypesTheRest) {
+  const char16_t* chrome_xp = u"Chrome_XPFrame";
+  const char16_t* guid = u"{1C03B488-D53B-4a81-97F8-754559640193}";
+  const char16_t* chrome_vista = u"Chrome_VistaFrame";
+  const char16_t* chrome_2003 = u"Chrome_2003Frame";
+  const ChangeCase cases[] = {
+      {"0915", "0916", kPlain, "{BKSP down}{BKSP up}{U+0916}"},
+      {"09150938", "0915094D0937", kPlain, "{BKSP down}{BKSP up}{U+094D}{U+0937}"},
+      {"", "0915", kPlain, "{U+0915}"},
+      {"0915", "", kPlain, "{BKSP down}{BKSP up}"},
+      {"0915", "0915", kPlain, ""},
+      {"0915", "09150916", kPlain, "{U+0916}"},
+      {"093f", "093F", kPlain, "{BKSP down}{BKSP up}{U+093F}"},  // compared as text
+      {"0915", "0916", u"", "{BKSP down}{BKSP up}{U+0916}"},
+      {"0915", "0916", u"Chrome_XPFrame2", "{BKSP down}{BKSP up}{U+0916}"},
+      // browsers: Left and Delete, and the letter before an erased sign typed again
+      {"0915093F", "0915", chrome_vista, "{Left down}{Left up}{Del down}{Del up}{U+0915}"},
+      {"0915093F", "0915", chrome_2003, "{Left down}{Left up}{Del down}{Del up}{U+0915}"},
+      {"0915093F", "0915", guid, "{Left down}{Left up}{Del down}{Del up}"},
+      {"09150941", "", chrome_xp,
+       "{Left down}{Left up}{Del down}{Del up}{U+0915}{Left down}{Left up}{Del down}{Del up}"},
+      {"0915", "0916", chrome_xp, "{Left down}{Left up}{Del down}{Del up}{U+0916}"},
+      // a sign whose letter is not ours: Left and Delete would take that letter too
+      {"093F", "", chrome_xp, "{BKSP down}{BKSP up}"},
+      {"0941", "0942", guid, "{BKSP down}{BKSP up}{U+0942}"},
+      // stacked signs: the whole cluster of ours is typed back, not just the sign before
+      {"091509410902", "09150941", chrome_xp,
+       "{Left down}{Left up}{Del down}{Del up}{U+0915}{U+0941}"},
+      {"0915094d", "0915", guid, "{Left down}{Left up}{Del down}{Del up}{U+0915}"},
+  };
+  for (const ChangeCase& c : cases) {
+    SCOPED_TRACE(std::string(c.old_output) + " -> " + c.new_output + " in " +
+                 testing::Ascii(c.window_class));
+    OutputRig rig;
+    rig.Window(c.window_class);
+    rig.output.backNfront(c.old_output, c.new_output);
+    EXPECT_EQ(FormatKeystrokes(rig.platform.sent()), c.keystrokes);
+  }
+}
+
+TEST(BackNFront, EnpsWrapsEveryTypedRunIncludingTheRetypedLetter) {
+  OutputRig rig;
+  rig.Window(kEnps, u"ENPS");
+  rig.output.backNfront("0915", "0916");
+  EXPECT_EQ(FormatKeystrokes(rig.platform.sent()),
+            "{BKSP down}{BKSP up}{U+200C}{U+0916}{BKSP down}{BKSP up}");
+}
+
+TEST(BackNFront, UnchangedOutputStillMakesAnEmptyTypingCall) {
+  OutputRig rig;
+  rig.Window(kEnps, u"ENPS");
+  rig.output.backNfront("0915", "0915");
+  EXPECT_EQ(FormatKeystrokes(rig.platform.sent()), "{U+200C}{BKSP down}{BKSP up}");
+}
+
+TEST(BackNFront, SwallowsABadGroupKeepingWhatWasSent) {
+  OutputRig rig;
+  rig.Window(kPlain);
+  rig.output.backNfront("0915", "0915zzzz0916");
+  EXPECT_EQ(FormatKeystrokes(rig.platform.sent()), "");
+  rig.output.backNfront("", "0916zzzz0917");
+  EXPECT_EQ(FormatKeystrokes(rig.platform.sent()), "{U+0916}");
+}
+
+TEST(BackNFront, ReadsTheTargetWindowAtEveryCall) {
+  OutputRig rig;
+  rig.platform.AddWindow(0x100, kPlain, u"");
+  rig.platform.AddWindow(0x300, u"Chrome_XPFrame", u"");
+  rig.output.backNfront("0915", "");
+  rig.target_window = 0x300;
+  rig.output.backNfront("0915", "");
+  rig.target_window = 0;  // before the first key: no class, a plain window
+  rig.output.backNfront("0915", "");
+  EXPECT_EQ(FormatKeystrokes(rig.platform.sent()),
+            "{BKSP down}{BKSP up}{Left down}{Left up}{Del down}{Del up}{BKSP down}{BKSP up}");
+}
+
+TEST(WindowKindOf, NamesTheBrowserClassesInTheirOrder) {
+  OutputRig rig;
+  const std::pair<const char16_t*, int> cases[] = {
+      {u"Chrome_XPFrame", 0},
+      {u"{1C03B488-D53B-4a81-97F8-754559640193}", 1},
+      {u"{1C03B488-D53B-4A81-97F8-754559640193}", 4},  // case-sensitive
+      {u"Chrome_VistaFrame", 2},
+      {u"Chrome_2003Frame", 3},
+      {u"Chrome_WidgetWin_1", 4},
+      {u"", 4},
+  };
+  for (const auto& [name, kind] : cases) {
+    EXPECT_EQ(rig.output.WindowKindOf(name), kind) << testing::Ascii(name);
+  }
+}
+
+TEST(WindowTexts, AreCutTo256Characters) {
+  OutputRig rig;
+  const std::u16string long_name(300, u'x');
+  rig.Window(long_name, long_name);
+  EXPECT_EQ(rig.keystrokes.GetWindowClassText(0x100).size(), 256u);
+  EXPECT_EQ(rig.keystrokes.GetWindowTitleText(0x100).size(), 256u);
+  EXPECT_EQ(rig.keystrokes.GetWindowTitleText(0x999), u"");
+}
+
+}  // namespace
+}  // namespace kavolt

@@ -1,0 +1,42 @@
+#include "engine/sign_lists.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace kavolt {
+namespace {
+
+TEST(SignLists, HoldTheirCodePointsOnceEachAndTheSecondIsPartOfTheFirst) {
+  const std::set<std::string_view> first(VowelSigns().begin(), VowelSigns().end());
+  const std::set<std::string_view> second(VowelSigns1().begin(), VowelSigns1().end());
+  EXPECT_EQ(VowelSigns().size(), 140u);
+  EXPECT_EQ(first.size(), 140u);
+  EXPECT_EQ(VowelSigns1().size(), 76u);
+  EXPECT_EQ(second.size(), 76u);
+  for (std::string_view sign : second)
+    EXPECT_TRUE(first.count(sign)) << sign;
+}
+
+struct MembershipCase {
+  const char* group;
+  bool in_first;
+  bool in_second;
+};
+
+TEST(SignLists, MembershipIgnoresLetterCaseOnly) {
+  const MembershipCase cases[] = {
+      {"093F", true, false},   {"093f", true, false},  {"0941", true, true},
+      {"094d", true, true},    {"0BCD", true, true},   {"0D3F", true, false},
+      {"0915", false, false},  {"200C", false, false}, {"93F", false, false},
+      {"093F ", false, false}, {"", false, false},
+  };
+  for (const MembershipCase& c : cases) {
+    EXPECT_EQ(vowelhas(c.group), c.in_first) << c.group;
+    EXPECT_EQ(vowelhas1(c.group), c.in_second) << c.group;
+  }
+}
+
+}  // namespace
+}  // namespace kavolt

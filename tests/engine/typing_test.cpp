@@ -1,0 +1,106 @@
+// Keys in, text out: the key handler, the keystrokes and the erase-and-retype together, typing
+// into a simulated editor of every window kind.
+#include <gtest/gtest.h>
+
+#include "tests/support/typing_rig.h"
+
+namespace kavolt {
+namespace {
+
+using testing::Ascii;
+using testing::TypingRig;
+
+// Consonants, vowel signs and a conjunct, with entries that restart on a sign.
+KeymapTable SignKeymap() {
+  return KeymapTable({{u"k", "0915"},
+                      {u"kh", "0916"},
+                      {u"ksh", "0915094D0937"},
+                      {u"s", "0938"},
+                      {u"sa", "0938"},
+                      {u"a", "0905"},
+                      {u"ki", "0915093F"},
+                      {u"kii", "09150940"},
+                      {u"ku", "09150941"},
+                      {u"kuu", "09150942"},
+                      {u"M", "0902"},
+                      {u"M.", "0901"},
+                      {u"kM", "09150902"},
+                      {u"kuM", "091509410902"},
+                      {u"kuM.", "091509410901"}},
+                     u"0439");
+}
+
+struct Window {
+  const char* name;
+  const char16_t* window_class;
+  const char16_t* title;
+};
+
+constexpr Window kWindows[] = {
+    {"plain", u"Edit", u""},
+    {"Chrome_XPFrame", u"Chrome_XPFrame", u""},
+    {"browser GUID", u"{1C03B488-D53B-4a81-97F8-754559640193}", u""},
+    {"Chrome_VistaFrame", u"Chrome_VistaFrame", u""},
+    {"Chrome_2003Frame", u"Chrome_2003Frame", u""},
+    {"ENPS", u"ThunderRT6FormDC", u"ENPS"},
+};
+
+struct WordCase {
+  const char* keys;
+  const char16_t* text;
+};
+
+constexpr WordCase kWords[] = {
+    {"k", u"\u0915"},
+    {"kh", u"\u0916"},
+    {"ksh", u"\u0915\u094D\u0937"},
+    {"ksa", u"\u0915\u0938"},
+    {"kha", u"\u0916\u0905"},
+    {"kii", u"\u0915\u0940"},
+    {"kuu", u"\u0915\u0942"},
+    {"kiik", u"\u0915\u0940\u0915"},
+    {"ku ki", u"\u0915\u0941 \u0915\u093F"},
+    {"kM", u"\u0915\u0902"},
+    {"kuM.", u"\u0915\u0941\u0901"},
+    {"qkx", u"\u0915"},  // keys without entries type nothing
+    {"k{Left}h", u"\u0915"},
+    {"k{Enter}", u"\u0915"},  // the hook lets the real Enter through; nothing is injected
+};
+
+TEST(Typing, WordsComeOutRightInEveryWindowKind) {
+  for (const Window& window : kWindows) {
+    for (const WordCase& word : kWords) {
+      SCOPED_TRACE(std::string(word.keys) + " in " + window.name);
+      TypingRig rig(SignKeymap(), window.window_class, window.title);
+      EXPECT_EQ(Ascii(rig.Type(word.keys)), Ascii(word.text));
+    }
+  }
+}
+
+TEST(Typing, TextAlreadyInTheEditorIsNeverTouched) {
+  const char16_t* before[] = {u"abc ", u"\u0915", u"\u0915\u093F", u"x\u0902"};
+  const char* sequences[] = {"kii", "kuu", "ksh",  "ksa",        "kha", "M",
+                             "kM",  "M.",  "kuM.", "k{Click}ii", "qq"};
+  for (const Window& window : kWindows) {
+    for (const char16_t* existing : before) {
+      for (const char* keys : sequences) {
+        SCOPED_TRACE(std::string(keys) + " after " + Ascii(existing) + " in " + window.name);
+        TypingRig rig(SignKeymap(), window.window_class, window.title);
+        rig.editor.SetText(existing);
+        const std::u16string text = rig.Type(keys);
+        EXPECT_EQ(Ascii(text.substr(0, std::u16string(existing).size())), Ascii(existing));
+      }
+    }
+  }
+}
+
+TEST(Typing, PausedEnpsModeTypesPlainlyIntoAnEnpsWindow) {
+  TypingRig rig(SignKeymap(), u"ThunderRT6FormDC", u"ENPS");
+  rig.tray.pause_enps = true;
+  rig.Type("kh");
+  EXPECT_EQ(rig.platform.sent().size(), 4u);  // k, then one Backspace pair and kh
+  EXPECT_EQ(Ascii(rig.editor.text()), Ascii(u"\u0916"));
+}
+
+}  // namespace
+}  // namespace kavolt

@@ -1,0 +1,45 @@
+// A text box that receives the keystrokes the engine injects, as an application would: a
+// UTF-16 text with a caret. Character key-downs insert at the caret, Backspace deletes before
+// it, Delete after it, Left moves it; key-ups change nothing. In the browser window classes,
+// Left and Delete treat a letter and the combining signs of that window kind's list after it
+// as one cluster, as those browsers do.
+//
+// ENPS's own editor is the reason the engine wraps each typed run in a zero-width non-joiner
+// and a Backspace; we model it as that Backspace taking back the joiner that opened the run,
+// so the run itself stands. (ENPS is not at hand to measure; this is our assumption.)
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace kavolt::testing {
+
+class SimulatedEditor {
+ public:
+  // window_kind: 0 to 3 for the browser classes, 4 for any other window.
+  explicit SimulatedEditor(int window_kind = 4, bool enps = false)
+      : window_kind_(window_kind), enps_(enps) {}
+
+  void Apply(const KeyboardInput& input);
+
+  // Puts text in the editor with the caret at its end.
+  void SetText(std::u16string text);
+  const std::u16string& text() const { return text_; }
+  std::size_t caret() const { return caret_; }
+
+ private:
+  bool IsClusterSign(char16_t c) const;
+  std::size_t ClusterStartBefore(std::size_t at) const;
+  std::size_t ClusterEndAfter(std::size_t at) const;
+
+  int window_kind_;
+  bool enps_;
+  // Where the joiner that opened the current ENPS run stands, while one is open.
+  std::optional<std::size_t> open_joiner_;
+  std::u16string text_;
+  std::size_t caret_ = 0;
+};
+
+}  // namespace kavolt::testing

@@ -1,0 +1,71 @@
+#include "tests/support/simulated_editor.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/unicode_keystrokes.h"
+#include "engine/virtual_keys.h"
+#include "tests/support/fake_platform.h"
+
+namespace kavolt::testing {
+namespace {
+
+KeyboardInput Char(char16_t c) {
+  return {kInputKeyboard, 0, c, kKeyEventUnicode, 10, 0};
+}
+KeyboardInput Down(std::uint16_t vk) {
+  return {kInputKeyboard, vk, 0, kKeyEventUnicode, 0, 0};
+}
+KeyboardInput Up(std::uint16_t vk) {
+  return {kInputKeyboard, vk, 0, kKeyEventKeyUp, 0, 0};
+}
+
+struct EditCase {
+  int window_kind;
+  const char16_t* before;  // the caret at its end
+  std::vector<KeyboardInput> keys;
+  const char16_t* after;
+  std::size_t caret;
+};
+
+TEST(SimulatedEditor, AppliesKeyDownsAtTheCaret) {
+  const EditCase cases[] = {
+      {4, u"", {Char(u'\u0915'), Char(u'\u093F')}, u"\u0915\u093F", 2},
+      {4, u"ab", {Down(vk::kBack), Up(vk::kBack)}, u"a", 1},
+      {4, u"", {Down(vk::kBack)}, u"", 0},
+      {4, u"ab", {Down(vk::kLeft), Down(vk::kLeft), Char(u'x')}, u"xab", 1},
+      {4, u"ab", {Down(vk::kLeft), Down(vk::kDelete), Down(vk::kDelete)}, u"a", 1},
+      {4, u"ab", {Up(vk::kBack), Up(vk::kLeft), Up(0)}, u"ab", 2},  // key-ups change nothing
+      {4, u"\u0915\u093F", {Down(vk::kLeft), Down(vk::kDelete)}, u"\u0915", 1},
+      // browsers move and delete a letter with the signs of their list after it
+      {0, u"a\u0915\u093F", {Down(vk::kLeft)}, u"a\u0915\u093F", 1},
+      {0, u"a\u0915\u093F\u0902", {Down(vk::kLeft), Down(vk::kDelete)}, u"a", 1},
+      {1, u"a\u0915\u093F", {Down(vk::kLeft), Down(vk::kDelete)}, u"a\u0915", 2},  // not in list
+      {1, u"a\u0915\u0941", {Down(vk::kLeft), Down(vk::kDelete)}, u"a", 1},
+      {2, u"\u093F", {Down(vk::kLeft), Down(vk::kDelete)}, u"", 0},  // a sign alone
+      {3, u"\u0915\u093F", {Down(vk::kBack)}, u"\u0915", 1},         // Backspace takes one unit
+  };
+  for (const EditCase& c : cases) {
+    SCOPED_TRACE(Ascii(c.before) + " in kind " + std::to_string(c.window_kind));
+    SimulatedEditor editor(c.window_kind);
+    editor.SetText(c.before);
+    for (const KeyboardInput& key : c.keys)
+      editor.Apply(key);
+    EXPECT_EQ(Ascii(editor.text()), Ascii(c.after));
+    EXPECT_EQ(editor.caret(), c.caret);
+  }
+}
+
+TEST(SimulatedEditor, EnpsBackspaceTakesBackTheJoinerThatOpenedTheRun) {
+  SimulatedEditor enps(4, true);
+  enps.SetText(u"ab");
+  for (const KeyboardInput& key :
+       {Char(0x200C), Char(u'\u0915'), Char(u'\u093F'), Down(vk::kBack), Up(vk::kBack)}) {
+    enps.Apply(key);
+  }
+  EXPECT_EQ(Ascii(enps.text()), Ascii(u"ab\u0915\u093F"));
+  enps.Apply(Down(vk::kBack));  // an ordinary Backspace again
+  EXPECT_EQ(Ascii(enps.text()), Ascii(u"ab\u0915"));
+}
+
+}  // namespace
+}  // namespace kavolt::testing
