@@ -249,17 +249,21 @@ std::string FormatKeys(const std::vector<KeyAction>& actions) {
 namespace kavolt {
 
 std::string FormatKeystroke(const KeyboardInput& input) {
-  char text[96];
   const bool keyboard = input.type == kInputKeyboard && input.dwExtraInfo == 0;
   if (keyboard && input.wVk == 0 && input.dwFlags == kKeyEventUnicode &&
       input.time == kCharacterTime) {
+    char text[16];
     std::snprintf(text, sizeof text, "{U+%04X}", static_cast<unsigned>(input.wScan));
     return text;
   }
   if (keyboard && input.wVk != 0 && input.wScan == 0 && input.time == 0 &&
       (input.dwFlags == kKeyEventUnicode || input.dwFlags == kKeyEventKeyUp)) {
-    return "{" + KeyName(input.wVk) + (input.dwFlags == kKeyEventKeyUp ? " up}" : " down}");
+    std::string text = "{";
+    text += KeyName(input.wVk);
+    text += input.dwFlags == kKeyEventKeyUp ? " up}" : " down}";
+    return text;
   }
+  char text[96];
   std::snprintf(text, sizeof text, "{type=%u vk=%u scan=0x%X flags=%u time=%u extra=%llu}",
                 static_cast<unsigned>(input.type), static_cast<unsigned>(input.wVk),
                 static_cast<unsigned>(input.wScan), static_cast<unsigned>(input.dwFlags),
