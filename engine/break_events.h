@@ -41,16 +41,14 @@ inline constexpr auto kBreakMouseEvents = std::to_array<std::int32_t>({
 
 constexpr bool IsBreakKey(int virtual_key) {
   for (const CodeRange& range : kBreakKeys) {
-    if (virtual_key >= range.first && virtual_key <= range.last)
-      return true;
+    if (virtual_key >= range.first && virtual_key <= range.last) return true;
   }
   return false;
 }
 
 constexpr bool IsBreakMouseEvent(std::int32_t button_info) {
   for (std::int32_t code : kBreakMouseEvents) {
-    if (code == button_info)
-      return true;
+    if (code == button_info) return true;
   }
   return false;
 }

@@ -82,8 +82,7 @@ void EraseAndRetype::SendLeftDelete() {
 
 int EraseAndRetype::WindowKindOf(std::u16string_view class_name) const {
   for (int kind = 0; kind < static_cast<int>(BrowserClasses.size()); ++kind) {
-    if (BrowserClasses[static_cast<std::size_t>(kind)] == class_name)
-      return kind;
+    if (BrowserClasses[static_cast<std::size_t>(kind)] == class_name) return kind;
   }
   return kPlainWindowKind;
 }

@@ -6,6 +6,7 @@
 
 #include "engine/unicode_keystrokes.h"
 #include "engine/us_layout.h"
+#include "engine/utf.h"
 #include "engine/virtual_keys.h"
 
 namespace kavolt {
@@ -45,71 +46,37 @@ constexpr auto kNamedKeys = std::to_array<NamedKey>({
 
 std::optional<std::uint16_t> VkForName(std::string_view name) {
   for (const NamedKey& key : kNamedKeys) {
-    if (key.name == name)
-      return key.vk;
+    if (key.name == name) return key.vk;
   }
   if (name.size() >= 2 && name[0] == 'F') {
     int number = 0;
     for (char c : name.substr(1)) {
-      if (c < '0' || c > '9')
-        return std::nullopt;
+      if (c < '0' || c > '9') return std::nullopt;
       number = number * 10 + (c - '0');
-      if (number > 24)
-        return std::nullopt;
+      if (number > 24) return std::nullopt;
     }
-    if (number >= 1)
-      return static_cast<std::uint16_t>(vk::kF1 + number - 1);
+    if (number >= 1) return static_cast<std::uint16_t>(vk::kF1 + number - 1);
   }
   return std::nullopt;
 }
 
-// Decodes one UTF-8 character at pos (advancing it); throws on malformed input.
-char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
-  const auto lead = static_cast<unsigned char>(text[pos]);
-  int extra = lead < 0x80         ? 0
-              : (lead >> 5) == 6  ? 1
-              : (lead >> 4) == 14 ? 2
-              : (lead >> 3) == 30 ? 3
-                                  : -1;
-  if (extra < 0 || pos + static_cast<std::size_t>(extra) >= text.size()) {
-    throw KeyNotationError("malformed UTF-8 at byte " + std::to_string(pos + 1));
-  }
-  char32_t code = extra == 0 ? lead : (lead & (0x3F >> extra));
-  for (int i = 1; i <= extra; ++i) {
-    const auto next = static_cast<unsigned char>(text[pos + static_cast<std::size_t>(i)]);
-    if ((next & 0xC0) != 0x80) {
-      throw KeyNotationError("malformed UTF-8 at byte " + std::to_string(pos + 1));
-    }
-    code = (code << 6) | (next & 0x3F);
-  }
-  pos += static_cast<std::size_t>(extra) + 1;
-  return code;
-}
-
 std::string EncodeUtf8(char32_t code) {
   std::string out;
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
+  AppendUtf8(out, code);
   return out;
+}
+
+char32_t DecodeNotation(std::string_view text, std::size_t& pos) {
+  try {
+    return DecodeUtf8(text, pos);
+  } catch (const Utf8Error& error) {
+    throw KeyNotationError(error.what());
+  }
 }
 
 KeyAction ActionForChar(char32_t c, std::size_t position) {
   std::optional<UsKey> key;
-  if (c < 0x10000)
-    key = UsKeyForChar(static_cast<char16_t>(c));
+  if (c < 0x10000) key = UsKeyForChar(static_cast<char16_t>(c));
   if (!key) {
     throw KeyNotationError("no key of a US keyboard types \"" + EncodeUtf8(c) + "\" (at byte " +
                            std::to_string(position) + ")");
@@ -142,11 +109,9 @@ KeyAction ParseBraced(std::string_view body, std::size_t position) {
     }
     rest = rest.substr(plus + 1);
   }
-  if (rest.empty())
-    throw fail("no key named");
+  if (rest.empty()) throw fail("no key named");
   if (rest == "Click" || rest == "Wheel") {
-    if (rest.size() != body.size())
-      throw fail("a mouse action takes no modifiers");
+    if (rest.size() != body.size()) throw fail("a mouse action takes no modifiers");
     action.kind = rest == "Click" ? KeyAction::Kind::Click : KeyAction::Kind::Wheel;
     return action;
   }
@@ -155,9 +120,8 @@ KeyAction ParseBraced(std::string_view body, std::size_t position) {
     return action;
   }
   std::size_t pos = 0;
-  const char32_t c = DecodeUtf8(rest, pos);
-  if (pos != rest.size())
-    throw fail("unknown key name \"" + std::string(rest) + "\"");
+  const char32_t c = DecodeNotation(rest, pos);
+  if (pos != rest.size()) throw fail("unknown key name \"" + std::string(rest) + "\"");
   const KeyAction typed = ActionForChar(c, position);
   action.vk = typed.vk;
   action.shift = action.shift || typed.shift;
@@ -185,15 +149,14 @@ std::vector<KeyAction> ParseKeys(std::string_view notation) {
       pos = close + 1;
       continue;
     }
-    actions.push_back(ActionForChar(DecodeUtf8(notation, pos), start));
+    actions.push_back(ActionForChar(DecodeNotation(notation, pos), start));
   }
   return actions;
 }
 
 std::string KeyName(std::uint16_t key) {
   for (const NamedKey& named : kNamedKeys) {
-    if (named.vk == key && named.vk != vk::kSpace)
-      return std::string(named.name);
+    if (named.vk == key && named.vk != vk::kSpace) return std::string(named.name);
   }
   if (key >= vk::kF1 && key < vk::kF1 + 24) {
     std::string name = std::to_string(key - vk::kF1 + 1);
@@ -203,35 +166,27 @@ std::string KeyName(std::uint16_t key) {
   if (char16_t c = UsCharForKey(key, false, false, false, false); c > 32 && c < 127) {
     return std::string(1, static_cast<char>(c));
   }
-  if (key == vk::kSpace)
-    return "Space";
+  if (key == vk::kSpace) return "Space";
   return "VK" + std::to_string(key);
 }
 
 std::string FormatKey(const KeyAction& action) {
-  if (action.kind == KeyAction::Kind::Click)
-    return "{Click}";
-  if (action.kind == KeyAction::Kind::Wheel)
-    return "{Wheel}";
+  if (action.kind == KeyAction::Kind::Click) return "{Click}";
+  if (action.kind == KeyAction::Kind::Wheel) return "{Wheel}";
   if (!action.ctrl && !action.alt) {
     const char16_t c = UsCharForKey(action.vk, action.shift, false, false, false);
-    if (c == u'{')
-      return "{{";
-    if (c >= 32 && c < 127)
-      return std::string(1, static_cast<char>(c));
+    if (c == u'{') return "{{";
+    if (c >= 32 && c < 127) return std::string(1, static_cast<char>(c));
   }
   std::string text = "{";
-  if (action.ctrl)
-    text += "Ctrl+";
-  if (action.alt)
-    text += "Alt+";
+  if (action.ctrl) text += "Ctrl+";
+  if (action.alt) text += "Alt+";
   // A shifted character key is written as the character it types.
   const char16_t shifted = action.shift ? UsCharForKey(action.vk, true, false, false, false) : 0;
   if (shifted > 32 && shifted < 127 && !(action.vk >= 'A' && action.vk <= 'Z')) {
     text += static_cast<char>(shifted);
   } else {
-    if (action.shift)
-      text += "Shift+";
+    if (action.shift) text += "Shift+";
     text += KeyName(action.vk);
   }
   return text + "}";

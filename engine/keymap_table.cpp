@@ -10,8 +10,7 @@ KeymapTable::KeymapTable(std::vector<KeymapEntry> entries, std::u16string locale
   for (const KeymapEntry& entry : entries_) {
     max_input_length_ = std::max(max_input_length_, static_cast<int>(entry.input.size()));
   }
-  if (!entries_.empty())
-    QuickSort(1, EntryCount());
+  if (!entries_.empty()) QuickSort(1, EntryCount());
 }
 
 void KeymapTable::QuickSort(int Start, int Stop) {
@@ -30,15 +29,11 @@ void KeymapTable::QuickSort(int Start, int Stop) {
       --j;
     }
   } while (i <= j);
-  if (Start < j)
-    QuickSort(Start, j);
-  if (i < Stop)
-    QuickSort(i, Stop);
+  if (Start < j) QuickSort(Start, j);
+  if (i < Stop) QuickSort(i, Stop);
 }
 
-int KeymapTable::Bound(int table_count) const {
-  return std::clamp(table_count, 0, EntryCount());
-}
+int KeymapTable::Bound(int table_count) const { return std::clamp(table_count, 0, EntryCount()); }
 
 int KeymapTable::BinSearch(std::u16string_view sub_str, int table_count) const {
   int lo = 1;
@@ -46,8 +41,7 @@ int KeymapTable::BinSearch(std::u16string_view sub_str, int table_count) const {
   while (lo <= hi) {
     int mid = (lo + hi) / 2;
     int order = std::u16string_view(InputRow(mid)).compare(sub_str);
-    if (order == 0)
-      return mid;
+    if (order == 0) return mid;
     if (order > 0) {
       hi = mid - 1;
     } else {

@@ -244,9 +244,7 @@ constexpr auto kVowelSigns1 = std::to_array<std::string_view>({
     "0BCD",
 });
 
-constexpr char Upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-}
+constexpr char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 bool ContainsIgnoringCase(std::span<const std::string_view> list, std::string_view vow) {
   return std::any_of(list.begin(), list.end(), [vow](std::string_view sign) {
@@ -258,18 +256,10 @@ bool ContainsIgnoringCase(std::span<const std::string_view> list, std::string_vi
 
 }  // namespace
 
-std::span<const std::string_view> VowelSigns() {
-  return kVowelSigns;
-}
-std::span<const std::string_view> VowelSigns1() {
-  return kVowelSigns1;
-}
+std::span<const std::string_view> VowelSigns() { return kVowelSigns; }
+std::span<const std::string_view> VowelSigns1() { return kVowelSigns1; }
 
-bool vowelhas(std::string_view vow) {
-  return ContainsIgnoringCase(kVowelSigns, vow);
-}
-bool vowelhas1(std::string_view vow) {
-  return ContainsIgnoringCase(kVowelSigns1, vow);
-}
+bool vowelhas(std::string_view vow) { return ContainsIgnoringCase(kVowelSigns, vow); }
+bool vowelhas1(std::string_view vow) { return ContainsIgnoringCase(kVowelSigns1, vow); }
 
 }  // namespace kavolt

@@ -34,29 +34,24 @@ void Transliterator::OnKeyPressed(TObject& /*Sender*/, TKeyStates AKeyStates, TK
 
   const int virtual_key = static_cast<int>(LastKeyStates.KeyInfo.vkCode);
   if (PrintableKey) {
-    if (!KeymapOn || !LastKeyStates.KeyDown)
-      return;
+    if (!KeymapOn || !LastKeyStates.KeyDown) return;
     const std::u16string typed = GetCharFromVirtualKey(static_cast<std::uint16_t>(virtual_key));
-    if (typed.empty())
-      return;  // nothing to add: the layout gives this key no character now
+    if (typed.empty()) return;  // nothing to add: the layout gives this key no character now
     LastKeyChar = typed[0];
     // Backspace translates to character 8, which is not printable, so this only guards a
     // layout that reports it otherwise: no edit history is kept to undo a key.
-    if (virtual_key == vk::kBack)
-      return;
+    if (virtual_key == vk::kBack) return;
     check_continuity(std::u16string_view(&LastKeyChar, 1));
     curtext = convert_text(cfstr);
     // A lone carriage return types nothing: the hook lets the Enter key itself through.
-    if (curtext != "000D")
-      output_.backNfront(lastext, curtext);
+    if (curtext != "000D") output_.backNfront(lastext, curtext);
   } else if (!LastKeyStates.AltDown && IsBreakKey(virtual_key)) {
     setallnull();
   }
 }
 
 void Transliterator::OnMouseEvent(TObject& /*Sender*/, TMouseStates AMouseStates) {
-  if (IsBreakMouseEvent(AMouseStates.ButtonInfo))
-    setallnull();
+  if (IsBreakMouseEvent(AMouseStates.ButtonInfo)) setallnull();
 }
 
 void Transliterator::werefresh() {
@@ -144,10 +139,8 @@ std::u16string Transliterator::GetCharFromVirtualKey(std::uint16_t Key) {
   platform_.GetKeyboardState(state);
   std::array<char16_t, 2> chars{};
   const int count = platform_.ToAscii(Key, platform_.MapVirtualKeyW(Key, 0), state, chars, 0);
-  if (count == 1)
-    return std::u16string(1, chars[0]);
-  if (count == 2)
-    return std::u16string(chars.data(), 2);
+  if (count == 1) return std::u16string(1, chars[0]);
+  if (count == 2) return std::u16string(chars.data(), 2);
   return {};
 }
 

@@ -20,13 +20,9 @@ void UnicodeKeystrokes::Send(std::uint16_t vk, std::uint16_t scan, std::uint32_t
   platform_.SendInput(input);
 }
 
-void UnicodeKeystrokes::SendKeyDown(std::uint16_t vk) {
-  Send(vk, 0, kKeyEventUnicode, 0);
-}
+void UnicodeKeystrokes::SendKeyDown(std::uint16_t vk) { Send(vk, 0, kKeyEventUnicode, 0); }
 
-void UnicodeKeystrokes::SendKeyUp(std::uint16_t vk) {
-  Send(vk, 0, kKeyEventKeyUp, 0);
-}
+void UnicodeKeystrokes::SendKeyUp(std::uint16_t vk) { Send(vk, 0, kKeyEventKeyUp, 0); }
 
 void UnicodeKeystrokes::SendCharacter(std::uint16_t code_unit) {
   Send(0, code_unit, kKeyEventUnicode, kCharacterTime);
@@ -48,8 +44,7 @@ bool UnicodeKeystrokes::IsEnpsWindow(WindowHandle wnd) {
 void UnicodeKeystrokes::SendunicodeKey(std::string_view str) {
   EnpsMode = !tray_.PauseEnpsChecked();
   const bool enps = EnpsMode && IsEnpsWindow(target_window_);
-  if (enps)
-    SendCharacter(0x200C);
+  if (enps) SendCharacter(0x200C);
   for (std::size_t at = 0; at + 4 <= str.size(); at += 4) {
     SendCharacter(static_cast<std::uint16_t>(HexToInt(str.substr(at, 4))));
   }

@@ -72,74 +72,52 @@ constexpr auto kScanCodes = std::to_array<ScanCode>({
 }  // namespace
 
 std::optional<UsKey> UsKeyForChar(char16_t c) {
-  if (c >= u'a' && c <= u'z')
-    return UsKey{static_cast<std::uint16_t>(c - u'a' + 'A'), false};
-  if (c >= u'A' && c <= u'Z')
-    return UsKey{static_cast<std::uint16_t>(c), true};
-  if (c >= u'0' && c <= u'9')
-    return UsKey{static_cast<std::uint16_t>(c), false};
-  if (c == u' ')
-    return UsKey{vk::kSpace, false};
+  if (c >= u'a' && c <= u'z') return UsKey{static_cast<std::uint16_t>(c - u'a' + 'A'), false};
+  if (c >= u'A' && c <= u'Z') return UsKey{static_cast<std::uint16_t>(c), true};
+  if (c >= u'0' && c <= u'9') return UsKey{static_cast<std::uint16_t>(c), false};
+  if (c == u' ') return UsKey{vk::kSpace, false};
   if (auto at = kShiftedDigits.find(c); at != std::u16string_view::npos) {
     return UsKey{static_cast<std::uint16_t>('0' + at), true};
   }
   for (const PunctuationKey& key : kPunctuationKeys) {
-    if (key.plain == c)
-      return UsKey{key.vk, false};
-    if (key.shifted == c)
-      return UsKey{key.vk, true};
+    if (key.plain == c) return UsKey{key.vk, false};
+    if (key.shifted == c) return UsKey{key.vk, true};
   }
   for (const ControlKey& key : kControlKeys) {
-    if (key.ch == c)
-      return UsKey{key.vk, false};
+    if (key.ch == c) return UsKey{key.vk, false};
   }
   return std::nullopt;
 }
 
 char16_t UsCharForKey(std::uint16_t vk, bool shift, bool caps_lock, bool ctrl, bool alt) {
   for (const ControlKey& key : kControlKeys) {
-    if (key.vk == vk)
-      return key.ch;
+    if (key.vk == vk) return key.ch;
   }
   // Ctrl with Alt is AltGr, which types nothing on a US keyboard.
-  if (ctrl && alt)
-    return 0;
+  if (ctrl && alt) return 0;
   if (vk >= 'A' && vk <= 'Z') {
-    if (ctrl)
-      return static_cast<char16_t>(vk - 'A' + 1);
+    if (ctrl) return static_cast<char16_t>(vk - 'A' + 1);
     return static_cast<char16_t>(shift != caps_lock ? vk : vk - 'A' + 'a');
   }
-  if (vk == vk::kSpace)
-    return u' ';
-  if (ctrl)
-    return 0;
-  if (vk >= '0' && vk <= '9')
-    return shift ? kShiftedDigits[vk - '0'] : static_cast<char16_t>(vk);
+  if (vk == vk::kSpace) return u' ';
+  if (ctrl) return 0;
+  if (vk >= '0' && vk <= '9') return shift ? kShiftedDigits[vk - '0'] : static_cast<char16_t>(vk);
   for (const PunctuationKey& key : kPunctuationKeys) {
-    if (key.vk == vk)
-      return shift ? key.shifted : key.plain;
+    if (key.vk == vk) return shift ? key.shifted : key.plain;
   }
   return 0;
 }
 
 std::uint16_t UsScanCode(std::uint16_t vk) {
-  if (vk >= vk::kF1 && vk <= vk::kF1 + 9)
-    return static_cast<std::uint16_t>(0x3B + vk - vk::kF1);
-  if (vk == vk::kF1 + 10)
-    return 0x57;
-  if (vk == vk::kF12)
-    return 0x58;
-  if (vk == vk::kLShift)
-    return 0x2A;
-  if (vk == vk::kRShift)
-    return 0x36;
-  if (vk == vk::kLControl || vk == vk::kRControl)
-    return 0x1D;
-  if (vk == vk::kLMenu || vk == vk::kRMenu)
-    return 0x38;
+  if (vk >= vk::kF1 && vk <= vk::kF1 + 9) return static_cast<std::uint16_t>(0x3B + vk - vk::kF1);
+  if (vk == vk::kF1 + 10) return 0x57;
+  if (vk == vk::kF12) return 0x58;
+  if (vk == vk::kLShift) return 0x2A;
+  if (vk == vk::kRShift) return 0x36;
+  if (vk == vk::kLControl || vk == vk::kRControl) return 0x1D;
+  if (vk == vk::kLMenu || vk == vk::kRMenu) return 0x38;
   for (const ScanCode& entry : kScanCodes) {
-    if (entry.vk == vk)
-      return entry.scan;
+    if (entry.vk == vk) return entry.scan;
   }
   return 0;
 }

@@ -5,7 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace kavolt {
 
@@ -14,6 +17,14 @@ using WindowHandle = std::uintptr_t;
 
 // The 256-byte key state of the calling thread (GetKeyboardState).
 using KeyboardState = std::array<std::uint8_t, 256>;
+
+// An open file; 0 is no file.
+using FileHandle = std::uintptr_t;
+
+// MessageBoxW styles and results the program uses.
+inline constexpr unsigned kMbOk = 0x0;
+inline constexpr unsigned kMbIconError = 0x10;
+inline constexpr unsigned kMbIconInformation = 0x40;
 
 // One keyboard record of the platform's INPUT union. The Win32 layer copies it into a real
 // INPUT (zeroing the rest of the union) and passes sizeof(INPUT) to SendInput.
@@ -49,8 +60,29 @@ class Platform {
   // Copies at most capacity - 1 characters of the window text; empty on failure.
   virtual std::u16string GetWindowTextW(WindowHandle window, int capacity) = 0;
 
+  virtual bool SetForegroundWindow(WindowHandle window) = 0;
+  virtual int MessageBoxW(WindowHandle owner, std::u16string_view text, std::u16string_view caption,
+                          unsigned type) = 0;
+
   // Injects one keyboard record; returns the number of records inserted.
   virtual unsigned SendInput(const KeyboardInput& input) = 0;
+
+  // Files. The names of the files (not folders) in folder that match pattern ("*.xml"), in
+  // the order the file system lists them.
+  virtual std::vector<std::filesystem::path> FindFiles(const std::filesystem::path& folder,
+                                                       std::u16string_view pattern) = 0;
+  // True for an existing file that is not a folder.
+  virtual bool FileExists(const std::filesystem::path& path) = 0;
+  // Creates or truncates a file for writing; 0 on failure.
+  virtual FileHandle CreateFileW(const std::filesystem::path& path) = 0;
+  virtual bool WriteFile(FileHandle file, std::string_view bytes) = 0;
+  virtual bool FlushFileBuffers(FileHandle file) = 0;
+  virtual bool CloseHandle(FileHandle file) = 0;
+  // Renames from over to, replacing it, once the rename has reached the disk.
+  virtual bool MoveFileExW(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+  virtual bool DeleteFileW(const std::filesystem::path& path) = 0;
+  // The platform's text for the error of the last call that failed.
+  virtual std::string LastErrorMessage() = 0;
 };
 
 }  // namespace kavolt

@@ -7,22 +7,20 @@
 namespace kavolt {
 namespace {
 
-HWND ToHwnd(WindowHandle window) {
-  return reinterpret_cast<HWND>(window);
-}
+HWND ToHwnd(WindowHandle window) { return reinterpret_cast<HWND>(window); }
+HANDLE ToHandle(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
+
+std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 
 std::u16string FromBuffer(const std::vector<wchar_t>& buffer, int length) {
-  if (length <= 0)
-    return {};
+  if (length <= 0) return {};
   return std::u16string(reinterpret_cast<const char16_t*>(buffer.data()),
                         static_cast<std::size_t>(length));
 }
 
 }  // namespace
 
-std::int16_t Win32Platform::GetKeyState(int virtual_key) {
-  return ::GetKeyState(virtual_key);
-}
+std::int16_t Win32Platform::GetKeyState(int virtual_key) { return ::GetKeyState(virtual_key); }
 
 bool Win32Platform::GetKeyboardState(KeyboardState& state) {
   // A low-level hook runs before the key reaches any thread's queue, and keys typed into other
@@ -58,6 +56,15 @@ std::u16string Win32Platform::GetWindowTextW(WindowHandle window, int capacity) 
   return FromBuffer(buffer, ::GetWindowTextW(ToHwnd(window), buffer.data(), capacity));
 }
 
+bool Win32Platform::SetForegroundWindow(WindowHandle window) {
+  return ::SetForegroundWindow(ToHwnd(window)) != FALSE;
+}
+
+int Win32Platform::MessageBoxW(WindowHandle owner, std::u16string_view text,
+                               std::u16string_view caption, unsigned type) {
+  return ::MessageBoxW(ToHwnd(owner), Wide(text).c_str(), Wide(caption).c_str(), type);
+}
+
 unsigned Win32Platform::SendInput(const KeyboardInput& input) {
   INPUT record{};
   record.type = input.type;
@@ -67,6 +74,75 @@ unsigned Win32Platform::SendInput(const KeyboardInput& input) {
   record.ki.time = input.time;
   record.ki.dwExtraInfo = input.dwExtraInfo;
   return ::SendInput(1, &record, sizeof(INPUT));
+}
+
+std::vector<std::filesystem::path> Win32Platform::FindFiles(const std::filesystem::path& folder,
+                                                            std::u16string_view pattern) {
+  std::vector<std::filesystem::path> names;
+  WIN32_FIND_DATAW found;
+  const std::wstring query = (folder / Wide(pattern)).wstring();
+  HANDLE search = ::FindFirstFileW(query.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.emplace_back(found.cFileName);
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+  return names;
+}
+
+bool Win32Platform::FileExists(const std::filesystem::path& path) {
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+FileHandle Win32Platform::CreateFileW(const std::filesystem::path& path) {
+  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  return file == INVALID_HANDLE_VALUE ? 0 : reinterpret_cast<FileHandle>(file);
+}
+
+bool Win32Platform::WriteFile(FileHandle file, std::string_view bytes) {
+  DWORD written = 0;
+  return ::WriteFile(ToHandle(file), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                     nullptr) != FALSE &&
+         written == bytes.size();
+}
+
+bool Win32Platform::FlushFileBuffers(FileHandle file) {
+  return ::FlushFileBuffers(ToHandle(file)) != FALSE;
+}
+
+bool Win32Platform::CloseHandle(FileHandle file) { return ::CloseHandle(ToHandle(file)) != FALSE; }
+
+bool Win32Platform::MoveFileExW(const std::filesystem::path& from,
+                                const std::filesystem::path& to) {
+  return ::MoveFileExW(from.c_str(), to.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+}
+
+bool Win32Platform::DeleteFileW(const std::filesystem::path& path) {
+  return ::DeleteFileW(path.c_str()) != FALSE;
+}
+
+std::string Win32Platform::LastErrorMessage() {
+  const DWORD error = ::GetLastError();
+  wchar_t* text = nullptr;
+  const DWORD length = ::FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::wstring message =
+      length ? std::wstring(text, length) : L"System error " + std::to_wstring(error);
+  if (text) ::LocalFree(text);
+  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
+                              message.back() == L' ' || message.back() == L'.')) {
+    message.pop_back();
+  }
+  const int size = ::WideCharToMultiByte(
+      CP_UTF8, 0, message.data(), static_cast<int>(message.size()), nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(size), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, message.data(), static_cast<int>(message.size()), utf8.data(),
+                        size, nullptr, nullptr);
+  return utf8;
 }
 
 }  // namespace kavolt

@@ -17,7 +17,22 @@ class Win32Platform : public Platform {
   std::u16string GetClassNameW(WindowHandle window, int capacity) override;
   std::u16string GetWindowTextW(WindowHandle window, int capacity) override;
 
+  bool SetForegroundWindow(WindowHandle window) override;
+  int MessageBoxW(WindowHandle owner, std::u16string_view text, std::u16string_view caption,
+                  unsigned type) override;
+
   unsigned SendInput(const KeyboardInput& input) override;
+
+  std::vector<std::filesystem::path> FindFiles(const std::filesystem::path& folder,
+                                               std::u16string_view pattern) override;
+  bool FileExists(const std::filesystem::path& path) override;
+  FileHandle CreateFileW(const std::filesystem::path& path) override;
+  bool WriteFile(FileHandle file, std::string_view bytes) override;
+  bool FlushFileBuffers(FileHandle file) override;
+  bool CloseHandle(FileHandle file) override;
+  bool MoveFileExW(const std::filesystem::path& from, const std::filesystem::path& to) override;
+  bool DeleteFileW(const std::filesystem::path& path) override;
+  std::string LastErrorMessage() override;
 };
 
 }  // namespace kavolt

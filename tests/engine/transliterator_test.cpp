@@ -34,7 +34,7 @@ class TransliteratorTest : public ::testing::Test {
   TransliteratorTest() {
     engine.MakeActive(ExampleKeymap());
     engine.OwnWindow = kOwn;
-    platform.SetForegroundWindow(kEditor);
+    platform.SetForeground(kEditor);
     platform.SetToggled(vk::kScroll, true);
   }
 
@@ -188,13 +188,13 @@ TEST_F(TransliteratorTest, PauseToggleFlipsTheEnpsMarkAtEveryKeyEvent) {
 TEST_F(TransliteratorTest, TargetIsTheLastForegroundWindowThatIsNeitherOursNorNull) {
   keys.Type("k");
   EXPECT_EQ(engine.TargetWindow, kEditor);
-  platform.SetForegroundWindow(kOwn);
+  platform.SetForeground(kOwn);
   keys.Type("k");
   EXPECT_EQ(engine.TargetWindow, kEditor);
-  platform.SetForegroundWindow(0);
+  platform.SetForeground(0);
   keys.Type("k");
   EXPECT_EQ(engine.TargetWindow, kEditor);
-  platform.SetForegroundWindow(0x300);
+  platform.SetForeground(0x300);
   keys.Type("{Shift}");  // any key event, typed or not
   EXPECT_EQ(engine.TargetWindow, 0x300u);
 }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/engine_host.h"
+#include "engine/utf.h"
+#include "keymaps/selection.h"
 
 namespace kavolt::testing {
 
@@ -45,6 +47,16 @@ class RecordingOutput : public OutputSink {
     calls.emplace_back(la, te);
   }
   std::vector<std::pair<std::string, std::string>> calls;
+};
+
+class FakeClimateHost : public ClimateHost {
+ public:
+  void SwitchInputLanguage(const std::u16string& locale) override {
+    calls.push_back("SwitchInputLanguage(" + Utf16ToUtf8(locale) + ")");
+  }
+  void keyitup() override { calls.push_back("keyitup()"); }
+
+  std::vector<std::string> calls;
 };
 
 }  // namespace kavolt::testing

@@ -15,7 +15,7 @@ struct OutputRig {
   // Registers the target window with a class and title and makes it the foreground window.
   void Window(std::u16string class_name, std::u16string title = u"") {
     platform.AddWindow(target_window, std::move(class_name), std::move(title));
-    platform.SetForegroundWindow(target_window);
+    platform.SetForeground(target_window);
   }
 
   FakePlatform platform;

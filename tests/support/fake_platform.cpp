@@ -1,8 +1,11 @@
 #include "tests/support/fake_platform.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/us_layout.h"
+#include "engine/utf.h"
 #include "engine/virtual_keys.h"
 
 namespace kavolt::testing {
@@ -23,6 +26,21 @@ std::uint16_t GenericOf(std::uint16_t key) {
     default:
       return 0;
   }
+}
+
+// Wildcard match of the kind FindFirstFileW does: "*" any run, "?" one character, letter case
+// ignored.
+bool Matches(std::u16string_view name, std::u16string_view pattern) {
+  auto fold = [](char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; };
+  if (pattern.empty()) return name.empty();
+  if (pattern[0] == u'*') {
+    for (std::size_t skip = 0; skip <= name.size(); ++skip) {
+      if (Matches(name.substr(skip), pattern.substr(1))) return true;
+    }
+    return false;
+  }
+  return !name.empty() && (pattern[0] == u'?' || fold(pattern[0]) == fold(name[0])) &&
+         Matches(name.substr(1), pattern.substr(1));
 }
 
 std::string Hex(std::uintptr_t value) {
@@ -51,8 +69,7 @@ FakePlatform::FakePlatform() = default;
 
 void FakePlatform::PressKey(std::uint16_t key) {
   for (std::uint16_t k : {key, GenericOf(key)}) {
-    if (k == 0)
-      continue;
+    if (k == 0) continue;
     keys_[k] = static_cast<std::uint8_t>((keys_[k] ^ 0x01) | 0x80);
   }
 }
@@ -62,11 +79,9 @@ void FakePlatform::ReleaseKey(std::uint16_t key) {
   if (std::uint16_t generic = GenericOf(key)) {
     bool other_held = false;
     for (std::uint16_t k = vk::kLShift; k <= vk::kRMenu; ++k) {
-      if (GenericOf(k) == generic && (keys_[k] & 0x80))
-        other_held = true;
+      if (GenericOf(k) == generic && (keys_[k] & 0x80)) other_held = true;
     }
-    if (!other_held)
-      keys_[generic] &= 0x01;
+    if (!other_held) keys_[generic] &= 0x01;
   }
 }
 
@@ -81,8 +96,7 @@ void FakePlatform::AddWindow(WindowHandle window, std::u16string class_name, std
 std::vector<std::string> FakePlatform::CallsNamed(const std::string& name) const {
   std::vector<std::string> named;
   for (const std::string& call : calls_) {
-    if (call.compare(0, name.size() + 1, name + "(") == 0)
-      named.push_back(call);
+    if (call.compare(0, name.size() + 1, name + "(") == 0) named.push_back(call);
   }
   return named;
 }
@@ -116,12 +130,10 @@ int FakePlatform::ToAscii(unsigned virtual_key, unsigned scan_code, const Keyboa
          std::to_string(flags) + ")");
   chars = {0, 0};
   const auto key = static_cast<std::uint16_t>(virtual_key);
-  if (dead_keys_.count(key))
-    return -1;
+  if (dead_keys_.count(key)) return -1;
   const char16_t c = UsCharForKey(key, state[vk::kShift] & 0x80, state[vk::kCapital] & 0x01,
                                   state[vk::kControl] & 0x80, state[vk::kMenu] & 0x80);
-  if (c == 0)
-    return 0;
+  if (c == 0) return 0;
   chars[0] = c;
   return 1;
 }
@@ -134,17 +146,35 @@ WindowHandle FakePlatform::GetForegroundWindow() {
 std::u16string FakePlatform::GetClassNameW(WindowHandle window, int capacity) {
   Record("GetClassNameW(" + Hex(window) + "," + std::to_string(capacity) + ")");
   auto found = windows_.find(window);
-  if (found == windows_.end() || capacity <= 0)
-    return {};
+  if (found == windows_.end() || capacity <= 0) return {};
   return found->second.class_name.substr(0, static_cast<std::size_t>(capacity - 1));
 }
 
 std::u16string FakePlatform::GetWindowTextW(WindowHandle window, int capacity) {
   Record("GetWindowTextW(" + Hex(window) + "," + std::to_string(capacity) + ")");
   auto found = windows_.find(window);
-  if (found == windows_.end() || capacity <= 0)
-    return {};
+  if (found == windows_.end() || capacity <= 0) return {};
   return found->second.title.substr(0, static_cast<std::size_t>(capacity - 1));
+}
+
+bool FakePlatform::Refused(const std::string& call) {
+  if (!failing_.erase(call)) return false;
+  last_error_ = call + " refused by the test";
+  return true;
+}
+
+bool FakePlatform::SetForegroundWindow(WindowHandle window) {
+  Record("SetForegroundWindow(" + Hex(window) + ")");
+  if (Refused("SetForegroundWindow")) return false;
+  foreground_ = window;
+  return true;
+}
+
+int FakePlatform::MessageBoxW(WindowHandle owner, std::u16string_view text,
+                              std::u16string_view caption, unsigned type) {
+  Record("MessageBoxW(" + Hex(owner) + "," + std::to_string(type) + ")");
+  message_boxes.push_back(Utf16ToUtf8(caption) + ": " + Utf16ToUtf8(text));
+  return 1;  // IDOK
 }
 
 unsigned FakePlatform::SendInput(const KeyboardInput& input) {
@@ -152,9 +182,80 @@ unsigned FakePlatform::SendInput(const KeyboardInput& input) {
          ",scan=" + Hex(input.wScan) + ",flags=" + std::to_string(input.dwFlags) +
          ",time=" + std::to_string(input.time) + ")");
   sent_.push_back(input);
-  if (on_send_input)
-    on_send_input(input);
+  if (on_send_input) on_send_input(input);
   return 1;
+}
+
+std::vector<std::filesystem::path> FakePlatform::FindFiles(const std::filesystem::path& folder,
+                                                           std::u16string_view pattern) {
+  Record("FindFiles(" + folder.filename().string() + "," + Utf16ToUtf8(pattern) + ")");
+  if (auto scripted = listings_.find(folder); scripted != listings_.end()) return scripted->second;
+  std::vector<std::filesystem::path> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (entry.is_directory()) continue;
+    const std::filesystem::path name = entry.path().filename();
+    if (Matches(name.u16string(), pattern)) names.push_back(name);
+  }
+  return names;
+}
+
+bool FakePlatform::FileExists(const std::filesystem::path& path) {
+  Record("FileExists(" + path.filename().string() + ")");
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+FileHandle FakePlatform::CreateFileW(const std::filesystem::path& path) {
+  Record("CreateFileW(" + path.filename().string() + ")");
+  if (Refused("CreateFileW")) return 0;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) {
+    last_error_ = std::strerror(errno);
+    return 0;
+  }
+  files_[next_file_] = file;
+  return next_file_++;
+}
+
+bool FakePlatform::WriteFile(FileHandle file, std::string_view bytes) {
+  Record("WriteFile(" + std::to_string(bytes.size()) + ")");
+  if (Refused("WriteFile")) {
+    // A disk that fills up part of the way through.
+    std::fwrite(bytes.data(), 1, bytes.size() / 2, files_.at(file));
+    return false;
+  }
+  return std::fwrite(bytes.data(), 1, bytes.size(), files_.at(file)) == bytes.size();
+}
+
+bool FakePlatform::FlushFileBuffers(FileHandle file) {
+  Record("FlushFileBuffers()");
+  if (Refused("FlushFileBuffers")) return false;
+  return std::fflush(files_.at(file)) == 0;
+}
+
+bool FakePlatform::CloseHandle(FileHandle file) {
+  Record("CloseHandle()");
+  std::FILE* handle = files_.at(file);
+  files_.erase(file);
+  const bool closed = std::fclose(handle) == 0;
+  return !Refused("CloseHandle") && closed;
+}
+
+bool FakePlatform::MoveFileExW(const std::filesystem::path& from, const std::filesystem::path& to) {
+  Record("MoveFileExW(" + from.filename().string() + "," + to.filename().string() + ")");
+  if (Refused("MoveFileExW")) return false;
+  std::error_code error;
+  std::filesystem::rename(from, to, error);
+  if (error) last_error_ = error.message();
+  return !error;
+}
+
+bool FakePlatform::DeleteFileW(const std::filesystem::path& path) {
+  Record("DeleteFileW(" + path.filename().string() + ")");
+  if (Refused("DeleteFileW")) return false;
+  std::error_code error;
+  return std::filesystem::remove(path, error);
 }
 
 }  // namespace kavolt::testing

@@ -3,6 +3,8 @@
 // keyboard.
 #pragma once
 
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -30,7 +32,16 @@ class FakePlatform : public Platform {
   void SetDeadKey(std::uint16_t vk) { dead_keys_.insert(vk); }
 
   void AddWindow(WindowHandle window, std::u16string class_name, std::u16string title);
-  void SetForegroundWindow(WindowHandle window) { foreground_ = window; }
+  // The user brings a window to the front (not a call of ours: nothing is recorded).
+  void SetForeground(WindowHandle window) { foreground_ = window; }
+
+  // FindFiles lists these names for folder, in this order, instead of reading the folder.
+  void SetListing(const std::filesystem::path& folder, std::vector<std::filesystem::path> names) {
+    listings_[folder] = std::move(names);
+  }
+  // The next call of this name (CreateFileW, WriteFile, FlushFileBuffers, CloseHandle,
+  // MoveFileExW, DeleteFileW, SetForegroundWindow) fails, as if the system refused it.
+  void FailNext(const std::string& call) { failing_.insert(call); }
 
   // Called for every injected keystroke, after it is recorded.
   std::function<void(const KeyboardInput&)> on_send_input;
@@ -52,9 +63,29 @@ class FakePlatform : public Platform {
   WindowHandle GetForegroundWindow() override;
   std::u16string GetClassNameW(WindowHandle window, int capacity) override;
   std::u16string GetWindowTextW(WindowHandle window, int capacity) override;
+  bool SetForegroundWindow(WindowHandle window) override;
+  int MessageBoxW(WindowHandle owner, std::u16string_view text, std::u16string_view caption,
+                  unsigned type) override;
   unsigned SendInput(const KeyboardInput& input) override;
 
+  // Files are real files (tests work in a temporary folder).
+  std::vector<std::filesystem::path> FindFiles(const std::filesystem::path& folder,
+                                               std::u16string_view pattern) override;
+  bool FileExists(const std::filesystem::path& path) override;
+  FileHandle CreateFileW(const std::filesystem::path& path) override;
+  bool WriteFile(FileHandle file, std::string_view bytes) override;
+  bool FlushFileBuffers(FileHandle file) override;
+  bool CloseHandle(FileHandle file) override;
+  bool MoveFileExW(const std::filesystem::path& from, const std::filesystem::path& to) override;
+  bool DeleteFileW(const std::filesystem::path& path) override;
+  std::string LastErrorMessage() override { return last_error_; }
+
+  // The message boxes shown, as "caption: text".
+  std::vector<std::string> message_boxes;
+
  private:
+  // True (and the failure noted) when FailNext named this call.
+  bool Refused(const std::string& call);
   struct Window {
     std::u16string class_name;
     std::u16string title;
@@ -67,6 +98,11 @@ class FakePlatform : public Platform {
   WindowHandle foreground_ = 0;
   std::vector<std::string> calls_;
   std::vector<KeyboardInput> sent_;
+  std::map<std::filesystem::path, std::vector<std::filesystem::path>> listings_;
+  std::set<std::string> failing_;
+  std::map<FileHandle, std::FILE*> files_;
+  FileHandle next_file_ = 1;
+  std::string last_error_;
 };
 
 // "ab" for u"ab": test messages in ASCII, anything else as \uXXXX.

@@ -72,7 +72,7 @@ TEST(FakePlatform, ToAsciiTranslatesLikeAUsKeyboard) {
 TEST(FakePlatform, RecordsCallsAndKeystrokesInOrder) {
   FakePlatform platform;
   platform.AddWindow(0x10, u"Edit", u"Untitled - Notepad");
-  platform.SetForegroundWindow(0x10);
+  platform.SetForeground(0x10);
   std::vector<KeyboardInput> seen;
   platform.on_send_input = [&](const KeyboardInput& input) { seen.push_back(input); };
 

@@ -29,27 +29,20 @@ void KeyDriver::Perform(const KeyAction& action) {
   const bool shift = action.shift && !(platform_.KeyStateByte(vk::kShift) & 0x80);
   const bool ctrl = action.ctrl && !(platform_.KeyStateByte(vk::kControl) & 0x80);
   const bool alt = action.alt && !(platform_.KeyStateByte(vk::kMenu) & 0x80);
-  if (ctrl)
-    KeyDown(vk::kLControl);
-  if (alt)
-    KeyDown(vk::kLMenu);
-  if (shift)
-    KeyDown(vk::kLShift);
+  if (ctrl) KeyDown(vk::kLControl);
+  if (alt) KeyDown(vk::kLMenu);
+  if (shift) KeyDown(vk::kLShift);
   KeyDown(action.vk);
   KeyUp(action.vk);
-  if (shift)
-    KeyUp(vk::kLShift);
-  if (alt)
-    KeyUp(vk::kLMenu);
-  if (ctrl)
-    KeyUp(vk::kLControl);
+  if (shift) KeyUp(vk::kLShift);
+  if (alt) KeyUp(vk::kLMenu);
+  if (ctrl) KeyUp(vk::kLControl);
 }
 
 void KeyDriver::Mouse(std::int32_t message) {
   TMouseStates states;
   states.ButtonInfo = message;
-  if (on_mouse_)
-    on_mouse_(sender_, states);
+  if (on_mouse_) on_mouse_(sender_, states);
 }
 
 TKeyStates KeyDriver::StatesFor(std::uint16_t key, bool down) {
@@ -61,10 +54,8 @@ TKeyStates KeyDriver::StatesFor(std::uint16_t key, bool down) {
   states.KeyInfo.vkCode = key;
   states.KeyInfo.scanCode = UsScanCode(key);
   states.KeyInfo.flags = UsIsExtendedKey(key) ? 1u : 0u;
-  if (states.AltDown)
-    states.KeyInfo.flags |= 0x20;  // LLKHF_ALTDOWN
-  if (!down)
-    states.KeyInfo.flags |= 0x80;  // LLKHF_UP
+  if (states.AltDown) states.KeyInfo.flags |= 0x20;  // LLKHF_ALTDOWN
+  if (!down) states.KeyInfo.flags |= 0x80;           // LLKHF_UP
   states.ExtendedKey = states.KeyInfo.flags & 1u;
   // In the low-level mode every press counts as a repeat; any release resets the counter.
   states.KeyRepeated = down;
@@ -85,8 +76,7 @@ void KeyDriver::Deliver(std::uint16_t key, bool down) {
   // The hook sees the event before the system applies it to the key state.
   TKeyStates states = StatesFor(key, down);
   TKeyNames names = NamesFor(key);
-  if (on_key_)
-    on_key_(sender_, states, names);
+  if (on_key_) on_key_(sender_, states, names);
   if (down) {
     platform_.PressKey(key);
   } else {

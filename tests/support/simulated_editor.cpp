@@ -17,16 +17,14 @@ void SimulatedEditor::SetText(std::u16string text) {
 }
 
 bool SimulatedEditor::IsClusterSign(char16_t c) const {
-  if (window_kind_ < 0 || window_kind_ > 3)
-    return false;
+  if (window_kind_ < 0 || window_kind_ > 3) return false;
   char group[5];
   std::snprintf(group, sizeof group, "%04X", static_cast<unsigned>(c));
   return window_kind_ == 1 ? vowelhas1(group) : vowelhas(group);
 }
 
 std::size_t SimulatedEditor::ClusterStartBefore(std::size_t at) const {
-  if (at == 0)
-    return 0;
+  if (at == 0) return 0;
   std::size_t start = at - 1;
   while (start > 0 && IsClusterSign(text_[start]))
     --start;
@@ -34,8 +32,7 @@ std::size_t SimulatedEditor::ClusterStartBefore(std::size_t at) const {
 }
 
 std::size_t SimulatedEditor::ClusterEndAfter(std::size_t at) const {
-  if (at >= text_.size())
-    return at;
+  if (at >= text_.size()) return at;
   std::size_t end = at + 1;
   while (end < text_.size() && IsClusterSign(text_[end]))
     ++end;
@@ -43,20 +40,17 @@ std::size_t SimulatedEditor::ClusterEndAfter(std::size_t at) const {
 }
 
 void SimulatedEditor::Apply(const KeyboardInput& input) {
-  if (input.type != kInputKeyboard || (input.dwFlags & kKeyEventKeyUp))
-    return;
+  if (input.type != kInputKeyboard || (input.dwFlags & kKeyEventKeyUp)) return;
   switch (input.wVk) {
     case 0:
-      if (enps_ && input.wScan == kZeroWidthNonJoiner && !open_joiner_)
-        open_joiner_ = caret_;
+      if (enps_ && input.wScan == kZeroWidthNonJoiner && !open_joiner_) open_joiner_ = caret_;
       text_.insert(caret_, 1, static_cast<char16_t>(input.wScan));
       ++caret_;
       return;
     case vk::kBack:
       if (open_joiner_) {
         text_.erase(*open_joiner_, 1);
-        if (caret_ > *open_joiner_)
-          --caret_;
+        if (caret_ > *open_joiner_) --caret_;
         open_joiner_.reset();
       } else if (caret_ > 0) {
         text_.erase(--caret_, 1);

@@ -9,15 +9,9 @@
 namespace kavolt::testing {
 namespace {
 
-KeyboardInput Char(char16_t c) {
-  return {kInputKeyboard, 0, c, kKeyEventUnicode, 10, 0};
-}
-KeyboardInput Down(std::uint16_t vk) {
-  return {kInputKeyboard, vk, 0, kKeyEventUnicode, 0, 0};
-}
-KeyboardInput Up(std::uint16_t vk) {
-  return {kInputKeyboard, vk, 0, kKeyEventKeyUp, 0, 0};
-}
+KeyboardInput Char(char16_t c) { return {kInputKeyboard, 0, c, kKeyEventUnicode, 10, 0}; }
+KeyboardInput Down(std::uint16_t vk) { return {kInputKeyboard, vk, 0, kKeyEventUnicode, 0, 0}; }
+KeyboardInput Up(std::uint16_t vk) { return {kInputKeyboard, vk, 0, kKeyEventKeyUp, 0, 0}; }
 
 struct EditCase {
   int window_kind;

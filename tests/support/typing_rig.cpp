@@ -15,7 +15,7 @@ TypingRig::TypingRig(KeymapTable keymap, std::u16string window_class, std::u16st
           [this](TObject& sender, TMouseStates states) { engine.OnMouseEvent(sender, states); }) {
   engine.MakeActive(std::move(keymap));
   platform.AddWindow(kTarget, std::move(window_class), std::move(title));
-  platform.SetForegroundWindow(kTarget);
+  platform.SetForeground(kTarget);
   platform.SetToggled(vk::kScroll, true);
   platform.on_send_input = [this](const KeyboardInput& input) { editor.Apply(input); };
 }

@@ -1,0 +1,75 @@
+#include "keymaps/catalogue.h"
+
+#include <algorithm>
+
+#include "engine/utf.h"
+#include "keymaps/xml_file.h"
+
+namespace kavolt {
+namespace {
+
+char16_t FoldCase(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+
+TKeymapFile ReadCatalogueEntry(const std::filesystem::path& path) {
+  const XmlFile file(path);
+  const pugi::xml_node info = FirstChildNoCase(file.Root(), "Info");
+  if (!info) throw file.Error("has no <Info>");
+  TKeymapFile entry;
+  for (auto [element, text] : {std::pair{"Lang", &entry.Lang}, {"Layout", &entry.Layout}}) {
+    const pugi::xml_node child = FirstChildNoCase(info, element);
+    if (!child) throw file.Error(std::string("<Info> has no <") + element + ">");
+    try {
+      *text = ElementText(child);
+    } catch (const Utf8Error&) {
+      throw file.Error(std::string("<") + element + "> is not UTF-8 text");
+    }
+  }
+  entry.FileName = path.filename().u16string();
+  return entry;
+}
+
+}  // namespace
+
+bool FileNameLess(std::u16string_view a, std::u16string_view b) {
+  const bool less = std::lexicographical_compare(
+      a.begin(), a.end(), b.begin(), b.end(),
+      [](char16_t x, char16_t y) { return FoldCase(x) < FoldCase(y); });
+  const bool greater = std::lexicographical_compare(
+      b.begin(), b.end(), a.begin(), a.end(),
+      [](char16_t x, char16_t y) { return FoldCase(x) < FoldCase(y); });
+  // Names that differ only in letter case still get one fixed order.
+  return less || (!greater && a < b);
+}
+
+void KeymapCatalogue::filluplanguage(Platform& platform, const std::filesystem::path& data_folder,
+                                     TMenuItem& Language1, std::function<void(TObject&)> on_click) {
+  std::vector<std::filesystem::path> names = platform.FindFiles(data_folder, u"*.xml");
+  std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) {
+    return FileNameLess(a.u16string(), b.u16string());
+  });
+  for (const std::filesystem::path& name : names) {
+    try {
+      KeymapFiles.push_back(ReadCatalogueEntry(data_folder / name));
+    } catch (const FileFormatError& error) {
+      Problems.push_back(error.what());
+    }
+  }
+  for (int j = 0; j < KeymapFileCount(); ++j) {
+    const std::u16string& lang = KeymapFiles[static_cast<std::size_t>(j)].Lang;
+    if (bufsearch(lang, LanguageCount()) != -1) continue;
+    Languages.push_back(lang);
+    TMenuItem& item = Language1.Add(lang);
+    item.Hint = Utf8ToUtf16(std::to_string(j));
+    item.RadioItem = true;
+    item.OnClick = on_click;
+  }
+}
+
+int KeymapCatalogue::bufsearch(std::u16string_view Substr, int cc) const {
+  for (int i = 0; i < std::min(cc, LanguageCount()); ++i) {
+    if (Languages[static_cast<std::size_t>(i)] == Substr) return i;
+  }
+  return -1;
+}
+
+}  // namespace kavolt

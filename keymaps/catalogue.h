@@ -1,0 +1,45 @@
+// The catalogue: every keymap file in the Data folder with its language and layout names, and
+// the distinct languages in order of first appearance. Built once at start-up.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "forms/menu.h"
+#include "platform/platform.h"
+
+namespace kavolt {
+
+struct TKeymapFile {
+  std::u16string Lang;
+  std::u16string Layout;
+  std::u16string FileName;  // the bare file name, with .xml
+};
+
+class KeymapCatalogue {
+ public:
+  // Lists data_folder/*.xml by file name (ordinal, letter case ignored: the same order on every
+  // file system), reads each file's Info/Lang and Info/Layout, and adds one radio item per
+  // language to Language1 (caption: the language; hint: the index of its first file).
+  // A file that cannot be read is skipped and its reason kept in Problems.
+  void filluplanguage(Platform& platform, const std::filesystem::path& data_folder,
+                      TMenuItem& Language1, std::function<void(TObject&)> on_click);
+
+  // The index of Substr among Languages[0 .. cc-1] (exact comparison), or -1.
+  int bufsearch(std::u16string_view Substr, int cc) const;
+
+  int KeymapFileCount() const { return static_cast<int>(KeymapFiles.size()); }
+  int LanguageCount() const { return static_cast<int>(Languages.size()); }
+
+  std::vector<TKeymapFile> KeymapFiles;
+  std::vector<std::u16string> Languages;
+  // One line per file that was skipped: the file and why.
+  std::vector<std::string> Problems;
+};
+
+// Ordinal comparison with letter case ignored, as file names sort.
+bool FileNameLess(std::u16string_view a, std::u16string_view b);
+
+}  // namespace kavolt

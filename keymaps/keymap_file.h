@@ -1,0 +1,24 @@
+// Keymap files: reading one whole file into a table, checked entry by entry.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "engine/keymap_table.h"
+
+namespace kavolt {
+
+struct LoadedKeymap {
+  KeymapTable table;
+  std::u16string display;  // the keyboard picture's name under Display/
+};
+
+// Reads, checks and sorts the whole file. Throws FileFormatError naming the file, the entry
+// (its position among the children of <Entries>, and its line), the element and what is wrong.
+LoadedKeymap LoadKeymapFile(const std::filesystem::path& path);
+
+// "k" for the Input text "6B": each 2-hex-digit group becomes one character; empty when the
+// text is not such groups (the caller has checked it).
+std::u16string DecodeInput(std::u16string_view text);
+
+}  // namespace kavolt

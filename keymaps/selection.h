@@ -1,0 +1,89 @@
+// Choosing the active keymap: a language from the "Language" submenu fills the "Layout"
+// submenu with its layouts, and a layout makes its keymap file the active keymap. Start-up
+// makes the saved choice, and falls back to the first usable keymap.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "engine/transliterator.h"
+#include "forms/menu.h"
+#include "keymaps/catalogue.h"
+#include "keymaps/keymap_file.h"
+#include "platform/platform.h"
+
+namespace kavolt {
+
+// What a change of keymap asks of the rest of the program.
+class ClimateHost {
+ public:
+  virtual ~ClimateHost() = default;
+  // Asks the target window to switch to the 8-hex-digit input locale; throws for a bad one.
+  virtual void SwitchInputLanguage(const std::u16string& locale) = 0;
+  // Shows the active keymap's keyboard picture in the on-screen keyboard window.
+  virtual void keyitup() = 0;
+};
+
+struct SelectionPlaces {
+  std::filesystem::path data_folder;    // the keymap files
+  std::filesystem::path settings_file;  // Settings.xml
+};
+
+class KeymapSelection {
+ public:
+  KeymapSelection(Platform& platform, Transliterator& engine, KeymapCatalogue& catalogue,
+                  TMenuItem& Language1, TMenuItem& Layout1, ClimateHost& host,
+                  SelectionPlaces places);
+
+  // Builds the catalogue and the language items, whose clicks come here.
+  void filluplanguage();
+
+  // Click handlers of the language and layout items; any other sender is ignored.
+  void lmenuItemClick(TObject& Sender);
+  void kmenuItemClick(TObject& Sender);
+  // Rebuilds the layout submenu with the files of language captt, from catalogue index hintt.
+  void filluplayout(std::u16string_view captt, std::u16string_view hintt);
+  // Select the last language (layout) item whose caption is s; false when there is none.
+  bool lmenuItemmakeClick(std::u16string_view s);
+  bool kmenuItemmakeClick(std::u16string_view s);
+
+  // Loads keymap file xmn and makes it active. A file that fails leaves the active keymap as
+  // it was, tells the user which file failed and why, and answers false.
+  bool set_climate(const std::u16string& xmn);
+  // Reads and checks keymap file profile into a table waiting to be made active; false, with
+  // the reason in LastLoadError, when any of it is wrong.
+  bool celebritycheck(const std::u16string& profile);
+
+  // Saves CurrentLanguage and CurrentLayout; throws std::runtime_error when it cannot.
+  void writesettings();
+  // Start-up: selects the saved language and layout; without a usable file, or when they no
+  // longer exist or fail to load, the first language and layout that load. With none, no
+  // keymap is active and the user is told.
+  void readsettings();
+
+  std::u16string CurrentLanguage;
+  std::u16string CurrentLayout;
+  std::u16string KeymapDisplay;  // the picture name of the keymap loaded last
+  std::string LastLoadError;
+
+ private:
+  static TMenuItem* AsMenuItem(TObject& sender) { return dynamic_cast<TMenuItem*>(&sender); }
+  // Selects a layout item: CurrentLayout, set_climate, the check mark; undone when the load
+  // fails.
+  bool SelectLayout(TMenuItem& item);
+  bool SelectFirstUsable();
+
+  Platform& platform_;
+  Transliterator& engine_;
+  KeymapCatalogue& catalogue_;
+  TMenuItem& Language1_;
+  TMenuItem& Layout1_;
+  ClimateHost& host_;
+  SelectionPlaces places_;
+  std::optional<LoadedKeymap> pending_;
+  std::set<std::u16string> failed_files_;
+};
+
+}  // namespace kavolt

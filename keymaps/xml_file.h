@@ -1,0 +1,48 @@
+// Reading the program's XML files: keymaps and the settings file. Element names match without
+// regard to letter case and the first of a name counts; values are the decoded element text.
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace kavolt {
+
+// Why a file cannot be used, in words its author can act on: the file, where, and what.
+class FileFormatError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class XmlFile {
+ public:
+  // Reads and parses the file; throws FileFormatError naming the file (by name) when it cannot
+  // be read, is not well-formed XML or has no root element. Comments and processing
+  // instructions are kept as nodes; white space between elements is not.
+  explicit XmlFile(const std::filesystem::path& path);
+
+  pugi::xml_node Root() const { return document_.document_element(); }
+  // The file's bare name, as messages name it.
+  const std::string& Name() const { return name_; }
+  // The line (from 1) on which a node starts.
+  int LineOf(pugi::xml_node node) const;
+
+  // A FileFormatError "<file>: <what>".
+  FileFormatError Error(std::string_view what) const;
+
+ private:
+  std::string name_;
+  std::string text_;
+  pugi::xml_document document_;
+};
+
+// The first child element named name, letter case ignored; null when there is none.
+pugi::xml_node FirstChildNoCase(pugi::xml_node parent, std::string_view name);
+
+// The element's decoded text as UTF-16; throws Utf8Error for text that is not UTF-8.
+std::u16string ElementText(pugi::xml_node element);
+
+}  // namespace kavolt

@@ -1,0 +1,119 @@
+#include "keymaps/catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/fake_platform.h"
+#include "tests/support/test_files.h"
+
+namespace kavolt {
+namespace {
+
+using testing::Ascii;
+using testing::KeymapXml;
+using testing::ScratchFolder;
+using testing::WriteFile;
+
+class CatalogueTest : public ::testing::Test {
+ protected:
+  void Add(const char* name, const char* lang, const char* layout) {
+    WriteFile(data / name, KeymapXml(lang, layout));
+  }
+  void Build() {
+    catalogue.filluplanguage(platform, data.path(), Language1, [this](TObject&) { ++clicks; });
+  }
+  // "caption@hint" for each language item.
+  std::vector<std::string> Items() const {
+    std::vector<std::string> items;
+    for (int i = 0; i < Language1.Count(); ++i) {
+      items.push_back(Ascii(Language1[i].Caption) + "@" + Ascii(Language1[i].Hint));
+      EXPECT_TRUE(Language1[i].RadioItem);
+      EXPECT_FALSE(Language1[i].Checked());
+    }
+    return items;
+  }
+
+  ScratchFolder data;
+  testing::FakePlatform platform;
+  TMenuItem Language1{u"Language"};
+  KeymapCatalogue catalogue;
+  int clicks = 0;
+};
+
+TEST_F(CatalogueTest, ListsFilesByNameAndEachLanguageOnceInOrderOfFirstAppearance) {
+  Add("a.xml", "P", "X");
+  Add("b.xml", "Q", "X");
+  Add("c.xml", "P", "Y");
+  // The file system's own order does not matter.
+  platform.SetListing(data.path(), {"c.xml", "a.xml", "b.xml"});
+  Build();
+  ASSERT_EQ(catalogue.KeymapFileCount(), 3);
+  EXPECT_EQ(Ascii(catalogue.KeymapFiles[0].FileName), "a.xml");
+  EXPECT_EQ(Ascii(catalogue.KeymapFiles[1].Lang), "Q");
+  EXPECT_EQ(Ascii(catalogue.KeymapFiles[2].Layout), "Y");
+  EXPECT_EQ(catalogue.LanguageCount(), 2);
+  EXPECT_EQ(Items(), (std::vector<std::string>{"P@0", "Q@1"}));
+  Language1[1].Click();
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(CatalogueTest, LanguagesKeepTheirFirstAppearanceNotTheAlphabet) {
+  Add("1.xml", "Q", "X");
+  Add("2.xml", "P", "X");
+  Add("3.xml", "Q", "Y");
+  Add("4.xml", "p", "X");  // letter case makes another language
+  Build();
+  EXPECT_EQ(Items(), (std::vector<std::string>{"Q@0", "P@1", "p@3"}));
+}
+
+TEST_F(CatalogueTest, FileNamesSortIgnoringLetterCase) {
+  Add("B.xml", "b", "X");
+  Add("a.xml", "a", "X");
+  Add("C.XML", "c", "X");
+  Build();
+  EXPECT_EQ(Items(), (std::vector<std::string>{"a@0", "b@1", "c@2"}));
+}
+
+TEST_F(CatalogueTest, ReadsDecodedTextsAndAnyLetterCaseOfNames) {
+  WriteFile(data / "x.xml",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r><INFO><LANG>Hindi &amp; Urdu</LANG>"
+            "<layout>\xe0\xa4\x95</layout></INFO></r>");  // only Info: listed, fails on load
+  Build();
+  EXPECT_EQ(Items(), (std::vector<std::string>{"Hindi & Urdu@0"}));
+  EXPECT_EQ(catalogue.KeymapFiles[0].Layout, u"\u0915");
+}
+
+TEST_F(CatalogueTest, SkipsWhatItCannotReadAndSaysWhy) {
+  Add("a.xml", "P", "X");
+  WriteFile(data / "b.xml", "<Keymap><Info><Layout>X</Layout></Info></Keymap>");
+  WriteFile(data / "c.xml", "<Keymap><Info>");
+  WriteFile(data / "d.txt", "not a keymap");
+  std::filesystem::create_directories(data / "e.xml");  // a folder is not a file
+  Add("f.xml", "Q", "X");
+  Build();
+  EXPECT_EQ(Items(), (std::vector<std::string>{"P@0", "Q@1"}));
+  EXPECT_EQ(catalogue.Problems,
+            (std::vector<std::string>{
+                "b.xml: <Info> has no <Lang>",
+                "c.xml: is not well-formed XML: Start-end tags mismatch at line 1"}));
+}
+
+TEST_F(CatalogueTest, AnEmptyOrMissingDataFolderGivesNoLanguages) {
+  Build();
+  EXPECT_EQ(catalogue.KeymapFileCount(), 0);
+  EXPECT_EQ(Language1.Count(), 0);
+  KeymapCatalogue elsewhere;
+  elsewhere.filluplanguage(platform, data / "missing", Language1, {});
+  EXPECT_EQ(elsewhere.LanguageCount(), 0);
+}
+
+TEST(Bufsearch, IsExactAndBoundedByTheCount) {
+  KeymapCatalogue catalogue;
+  catalogue.Languages = {u"Hindi", u"hindi", u"Tamil"};
+  EXPECT_EQ(catalogue.bufsearch(u"hindi", 3), 1);
+  EXPECT_EQ(catalogue.bufsearch(u"Tamil", 2), -1);
+  EXPECT_EQ(catalogue.bufsearch(u"Hind", 3), -1);
+  EXPECT_EQ(catalogue.bufsearch(u"", 3), -1);
+}
+
+}  // namespace
+}  // namespace kavolt

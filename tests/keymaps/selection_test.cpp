@@ -1,0 +1,260 @@
+#include "keymaps/selection.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/support/fake_hosts.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/test_files.h"
+
+namespace kavolt {
+namespace {
+
+using testing::Ascii;
+using ::testing::ElementsAre;
+using testing::KeymapXml;
+using testing::WriteFile;
+
+constexpr WindowHandle kEditor = 0x100;
+
+class SelectionTest : public ::testing::Test {
+ protected:
+  SelectionTest() {
+    WriteFile(folder / "Data/a.xml", KeymapXml("P", "X", Entries(3), "0439"));
+    WriteFile(folder / "Data/b.xml", KeymapXml("Q", "X", Entries(1), "0449"));
+    WriteFile(folder / "Data/c.xml", KeymapXml("P", "Y", Entries(2), "044E"));
+    engine.TargetWindow = kEditor;
+  }
+
+  // n entries: k, kk, kkk, ... mapping to as many KA letters.
+  static std::string Entries(int n) {
+    std::string xml;
+    for (int i = 1; i <= n; ++i) {
+      std::string input, output;
+      for (int j = 0; j < i; ++j) {
+        input += "6B";
+        output += "0915";
+      }
+      xml += "<E><Input>" + input + "</Input><Output>" + output + "</Output></E>";
+    }
+    return xml;
+  }
+
+  void Start() {
+    selection.filluplanguage();
+    platform.ClearRecords();
+  }
+  std::vector<std::string> Layouts() const {
+    std::vector<std::string> items;
+    for (int i = 0; i < Layout1.Count(); ++i) {
+      items.push_back(Ascii(Layout1[i].Caption) + "@" + Ascii(Layout1[i].Hint) +
+                      (Layout1[i].Checked() ? "*" : ""));
+    }
+    return items;
+  }
+  std::string CheckedLanguage() const {
+    TMenuItem* item = Language1.CheckedItem();
+    return item ? Ascii(item->Caption) : "";
+  }
+
+  testing::ScratchFolder folder;
+  testing::FakePlatform platform;
+  testing::FakeKeyBlocker hook;
+  testing::FakeTray tray;
+  testing::RecordingOutput output;
+  Transliterator engine{platform, hook, tray, output};
+  KeymapCatalogue catalogue;
+  TMenuItem Language1{u"Language"};
+  TMenuItem Layout1{u"Layout"};
+  testing::FakeClimateHost host;
+  KeymapSelection selection{platform,
+                            engine,
+                            catalogue,
+                            Language1,
+                            Layout1,
+                            host,
+                            {folder / "Data", folder / "Settings.xml"}};
+};
+
+TEST_F(SelectionTest, ChoosingALanguageListsItsLayoutsAndChangesNothingElse) {
+  Start();
+  Language1[0].Click();  // P
+  EXPECT_EQ(Layouts(), (std::vector<std::string>{"X@a.xml", "Y@c.xml"}));
+  EXPECT_EQ(Ascii(selection.CurrentLanguage), "P");
+  EXPECT_EQ(CheckedLanguage(), "P");
+  Language1[1].Click();  // Q
+  EXPECT_EQ(Layouts(), (std::vector<std::string>{"X@b.xml"}));
+  EXPECT_EQ(CheckedLanguage(), "Q");
+  EXPECT_EQ(engine.TableCount, 0);
+  EXPECT_TRUE(host.calls.empty());
+  EXPECT_EQ(selection.CurrentLayout, u"");
+}
+
+TEST_F(SelectionTest, ChoosingALayoutMakesItsKeymapActive) {
+  Start();
+  Language1[0].Click();
+  engine.cfstr = u"k";
+  engine.KeymapOn = false;
+  Layout1[1].Click();  // Y, c.xml
+  EXPECT_EQ(Layouts(), (std::vector<std::string>{"X@a.xml", "Y@c.xml*"}));
+  EXPECT_EQ(Ascii(selection.CurrentLayout), "Y");
+  EXPECT_EQ(engine.TableCount, 2);
+  EXPECT_EQ(engine.MaxKeyLength, 2);
+  EXPECT_EQ(engine.cfstr, u"");
+  EXPECT_TRUE(engine.KeymapOn);
+  EXPECT_EQ(Ascii(selection.KeymapDisplay), "picture.jpg");
+  EXPECT_THAT(platform.CallsNamed("SetForegroundWindow"),
+              ElementsAre("SetForegroundWindow(0x100)"));
+  EXPECT_THAT(host.calls, ElementsAre("SwitchInputLanguage(044E044E)", "keyitup()"));
+  // Choosing the language again keeps the keymap and unchecks every layout.
+  Language1[0].Click();
+  EXPECT_EQ(Layouts(), (std::vector<std::string>{"X@a.xml", "Y@c.xml"}));
+  EXPECT_EQ(engine.TableCount, 2);
+}
+
+TEST_F(SelectionTest, AFailedLoadKeepsThePreviousKeymapAndSaysWhy) {
+  WriteFile(folder / "Data/c.xml",
+            KeymapXml("P", "Y", "<E><Input>6B</Input><Output>915</Output></E>"));
+  Start();
+  Language1[0].Click();
+  Layout1[0].Click();  // X, a.xml: 3 entries
+  const std::string before = engine.KeymapTable.OutputRow(1);
+  Layout1[1].Click();  // Y, broken
+  EXPECT_EQ(engine.TableCount, 3);
+  EXPECT_EQ(engine.KeymapTable.OutputRow(1), before);
+  EXPECT_EQ(Ascii(selection.CurrentLayout), "X");
+  EXPECT_EQ(Layouts(), (std::vector<std::string>{"X@a.xml*", "Y@c.xml"}));
+  ASSERT_EQ(platform.message_boxes.size(), 1u);
+  EXPECT_EQ(platform.message_boxes[0],
+            "Kavolt Writer: The keymap could not be loaded, so the one in use stays active.\n\n"
+            "c.xml: entry 1 (line 4) <Output> \"915\" has 3 characters; it must be groups of 4 "
+            "hexadecimal digits, one group per UTF-16 code unit");
+  EXPECT_THAT(host.calls, ElementsAre("SwitchInputLanguage(04390439)", "keyitup()"));
+}
+
+TEST_F(SelectionTest, TheSameLayoutTwiceInALanguageSelectsTheLaterAtStartUp) {
+  WriteFile(folder / "Data/d.xml", KeymapXml("P", "X", Entries(4)));
+  Start();
+  ASSERT_TRUE(selection.lmenuItemmakeClick(u"P"));
+  EXPECT_EQ(Layouts(), (std::vector<std::string>{"X@a.xml", "Y@c.xml", "X@d.xml"}));
+  ASSERT_TRUE(selection.kmenuItemmakeClick(u"X"));
+  EXPECT_EQ(Layouts(), (std::vector<std::string>{"X@a.xml", "Y@c.xml", "X@d.xml*"}));
+  EXPECT_EQ(engine.TableCount, 4);
+  EXPECT_FALSE(selection.kmenuItemmakeClick(u"Z"));
+  EXPECT_FALSE(selection.lmenuItemmakeClick(u"p"));
+}
+
+TEST_F(SelectionTest, AnAmpersandInALanguageWorksEndToEnd) {
+  WriteFile(folder / "Data/e.xml", KeymapXml("Hindi &amp; Urdu", "R&amp;D", Entries(5)));
+  Start();
+  Language1[2].Click();
+  EXPECT_EQ(Layouts(), (std::vector<std::string>{"R&D@e.xml"}));
+  Layout1[0].Click();
+  EXPECT_EQ(engine.TableCount, 5);
+  selection.writesettings();
+  KeymapCatalogue catalogue2;
+  TMenuItem language2, layout2;
+  KeymapSelection restarted{platform,
+                            engine,
+                            catalogue2,
+                            language2,
+                            layout2,
+                            host,
+                            {folder / "Data", folder / "Settings.xml"}};
+  engine.MakeActive(KeymapTable());
+  restarted.filluplanguage();
+  restarted.readsettings();
+  EXPECT_EQ(Ascii(restarted.CurrentLanguage), "Hindi & Urdu");
+  EXPECT_EQ(Ascii(restarted.CurrentLayout), "R&D");
+  EXPECT_EQ(engine.TableCount, 5);
+}
+
+TEST_F(SelectionTest, ClicksFromAnythingButAMenuItemAreIgnored) {
+  Start();
+  TObject stranger;
+  selection.lmenuItemClick(stranger);
+  selection.kmenuItemClick(stranger);
+  EXPECT_EQ(selection.CurrentLanguage, u"");
+  EXPECT_EQ(Layout1.Count(), 0);
+}
+
+struct StartCase {
+  const char* name;
+  const char* settings;  // nullptr: no file
+  const char* language;
+  const char* layout;
+  int table_count;
+};
+
+TEST_F(SelectionTest, StartUpSelectsTheSavedChoiceOrTheFirstKeymap) {
+  const StartCase cases[] = {
+      {"saved", "<Settings><Lang>Q</Lang><Layout>X</Layout></Settings>", "Q", "X", 1},
+      {"lenient", "<Other><x/><LAYOUT>Y</LAYOUT><lang>P</lang><Lang>Q</Lang></Other>", "P", "Y", 2},
+      {"no file", nullptr, "P", "X", 3},
+      {"not XML", "<Settings><Lang>", "P", "X", 3},
+      {"no Layout", "<Settings><Lang>Q</Lang></Settings>", "P", "X", 3},
+      {"gone language", "<Settings><Lang>R</Lang><Layout>X</Layout></Settings>", "P", "X", 3},
+      {"layout of another language", "<Settings><Lang>Q</Lang><Layout>Y</Layout></Settings>", "P",
+       "X", 3},
+  };
+  for (const StartCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(folder / "Settings.xml");
+    if (c.settings) WriteFile(folder / "Settings.xml", c.settings);
+    KeymapCatalogue fresh_catalogue;
+    TMenuItem language, layout;
+    KeymapSelection fresh{platform,
+                          engine,
+                          fresh_catalogue,
+                          language,
+                          layout,
+                          host,
+                          {folder / "Data", folder / "Settings.xml"}};
+    fresh.filluplanguage();
+    fresh.readsettings();
+    EXPECT_EQ(Ascii(fresh.CurrentLanguage), c.language);
+    EXPECT_EQ(Ascii(fresh.CurrentLayout), c.layout);
+    EXPECT_EQ(engine.TableCount, c.table_count);
+    EXPECT_EQ(Ascii(language.CheckedItem()->Caption), c.language);
+    EXPECT_EQ(Ascii(layout.CheckedItem()->Caption), c.layout);
+    EXPECT_TRUE(platform.message_boxes.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder / "Settings.xml") && !c.settings);
+  }
+}
+
+TEST_F(SelectionTest, ABrokenSavedKeymapIsReportedOnceAndTheFirstGoodOneServes) {
+  WriteFile(folder / "Data/a.xml", KeymapXml("P", "X", "<!-- oops -->"));
+  WriteFile(folder / "Settings.xml", "<Settings><Lang>P</Lang><Layout>X</Layout></Settings>");
+  Start();
+  selection.readsettings();
+  EXPECT_EQ(Ascii(selection.CurrentLanguage), "P");
+  EXPECT_EQ(Ascii(selection.CurrentLayout), "Y");
+  EXPECT_EQ(engine.TableCount, 2);
+  ASSERT_EQ(platform.message_boxes.size(), 1u);
+  EXPECT_NE(platform.message_boxes[0].find("a.xml: entry 1 (line 4) is a comment"),
+            std::string::npos);
+}
+
+TEST_F(SelectionTest, NoUsableKeymapLeavesNoneActiveAndSaysSo) {
+  for (const char* name : {"a.xml", "b.xml", "c.xml"}) {
+    WriteFile(folder / "Data" / name, KeymapXml("P", name, "<E/>"));
+  }
+  Start();
+  selection.readsettings();
+  EXPECT_EQ(engine.TableCount, 0);
+  ASSERT_EQ(platform.message_boxes.size(), 4u);  // each broken file once, then the summary
+  EXPECT_THAT(platform.message_boxes.back(),
+              ::testing::StartsWith("Kavolt Writer: No usable keymap was found in \""));
+}
+
+TEST_F(SelectionTest, AnEmptyDataFolderStartsWithNoKeymap) {
+  std::filesystem::remove_all(folder / "Data");
+  Start();
+  selection.readsettings();
+  EXPECT_EQ(engine.TableCount, 0);
+  EXPECT_EQ(Language1.Count(), 0);
+  EXPECT_EQ(platform.message_boxes.size(), 1u);
+}
+
+}  // namespace
+}  // namespace kavolt
