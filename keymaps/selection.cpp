@@ -121,6 +121,7 @@ bool KeymapSelection::set_climate(const std::u16string& xmn) {
   LoadedKeymap loaded = std::move(*pending_);
   pending_.reset();
   KeymapDisplay = std::move(loaded.display);
+  ActiveKeymapFile = xmn;
   const std::u16string locale = loaded.table.KeymapLocale();
   engine_.setallnull();
   engine_.MakeActive(std::move(loaded.table));

@@ -66,6 +66,8 @@ class KeymapSelection {
   std::u16string CurrentLanguage;
   std::u16string CurrentLayout;
   std::u16string KeymapDisplay;  // the picture name of the keymap loaded last
+  // The file name of the active keymap; empty while none is active.
+  std::u16string ActiveKeymapFile;
   std::string LastLoadError;
 
  private:

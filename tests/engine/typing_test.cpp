@@ -2,6 +2,7 @@
 // into a simulated editor of every window kind.
 #include <gtest/gtest.h>
 
+#include "engine/virtual_keys.h"
 #include "tests/support/typing_rig.h"
 
 namespace kavolt {
@@ -63,8 +64,12 @@ constexpr WordCase kWords[] = {
     {"kM", u"\u0915\u0902"},
     {"kuM.", u"\u0915\u0941\u0901"},
     {"qkx", u"\u0915"},  // keys without entries type nothing
+    // keys the engine leaves alone reach the editor as themselves
     {"k{Left}h", u"\u0915"},
-    {"k{Enter}", u"\u0915"},  // the hook lets the real Enter through; nothing is injected
+    {"k{Left}k", u"\u0915\u0915"},
+    {"k{Enter}k", u"\u0915\n\u0915"},
+    {"kh{BKSP}k", u"\u0915"},
+    {"k{Ctrl+a}{Alt+x}", u"\u0915"},
 };
 
 TEST(Typing, WordsComeOutRightInEveryWindowKind) {
@@ -92,6 +97,13 @@ TEST(Typing, TextAlreadyInTheEditorIsNeverTouched) {
       }
     }
   }
+}
+
+TEST(Typing, WithScrollLockOffLatinTextPassesThrough) {
+  TypingRig rig(SignKeymap());
+  rig.Type("k");
+  rig.platform.SetToggled(vk::kScroll, false);
+  EXPECT_EQ(Ascii(rig.Type("Kha 1!")), Ascii(u"\u0915Kha 1!"));
 }
 
 TEST(Typing, PausedEnpsModeTypesPlainlyIntoAnEnpsWindow) {

@@ -39,6 +39,36 @@ std::size_t SimulatedEditor::ClusterEndAfter(std::size_t at) const {
   return end;
 }
 
+void SimulatedEditor::ApplyTypedKey(std::uint16_t key, char16_t translated, bool ctrl_or_alt) {
+  if (ctrl_or_alt) return;
+  switch (key) {
+    case vk::kBack:
+      if (caret_ > 0) text_.erase(--caret_, 1);
+      return;
+    case vk::kDelete:
+      if (caret_ < text_.size()) text_.erase(caret_, 1);
+      return;
+    case vk::kLeft:
+      if (caret_ > 0) --caret_;
+      return;
+    case vk::kRight:
+      if (caret_ < text_.size()) ++caret_;
+      return;
+    case vk::kHome:
+      caret_ = 0;
+      return;
+    case vk::kEnd:
+      caret_ = text_.size();
+      return;
+    case vk::kReturn:
+      text_.insert(caret_++, 1, u'\n');
+      return;
+    default:
+      if (translated >= 32 && translated != 127) text_.insert(caret_++, 1, translated);
+      return;
+  }
+}
+
 void SimulatedEditor::Apply(const KeyboardInput& input) {
   if (input.type != kInputKeyboard || (input.dwFlags & kKeyEventKeyUp)) return;
   switch (input.wVk) {

@@ -22,7 +22,12 @@ class SimulatedEditor {
   explicit SimulatedEditor(int window_kind = 4, bool enps = false)
       : window_kind_(window_kind), enps_(enps) {}
 
+  // A keystroke the engine injected.
   void Apply(const KeyboardInput& input);
+  // A key the user typed that the hook let through: a character (typed under the key's
+  // translation) goes in at the caret, Enter starts a new line, the editing and caret keys do
+  // their work, and Ctrl or Alt chords, being shortcuts, change no text.
+  void ApplyTypedKey(std::uint16_t vk, char16_t translated, bool ctrl_or_alt);
 
   // Puts text in the editor with the caret at its end.
   void SetText(std::u16string text);

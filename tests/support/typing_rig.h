@@ -18,8 +18,15 @@ class TypingRig {
  public:
   static constexpr WindowHandle kTarget = 0x100;
 
-  // The keymap is made active, Scroll Lock is on and the target window has the focus.
-  TypingRig(KeymapTable keymap, std::u16string window_class = u"Edit", std::u16string title = u"");
+  // Scroll Lock is on and the target window, of this class and title, has the focus; no
+  // keymap is active yet.
+  explicit TypingRig(std::u16string window_class = u"Edit", std::u16string title = u"");
+  // The same, with the keymap made active.
+  explicit TypingRig(KeymapTable keymap, std::u16string window_class = u"Edit",
+                     std::u16string title = u"");
+
+  // A fresh, empty editor and an empty composition.
+  void ResetEditor();
 
   // Types notation into the editor; returns the editor's text.
   std::u16string Type(std::string_view notation);
@@ -34,6 +41,10 @@ class TypingRig {
   EraseAndRetype output{keystrokes};
   SimulatedEditor editor;
   KeyDriver keys;
+
+ private:
+  int window_kind_;
+  bool enps_;
 };
 
 }  // namespace kavolt::testing

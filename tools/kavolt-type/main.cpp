@@ -1,0 +1,247 @@
+// kavolt-type: types text through the engine, as a user at a US keyboard would, into a
+// simulated editor, and prints the editor's text.
+//
+//   kavolt-type [--data DIR] [--settings FILE] [--language LANG --layout LAYOUT | --keymap FILE]
+//               [--window-class NAME] [--window-title TEXT] [--keys] [--trace] [TEXT...]
+//
+// With TEXT, the arguments are typed one after another, a space between them, into one editor
+// and its text printed. Without TEXT, each line of standard input is typed into a fresh editor
+// and its text printed on a line of its own. Exit status: 0 done, 2 usage (including a
+// character no key types), 3 no usable keymap.
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/key_notation.h"
+#include "engine/us_layout.h"
+#include "engine/utf.h"
+#include "keymaps/keymap_file.h"
+#include "keymaps/selection.h"
+#include "keymaps/xml_file.h"
+#include "tests/support/typing_rig.h"
+
+namespace kavolt {
+namespace {
+
+constexpr int kUsage = 2;
+constexpr int kNoKeymap = 3;
+
+constexpr const char* kUsageText =
+    "usage: kavolt-type [--data DIR] [--settings FILE]\n"
+    "                   [--language LANG --layout LAYOUT | --keymap FILE]\n"
+    "                   [--window-class NAME] [--window-title TEXT] [--keys] [--trace] "
+    "[TEXT...]\n";
+
+// Ends the run with a message on standard error and an exit status.
+struct Exit {
+  int status;
+  std::string message;
+};
+
+struct Options {
+  std::optional<std::filesystem::path> data, settings, keymap;
+  std::optional<std::string> language, layout;
+  std::string window_class = "Edit";
+  std::string window_title;
+  bool keys = false;
+  bool trace = false;
+  std::vector<std::string> text;
+};
+
+Options ParseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) throw Exit{kUsage, arg + " needs a value\n" + kUsageText};
+      return argv[++i];
+    };
+    if (arg == "--data") {
+      options.data = value();
+    } else if (arg == "--settings") {
+      options.settings = value();
+    } else if (arg == "--keymap") {
+      options.keymap = value();
+    } else if (arg == "--language") {
+      options.language = value();
+    } else if (arg == "--layout") {
+      options.layout = value();
+    } else if (arg == "--window-class") {
+      options.window_class = value();
+    } else if (arg == "--window-title") {
+      options.window_title = value();
+    } else if (arg == "--keys") {
+      options.keys = true;
+    } else if (arg == "--trace") {
+      options.trace = true;
+    } else if (arg == "--help" || arg == "-h") {
+      throw Exit{0, kUsageText};
+    } else if (arg == "--") {
+      for (++i; i < argc; ++i)
+        options.text.emplace_back(argv[i]);
+    } else if (arg.starts_with("--")) {
+      throw Exit{kUsage, "unknown option " + arg + "\n" + kUsageText};
+    } else {
+      options.text.push_back(arg);
+    }
+  }
+  if (options.language.has_value() != options.layout.has_value()) {
+    throw Exit{kUsage, std::string("--language and --layout go together\n") + kUsageText};
+  }
+  if (options.keymap && options.language) {
+    throw Exit{kUsage,
+               std::string("give --keymap or --language/--layout, not both\n") + kUsageText};
+  }
+  return options;
+}
+
+std::u16string Utf16Argument(const std::string& text, const char* what) {
+  try {
+    return Utf8ToUtf16(text);
+  } catch (const Utf8Error& error) {
+    throw Exit{kUsage, std::string(what) + ": " + error.what()};
+  }
+}
+
+// The key actions for TEXT: the notation with --keys, else every character as itself.
+std::vector<KeyAction> ActionsFor(const std::string& text, bool notation) {
+  try {
+    if (notation) return ParseKeys(text);
+    std::string escaped;
+    for (char c : text) {
+      escaped += c;
+      if (c == '{') escaped += '{';
+    }
+    return ParseKeys(escaped);
+  } catch (const KeyNotationError& error) {
+    throw Exit{kUsage, error.what()};
+  }
+}
+
+class NoClimate : public ClimateHost {
+ public:
+  void SwitchInputLanguage(const std::u16string&) override {}
+  void keyitup() override {}
+};
+
+class Typist {
+ public:
+  explicit Typist(const Options& options)
+      : options_(options),
+        rig_(Utf16Argument(options.window_class, "--window-class"),
+             Utf16Argument(options.window_title, "--window-title")) {
+    ChooseKeymap();
+  }
+
+  // Types one text into the editor as it stands.
+  void Type(const std::string& text) {
+    for (const KeyAction& action : ActionsFor(text, options_.keys)) {
+      const std::size_t sent_before = rig_.platform.sent().size();
+      rig_.keys.Perform(action);
+      if (!options_.trace) continue;
+      const auto& sent = rig_.platform.sent();
+      std::cerr << FormatKey(action) << " -> "
+                << FormatKeystrokes(
+                       {sent.begin() + static_cast<std::ptrdiff_t>(sent_before), sent.end()})
+                << '\n';
+    }
+  }
+
+  void NewEditor() { rig_.ResetEditor(); }
+  std::string Text() const { return Utf16ToUtf8(rig_.editor.text()); }
+
+ private:
+  void ChooseKeymap() {
+    if (options_.keymap) {
+      try {
+        rig_.engine.MakeActive(LoadKeymapFile(*options_.keymap).table);
+        return;
+      } catch (const FileFormatError& error) {
+        throw Exit{kNoKeymap, error.what()};
+      }
+    }
+    const std::filesystem::path data = DataFolder();
+    const std::filesystem::path settings =
+        options_.settings ? *options_.settings : data.parent_path() / "Settings.xml";
+    KeymapSelection selection(rig_.platform, rig_.engine, catalogue_, language_menu_, layout_menu_,
+                              climate_, {data, settings});
+    selection.filluplanguage();
+    for (const std::string& problem : catalogue_.Problems)
+      std::cerr << problem << '\n';
+    if (options_.language) {
+      const std::u16string language = Utf16Argument(*options_.language, "--language");
+      const std::u16string layout = Utf16Argument(*options_.layout, "--layout");
+      if (!selection.lmenuItemmakeClick(language) || !selection.kmenuItemmakeClick(layout)) {
+        throw Exit{kNoKeymap, "no usable keymap for language \"" + *options_.language +
+                                  "\" and layout \"" + *options_.layout + "\" in " + data.string() +
+                                  MessageBoxes()};
+      }
+      return;
+    }
+    // As at start-up: the saved choice, else the first keymap that loads.
+    selection.readsettings();
+    if (selection.ActiveKeymapFile.empty()) throw Exit{kNoKeymap, MessageBoxes().substr(1)};
+    // Keymaps that failed on the way are worth knowing about.
+    if (!rig_.platform.message_boxes.empty()) std::cerr << MessageBoxes().substr(1) << '\n';
+  }
+
+  std::filesystem::path DataFolder() const {
+    if (options_.data) return *options_.data;
+    const std::filesystem::path beside =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Data";
+    return std::filesystem::is_directory(beside) ? beside : std::filesystem::path("Data");
+  }
+
+  // What the program would have told the user in message boxes, one per line.
+  std::string MessageBoxes() const {
+    std::string text;
+    for (const std::string& box : rig_.platform.message_boxes)
+      text += "\n" + box;
+    return text;
+  }
+
+  const Options& options_;
+  testing::TypingRig rig_;
+  KeymapCatalogue catalogue_;
+  TMenuItem language_menu_, layout_menu_;
+  NoClimate climate_;
+};
+
+int Run(int argc, char** argv) {
+  const Options options = ParseOptions(argc, argv);
+  Typist typist(options);
+  if (!options.text.empty()) {
+    for (std::size_t i = 0; i < options.text.size(); ++i) {
+      if (i > 0) typist.Type(" ");
+      typist.Type(options.text[i]);
+    }
+    std::cout << typist.Text() << '\n';
+    return 0;
+  }
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    typist.NewEditor();
+    typist.Type(line);
+    std::cout << typist.Text() << std::endl;  // flushed line by line for pipes
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace kavolt
+
+int main(int argc, char** argv) {
+  try {
+    return kavolt::Run(argc, argv);
+  } catch (const kavolt::Exit& exit) {
+    (exit.status == 0 ? std::cout : std::cerr)
+        << (exit.status == 0 ? "" : "kavolt-type: ") << exit.message
+        << (exit.message.ends_with('\n') ? "" : "\n");
+    return exit.status;
+  }
+}
