@@ -29,6 +29,14 @@ class TrayIndicators {
   virtual void SetToggleScrollLockChecked(bool checked) = 0;
 };
 
+// The application's error display. Errors raised while a hook message is handled are reported
+// here; the display shows them after the hook callback has returned, never inside it.
+class ErrorReporter {
+ public:
+  virtual ~ErrorReporter() = default;
+  virtual void ReportError(const std::string& message) = 0;
+};
+
 // Makes the focused application's text that ends in the output la end in te instead.
 // Both are runs of 4-hex-digit groups.
 class OutputSink {

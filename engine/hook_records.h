@@ -16,15 +16,15 @@ class TObject {
   virtual ~TObject() = default;
 };
 
-// The layout of the platform's KBDLLHOOKSTRUCT.
+// The layout of the platform's KBDLLHOOKSTRUCT: four 32-bit fields and the extra information,
+// which is pointer-sized (20 bytes in all on 32-bit Windows, 24 on 64-bit).
 struct TKbDllHookStruct {
   std::uint32_t vkCode = 0;
   std::uint32_t scanCode = 0;
   std::uint32_t flags = 0;  // bit 0 extended key, bit 4 injected
   std::uint32_t time = 0;
-  std::uint32_t dwExtraInfo = 0;
+  std::uintptr_t dwExtraInfo = 0;
 };
-static_assert(sizeof(TKbDllHookStruct) == 20);
 
 // The state of one key event.
 struct TKeyStates {

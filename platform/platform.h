@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +22,31 @@ using KeyboardState = std::array<std::uint8_t, 256>;
 
 // An open file; 0 is no file.
 using FileHandle = std::uintptr_t;
+// A loaded library (HMODULE); 0 is none.
+using ModuleHandle = std::uintptr_t;
+// A keyboard layout (HKL).
+using KeyboardLayoutHandle = std::uintptr_t;
+
+// What a window procedure receives and answers: message, WParam, LParam -> reply.
+using MessageHandler =
+    std::function<std::intptr_t(unsigned message, std::uintptr_t wparam, std::intptr_t lparam)>;
+
+enum class RegistryRoot { CurrentUser, LocalMachine };
+
+// What GetVersionExW reports.
+struct OsVersion {
+  std::uint32_t platform_id = 0;  // 1 VER_PLATFORM_WIN32_WINDOWS, 2 VER_PLATFORM_WIN32_NT
+  std::uint32_t major = 0;
+  std::uint32_t minor = 0;
+  std::u16string service_pack;  // szCSDVersion
+};
+
+// Library functions of our hook libraries are __stdcall on 32-bit Windows.
+#if defined(_WIN32) && !defined(_WIN64)
+#define KAVOLT_STDCALL __stdcall
+#else
+#define KAVOLT_STDCALL
+#endif
 
 // MessageBoxW styles and results the program uses.
 inline constexpr unsigned kMbOk = 0x0;
@@ -52,6 +79,19 @@ class Platform {
   // 0, or a negative number for a dead key.
   virtual int ToAscii(unsigned virtual_key, unsigned scan_code, const KeyboardState& state,
                       std::array<char16_t, 2>& chars, unsigned flags) = 0;
+  // The physical state of a key now: high bit (sign) held.
+  virtual std::int16_t GetAsyncKeyState(int virtual_key) = 0;
+  virtual KeyboardLayoutHandle GetKeyboardLayout(std::uint32_t thread) = 0;
+  // The active layout's name: 8 hexadecimal digits.
+  virtual std::u16string GetKeyboardLayoutNameW() = 0;
+  virtual unsigned MapVirtualKeyExW(unsigned code, unsigned map_type,
+                                    KeyboardLayoutHandle layout) = 0;
+  // The key's name for a keystroke data word, at most capacity - 1 characters; empty for none.
+  virtual std::u16string GetKeyNameTextW(std::int32_t key_data, int capacity) = 0;
+  // As ToAscii, under the given layout; the buffer takes up to three units.
+  virtual int ToAsciiEx(unsigned virtual_key, unsigned scan_code, const KeyboardState& state,
+                        std::array<char16_t, 3>& chars, unsigned flags,
+                        KeyboardLayoutHandle layout) = 0;
 
   // Windows.
   virtual WindowHandle GetForegroundWindow() = 0;
@@ -61,11 +101,42 @@ class Platform {
   virtual std::u16string GetWindowTextW(WindowHandle window, int capacity) = 0;
 
   virtual bool SetForegroundWindow(WindowHandle window) = 0;
+  // A hidden window whose messages go to handler, on this thread.
+  virtual WindowHandle AllocateHWnd(MessageHandler handler) = 0;
+  // Destroys it; no message reaches its handler afterwards.
+  virtual void DeallocateHWnd(WindowHandle window) = 0;
+  virtual std::intptr_t DefWindowProcW(WindowHandle window, unsigned message, std::uintptr_t wparam,
+                                       std::intptr_t lparam) = 0;
+  virtual unsigned RegisterWindowMessageW(std::u16string_view name) = 0;
+  virtual bool PostMessageW(WindowHandle window, unsigned message, std::uintptr_t wparam,
+                            std::intptr_t lparam) = 0;
   virtual int MessageBoxW(WindowHandle owner, std::u16string_view text, std::u16string_view caption,
                           unsigned type) = 0;
 
   // Injects one keyboard record; returns the number of records inserted.
   virtual unsigned SendInput(const KeyboardInput& input) = 0;
+
+  // Mouse and screen.
+  virtual int ScreenWidth() = 0;  // the primary screen, in pixels
+  virtual int ScreenHeight() = 0;
+  virtual bool GetCursorPos(std::int32_t& x, std::int32_t& y) = 0;
+  virtual void mouse_event(std::uint32_t flags, std::uint32_t dx, std::uint32_t dy,
+                           std::uint32_t data, std::uintptr_t extra_info) = 0;
+  virtual int ShowCursor(bool show) = 0;
+  virtual bool SwapMouseButton(bool swap) = 0;
+
+  // Libraries, loaded by full path.
+  virtual ModuleHandle LoadLibraryW(const std::filesystem::path& path) = 0;
+  virtual void* GetProcAddress(ModuleHandle module, const char* name) = 0;
+  virtual bool FreeLibrary(ModuleHandle module) = 0;
+
+  // The system. A string value, or none when the key or the value is missing.
+  virtual std::optional<std::u16string> RegQueryString(RegistryRoot root, std::u16string_view key,
+                                                       std::u16string_view value) = 0;
+  // None when the call fails.
+  virtual std::optional<OsVersion> GetVersionExW() = 0;
+  // The folder of the running executable.
+  virtual std::filesystem::path GetModuleFolder() = 0;
 
   // Files. The names of the files (not folders) in folder that match pattern ("*.xml"), in
   // the order the file system lists them.

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <vector>
 
 namespace kavolt {
@@ -11,6 +12,23 @@ HWND ToHwnd(WindowHandle window) { return reinterpret_cast<HWND>(window); }
 HANDLE ToHandle(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
 
 std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
+std::u16string Narrow(const std::wstring& text) { return std::u16string(text.begin(), text.end()); }
+
+// The handlers of our hidden windows. Only the GUI thread creates and uses them.
+std::map<HWND, MessageHandler>& HiddenWindows() {
+  static std::map<HWND, MessageHandler> windows;
+  return windows;
+}
+
+LRESULT CALLBACK HiddenWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto found = HiddenWindows().find(window);
+  if (found == HiddenWindows().end()) return ::DefWindowProcW(window, message, wparam, lparam);
+  // A copy: the handler may destroy its own window.
+  MessageHandler handler = found->second;
+  return handler(message, wparam, lparam);
+}
+
+constexpr wchar_t kHiddenWindowClass[] = L"KavoltWriterHiddenWindow";
 
 std::u16string FromBuffer(const std::vector<wchar_t>& buffer, int length) {
   if (length <= 0) return {};
@@ -56,8 +74,77 @@ std::u16string Win32Platform::GetWindowTextW(WindowHandle window, int capacity) 
   return FromBuffer(buffer, ::GetWindowTextW(ToHwnd(window), buffer.data(), capacity));
 }
 
+std::int16_t Win32Platform::GetAsyncKeyState(int virtual_key) {
+  return ::GetAsyncKeyState(virtual_key);
+}
+
+KeyboardLayoutHandle Win32Platform::GetKeyboardLayout(std::uint32_t thread) {
+  return reinterpret_cast<KeyboardLayoutHandle>(::GetKeyboardLayout(thread));
+}
+
+std::u16string Win32Platform::GetKeyboardLayoutNameW() {
+  wchar_t name[KL_NAMELENGTH] = {};
+  if (!::GetKeyboardLayoutNameW(name)) return {};
+  return Narrow(name);
+}
+
+unsigned Win32Platform::MapVirtualKeyExW(unsigned code, unsigned map_type,
+                                         KeyboardLayoutHandle layout) {
+  return ::MapVirtualKeyExW(code, map_type, reinterpret_cast<HKL>(layout));
+}
+
+std::u16string Win32Platform::GetKeyNameTextW(std::int32_t key_data, int capacity) {
+  std::vector<wchar_t> buffer(static_cast<std::size_t>(capacity), L'\0');
+  return FromBuffer(buffer, ::GetKeyNameTextW(key_data, buffer.data(), capacity));
+}
+
+int Win32Platform::ToAsciiEx(unsigned virtual_key, unsigned scan_code, const KeyboardState& state,
+                             std::array<char16_t, 3>& chars, unsigned flags,
+                             KeyboardLayoutHandle layout) {
+  WORD buffer[3] = {0, 0, 0};
+  const int result = ::ToAsciiEx(virtual_key, scan_code, state.data(), buffer, flags,
+                                 reinterpret_cast<HKL>(layout));
+  chars = {static_cast<char16_t>(buffer[0]), static_cast<char16_t>(buffer[1]),
+           static_cast<char16_t>(buffer[2])};
+  return result;
+}
+
 bool Win32Platform::SetForegroundWindow(WindowHandle window) {
   return ::SetForegroundWindow(ToHwnd(window)) != FALSE;
+}
+
+WindowHandle Win32Platform::AllocateHWnd(MessageHandler handler) {
+  static const ATOM window_class = [] {
+    WNDCLASSW description{};
+    description.lpfnWndProc = HiddenWindowProc;
+    description.hInstance = ::GetModuleHandleW(nullptr);
+    description.lpszClassName = kHiddenWindowClass;
+    return ::RegisterClassW(&description);
+  }();
+  if (!window_class) return 0;
+  HWND window = ::CreateWindowExW(0, kHiddenWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  ::GetModuleHandleW(nullptr), nullptr);
+  if (window) HiddenWindows()[window] = std::move(handler);
+  return reinterpret_cast<WindowHandle>(window);
+}
+
+void Win32Platform::DeallocateHWnd(WindowHandle window) {
+  HiddenWindows().erase(ToHwnd(window));
+  ::DestroyWindow(ToHwnd(window));
+}
+
+std::intptr_t Win32Platform::DefWindowProcW(WindowHandle window, unsigned message,
+                                            std::uintptr_t wparam, std::intptr_t lparam) {
+  return ::DefWindowProcW(ToHwnd(window), message, wparam, lparam);
+}
+
+unsigned Win32Platform::RegisterWindowMessageW(std::u16string_view name) {
+  return ::RegisterWindowMessageW(Wide(name).c_str());
+}
+
+bool Win32Platform::PostMessageW(WindowHandle window, unsigned message, std::uintptr_t wparam,
+                                 std::intptr_t lparam) {
+  return ::PostMessageW(ToHwnd(window), message, wparam, lparam) != FALSE;
 }
 
 int Win32Platform::MessageBoxW(WindowHandle owner, std::u16string_view text,
@@ -74,6 +161,80 @@ unsigned Win32Platform::SendInput(const KeyboardInput& input) {
   record.ki.time = input.time;
   record.ki.dwExtraInfo = input.dwExtraInfo;
   return ::SendInput(1, &record, sizeof(INPUT));
+}
+
+int Win32Platform::ScreenWidth() { return ::GetSystemMetrics(SM_CXSCREEN); }
+
+int Win32Platform::ScreenHeight() { return ::GetSystemMetrics(SM_CYSCREEN); }
+
+bool Win32Platform::GetCursorPos(std::int32_t& x, std::int32_t& y) {
+  POINT point{};
+  if (!::GetCursorPos(&point)) return false;
+  x = point.x;
+  y = point.y;
+  return true;
+}
+
+void Win32Platform::mouse_event(std::uint32_t flags, std::uint32_t dx, std::uint32_t dy,
+                                std::uint32_t data, std::uintptr_t extra_info) {
+  ::mouse_event(flags, dx, dy, data, extra_info);
+}
+
+int Win32Platform::ShowCursor(bool show) { return ::ShowCursor(show ? TRUE : FALSE); }
+
+bool Win32Platform::SwapMouseButton(bool swap) {
+  return ::SwapMouseButton(swap ? TRUE : FALSE) != FALSE;
+}
+
+ModuleHandle Win32Platform::LoadLibraryW(const std::filesystem::path& path) {
+  return reinterpret_cast<ModuleHandle>(::LoadLibraryW(path.c_str()));
+}
+
+void* Win32Platform::GetProcAddress(ModuleHandle module, const char* name) {
+  return reinterpret_cast<void*>(::GetProcAddress(reinterpret_cast<HMODULE>(module), name));
+}
+
+bool Win32Platform::FreeLibrary(ModuleHandle module) {
+  return ::FreeLibrary(reinterpret_cast<HMODULE>(module)) != FALSE;
+}
+
+std::optional<std::u16string> Win32Platform::RegQueryString(RegistryRoot root,
+                                                            std::u16string_view key,
+                                                            std::u16string_view value) {
+  HKEY opened = nullptr;
+  if (::RegOpenKeyExW(root == RegistryRoot::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE,
+                      Wide(key).c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  const std::wstring name = Wide(value);
+  DWORD type = 0;
+  DWORD size = 0;
+  std::optional<std::u16string> result;
+  if (::RegQueryValueExW(opened, name.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
+      (type == REG_SZ || type == REG_EXPAND_SZ)) {
+    std::vector<wchar_t> data(size / sizeof(wchar_t) + 1, L'\0');
+    if (::RegQueryValueExW(opened, name.c_str(), nullptr, &type,
+                           reinterpret_cast<BYTE*>(data.data()), &size) == ERROR_SUCCESS) {
+      result = Narrow(data.data());
+    }
+  }
+  ::RegCloseKey(opened);
+  return result;
+}
+
+std::optional<OsVersion> Win32Platform::GetVersionExW() {
+  OSVERSIONINFOW info{};
+  info.dwOSVersionInfoSize = sizeof info;  // 276: the basic record
+  if (!::GetVersionExW(&info)) return std::nullopt;
+  return OsVersion{info.dwPlatformId, info.dwMajorVersion, info.dwMinorVersion,
+                   Narrow(info.szCSDVersion)};
+}
+
+std::filesystem::path Win32Platform::GetModuleFolder() {
+  std::vector<wchar_t> buffer(32768, L'\0');
+  const DWORD length =
+      ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+  return std::filesystem::path(std::wstring(buffer.data(), length)).parent_path();
 }
 
 std::vector<std::filesystem::path> Win32Platform::FindFiles(const std::filesystem::path& folder,

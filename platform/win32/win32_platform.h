@@ -17,11 +17,44 @@ class Win32Platform : public Platform {
   std::u16string GetClassNameW(WindowHandle window, int capacity) override;
   std::u16string GetWindowTextW(WindowHandle window, int capacity) override;
 
+  std::int16_t GetAsyncKeyState(int virtual_key) override;
+  KeyboardLayoutHandle GetKeyboardLayout(std::uint32_t thread) override;
+  std::u16string GetKeyboardLayoutNameW() override;
+  unsigned MapVirtualKeyExW(unsigned code, unsigned map_type, KeyboardLayoutHandle layout) override;
+  std::u16string GetKeyNameTextW(std::int32_t key_data, int capacity) override;
+  int ToAsciiEx(unsigned virtual_key, unsigned scan_code, const KeyboardState& state,
+                std::array<char16_t, 3>& chars, unsigned flags,
+                KeyboardLayoutHandle layout) override;
+
   bool SetForegroundWindow(WindowHandle window) override;
+  WindowHandle AllocateHWnd(MessageHandler handler) override;
+  void DeallocateHWnd(WindowHandle window) override;
+  std::intptr_t DefWindowProcW(WindowHandle window, unsigned message, std::uintptr_t wparam,
+                               std::intptr_t lparam) override;
+  unsigned RegisterWindowMessageW(std::u16string_view name) override;
+  bool PostMessageW(WindowHandle window, unsigned message, std::uintptr_t wparam,
+                    std::intptr_t lparam) override;
   int MessageBoxW(WindowHandle owner, std::u16string_view text, std::u16string_view caption,
                   unsigned type) override;
 
   unsigned SendInput(const KeyboardInput& input) override;
+
+  int ScreenWidth() override;
+  int ScreenHeight() override;
+  bool GetCursorPos(std::int32_t& x, std::int32_t& y) override;
+  void mouse_event(std::uint32_t flags, std::uint32_t dx, std::uint32_t dy, std::uint32_t data,
+                   std::uintptr_t extra_info) override;
+  int ShowCursor(bool show) override;
+  bool SwapMouseButton(bool swap) override;
+
+  ModuleHandle LoadLibraryW(const std::filesystem::path& path) override;
+  void* GetProcAddress(ModuleHandle module, const char* name) override;
+  bool FreeLibrary(ModuleHandle module) override;
+
+  std::optional<std::u16string> RegQueryString(RegistryRoot root, std::u16string_view key,
+                                               std::u16string_view value) override;
+  std::optional<OsVersion> GetVersionExW() override;
+  std::filesystem::path GetModuleFolder() override;
 
   std::vector<std::filesystem::path> FindFiles(const std::filesystem::path& folder,
                                                std::u16string_view pattern) override;

@@ -49,6 +49,12 @@ class RecordingOutput : public OutputSink {
   std::vector<std::pair<std::string, std::string>> calls;
 };
 
+class FakeErrorReporter : public ErrorReporter {
+ public:
+  void ReportError(const std::string& message) override { errors.push_back(message); }
+  std::vector<std::string> errors;
+};
+
 class FakeClimateHost : public ClimateHost {
  public:
   void SwitchInputLanguage(const std::u16string& locale) override {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/key_notation.h"
 #include "engine/us_layout.h"
 #include "engine/utf.h"
 #include "engine/virtual_keys.h"
@@ -155,6 +156,181 @@ std::u16string FakePlatform::GetWindowTextW(WindowHandle window, int capacity) {
   auto found = windows_.find(window);
   if (found == windows_.end() || capacity <= 0) return {};
   return found->second.title.substr(0, static_cast<std::size_t>(capacity - 1));
+}
+
+std::int16_t FakePlatform::GetAsyncKeyState(int virtual_key) {
+  Record("GetAsyncKeyState(" + std::to_string(virtual_key) + ")");
+  return (keys_[static_cast<std::size_t>(virtual_key) & 0xFF] & 0x80)
+             ? static_cast<std::int16_t>(0x8000)
+             : 0;
+}
+
+KeyboardLayoutHandle FakePlatform::GetKeyboardLayout(std::uint32_t thread) {
+  Record("GetKeyboardLayout(" + std::to_string(thread) + ")");
+  return 0x04090409;
+}
+
+std::u16string FakePlatform::GetKeyboardLayoutNameW() {
+  Record("GetKeyboardLayoutNameW()");
+  return u"00000409";
+}
+
+unsigned FakePlatform::MapVirtualKeyExW(unsigned code, unsigned map_type,
+                                        KeyboardLayoutHandle layout) {
+  Record("MapVirtualKeyExW(" + std::to_string(code) + "," + std::to_string(map_type) + "," +
+         Hex(layout) + ")");
+  const auto key = static_cast<std::uint16_t>(code);
+  if (map_type == 0) return UsScanCode(key);
+  if (map_type != 2) return 0;
+  // MAPVK_VK_TO_CHAR: the unshifted character, letters in upper case; bit 31 marks a dead key.
+  const char16_t c = UsCharForKey(key, key >= 'A' && key <= 'Z', false, false, false);
+  return c | (dead_keys_.count(key) ? 0x80000000u : 0u);
+}
+
+std::u16string FakePlatform::GetKeyNameTextW(std::int32_t key_data, int capacity) {
+  Record("GetKeyNameTextW(" + Hex(static_cast<std::uint32_t>(key_data)) + "," +
+         std::to_string(capacity) + ")");
+  const unsigned scan = (static_cast<std::uint32_t>(key_data) >> 16) & 0xFF;
+  const bool extended = key_data & (1 << 24);
+  for (unsigned key = 1; key < 256; ++key) {
+    if (UsScanCode(static_cast<std::uint16_t>(key)) != scan || key == vk::kLShift ||
+        key == vk::kLControl || key == vk::kLMenu || key == vk::kRControl || key == vk::kRMenu) {
+      continue;
+    }
+    const char16_t c = UsCharForKey(static_cast<std::uint16_t>(key), true, false, false, false);
+    std::u16string name;
+    if (key == vk::kSpace) {
+      name = u"Space";
+    } else if (c > 32 && c < 127) {
+      name = std::u16string(1, key >= 'A' && key <= 'Z' ? c : static_cast<char16_t>(key));
+    } else {
+      name = Utf8ToUtf16(KeyName(static_cast<std::uint16_t>(key)));
+    }
+    if (extended && !UsIsExtendedKey(static_cast<std::uint16_t>(key))) name = u"Num " + name;
+    return name.substr(0, static_cast<std::size_t>(std::max(capacity - 1, 0)));
+  }
+  return {};
+}
+
+int FakePlatform::ToAsciiEx(unsigned virtual_key, unsigned scan_code, const KeyboardState& state,
+                            std::array<char16_t, 3>& chars, unsigned flags,
+                            KeyboardLayoutHandle layout) {
+  Record("ToAsciiEx(" + std::to_string(virtual_key) + "," + Hex(scan_code) + "," +
+         std::to_string(flags) + "," + Hex(layout) + ")");
+  chars = {0, 0, 0};
+  const auto key = static_cast<std::uint16_t>(virtual_key);
+  if (dead_keys_.count(key)) {
+    chars[0] = u'\u00B4';  // the accent the dead key keeps for the next key
+    return -1;
+  }
+  chars[0] = UsCharForKey(key, state[vk::kShift] & 0x80, state[vk::kCapital] & 0x01,
+                          state[vk::kControl] & 0x80, state[vk::kMenu] & 0x80);
+  return chars[0] ? 1 : 0;
+}
+
+WindowHandle FakePlatform::AllocateHWnd(MessageHandler handler) {
+  const WindowHandle window = next_window_++;
+  Record("AllocateHWnd() -> " + Hex(window));
+  hidden_windows_[window] = std::move(handler);
+  return window;
+}
+
+void FakePlatform::DeallocateHWnd(WindowHandle window) {
+  Record("DeallocateHWnd(" + Hex(window) + ")");
+  hidden_windows_.erase(window);
+}
+
+std::intptr_t FakePlatform::DefWindowProcW(WindowHandle window, unsigned message,
+                                           std::uintptr_t wparam, std::intptr_t lparam) {
+  Record("DefWindowProcW(" + Hex(window) + "," + std::to_string(message) + "," + Hex(wparam) + "," +
+         Hex(static_cast<std::uintptr_t>(lparam)) + ")");
+  return 0;
+}
+
+std::intptr_t FakePlatform::SendMessage(WindowHandle window, unsigned message,
+                                        std::uintptr_t wparam, std::intptr_t lparam) {
+  auto found = hidden_windows_.find(window);
+  if (found == hidden_windows_.end()) return 0;
+  MessageHandler handler = found->second;
+  return handler(message, wparam, lparam);
+}
+
+unsigned FakePlatform::RegisterWindowMessageW(std::u16string_view name) {
+  Record("RegisterWindowMessageW(" + Utf16ToUtf8(name) + ")");
+  auto [entry, added] = registered_messages_.try_emplace(
+      std::u16string(name), 0xC000 + static_cast<unsigned>(registered_messages_.size()));
+  return entry->second;
+}
+
+bool FakePlatform::PostMessageW(WindowHandle window, unsigned message, std::uintptr_t wparam,
+                                std::intptr_t lparam) {
+  Record("PostMessageW(" + Hex(window) + "," + std::to_string(message) + "," + Hex(wparam) + "," +
+         Hex(static_cast<std::uintptr_t>(lparam)) + ")");
+  return true;
+}
+
+bool FakePlatform::GetCursorPos(std::int32_t& x, std::int32_t& y) {
+  Record("GetCursorPos()");
+  x = cursor_x_;
+  y = cursor_y_;
+  return true;
+}
+
+void FakePlatform::mouse_event(std::uint32_t flags, std::uint32_t dx, std::uint32_t dy,
+                               std::uint32_t data, std::uintptr_t extra_info) {
+  Record("mouse_event(" + Hex(flags) + "," + std::to_string(dx) + "," + std::to_string(dy) + "," +
+         std::to_string(data) + "," + std::to_string(extra_info) + ")");
+}
+
+int FakePlatform::ShowCursor(bool show) {
+  Record(std::string("ShowCursor(") + (show ? "true" : "false") + ")");
+  return 0;
+}
+
+bool FakePlatform::SwapMouseButton(bool swap) {
+  Record(std::string("SwapMouseButton(") + (swap ? "true" : "false") + ")");
+  return false;
+}
+
+void FakePlatform::AddLibrary(const std::filesystem::path& path,
+                              std::map<std::string, void*> exports) {
+  libraries_[path] = std::move(exports);
+}
+
+ModuleHandle FakePlatform::LoadLibraryW(const std::filesystem::path& path) {
+  Record("LoadLibraryW(" + path.string() + ")");
+  if (!libraries_.count(path)) return 0;
+  loaded_[next_module_] = path;
+  return next_module_++;
+}
+
+void* FakePlatform::GetProcAddress(ModuleHandle module, const char* name) {
+  Record(std::string("GetProcAddress(") + name + ")");
+  auto library = loaded_.find(module);
+  if (library == loaded_.end()) return nullptr;
+  const auto& exports = libraries_.at(library->second);
+  auto found = exports.find(name);
+  return found == exports.end() ? nullptr : found->second;
+}
+
+bool FakePlatform::FreeLibrary(ModuleHandle module) {
+  Record("FreeLibrary()");
+  return loaded_.erase(module) == 1;
+}
+
+std::optional<std::u16string> FakePlatform::RegQueryString(RegistryRoot root,
+                                                           std::u16string_view key,
+                                                           std::u16string_view value) {
+  Record(std::string("RegQueryString(") + (root == RegistryRoot::CurrentUser ? "HKCU" : "HKLM") +
+         "\\" + Utf16ToUtf8(key) + "," + Utf16ToUtf8(value) + ")");
+  auto found = registry_.find({root, std::u16string(key), std::u16string(value)});
+  if (found == registry_.end()) return std::nullopt;
+  return found->second;
+}
+
+std::optional<OsVersion> FakePlatform::GetVersionExW() {
+  Record("GetVersionExW()");
+  return version_;
 }
 
 bool FakePlatform::Refused(const std::string& call) {

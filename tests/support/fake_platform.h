@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/platform.h"
@@ -43,6 +44,31 @@ class FakePlatform : public Platform {
   // MoveFileExW, DeleteFileW, SetForegroundWindow) fails, as if the system refused it.
   void FailNext(const std::string& call) { failing_.insert(call); }
 
+  // Windows: delivers a message to a hidden window's handler as SendMessageW would; 0 when the
+  // window is gone.
+  std::intptr_t SendMessage(WindowHandle window, unsigned message, std::uintptr_t wparam,
+                            std::intptr_t lparam);
+  bool WindowAlive(WindowHandle window) const { return hidden_windows_.count(window) == 1; }
+
+  // Libraries: LoadLibraryW of path gives a module whose exports are these.
+  void AddLibrary(const std::filesystem::path& path, std::map<std::string, void*> exports);
+
+  // The system.
+  void SetRegistry(RegistryRoot root, std::u16string key, std::u16string value,
+                   std::u16string data) {
+    registry_[{root, std::move(key), std::move(value)}] = std::move(data);
+  }
+  void SetVersion(std::optional<OsVersion> version) { version_ = std::move(version); }
+  void SetScreen(int width, int height) {
+    screen_width_ = width;
+    screen_height_ = height;
+  }
+  void SetCursor(std::int32_t x, std::int32_t y) {
+    cursor_x_ = x;
+    cursor_y_ = y;
+  }
+  void SetModuleFolder(std::filesystem::path folder) { module_folder_ = std::move(folder); }
+
   // Called for every injected keystroke, after it is recorded.
   std::function<void(const KeyboardInput&)> on_send_input;
 
@@ -60,13 +86,45 @@ class FakePlatform : public Platform {
   unsigned MapVirtualKeyW(unsigned code, unsigned map_type) override;
   int ToAscii(unsigned virtual_key, unsigned scan_code, const KeyboardState& state,
               std::array<char16_t, 2>& chars, unsigned flags) override;
+  std::int16_t GetAsyncKeyState(int virtual_key) override;
+  KeyboardLayoutHandle GetKeyboardLayout(std::uint32_t thread) override;
+  std::u16string GetKeyboardLayoutNameW() override;
+  unsigned MapVirtualKeyExW(unsigned code, unsigned map_type, KeyboardLayoutHandle layout) override;
+  std::u16string GetKeyNameTextW(std::int32_t key_data, int capacity) override;
+  int ToAsciiEx(unsigned virtual_key, unsigned scan_code, const KeyboardState& state,
+                std::array<char16_t, 3>& chars, unsigned flags,
+                KeyboardLayoutHandle layout) override;
   WindowHandle GetForegroundWindow() override;
   std::u16string GetClassNameW(WindowHandle window, int capacity) override;
   std::u16string GetWindowTextW(WindowHandle window, int capacity) override;
   bool SetForegroundWindow(WindowHandle window) override;
+  WindowHandle AllocateHWnd(MessageHandler handler) override;
+  void DeallocateHWnd(WindowHandle window) override;
+  std::intptr_t DefWindowProcW(WindowHandle window, unsigned message, std::uintptr_t wparam,
+                               std::intptr_t lparam) override;
+  unsigned RegisterWindowMessageW(std::u16string_view name) override;
+  bool PostMessageW(WindowHandle window, unsigned message, std::uintptr_t wparam,
+                    std::intptr_t lparam) override;
   int MessageBoxW(WindowHandle owner, std::u16string_view text, std::u16string_view caption,
                   unsigned type) override;
   unsigned SendInput(const KeyboardInput& input) override;
+
+  int ScreenWidth() override { return screen_width_; }
+  int ScreenHeight() override { return screen_height_; }
+  bool GetCursorPos(std::int32_t& x, std::int32_t& y) override;
+  void mouse_event(std::uint32_t flags, std::uint32_t dx, std::uint32_t dy, std::uint32_t data,
+                   std::uintptr_t extra_info) override;
+  int ShowCursor(bool show) override;
+  bool SwapMouseButton(bool swap) override;
+
+  ModuleHandle LoadLibraryW(const std::filesystem::path& path) override;
+  void* GetProcAddress(ModuleHandle module, const char* name) override;
+  bool FreeLibrary(ModuleHandle module) override;
+
+  std::optional<std::u16string> RegQueryString(RegistryRoot root, std::u16string_view key,
+                                               std::u16string_view value) override;
+  std::optional<OsVersion> GetVersionExW() override;
+  std::filesystem::path GetModuleFolder() override { return module_folder_; }
 
   // Files are real files (tests work in a temporary folder).
   std::vector<std::filesystem::path> FindFiles(const std::filesystem::path& folder,
@@ -103,6 +161,19 @@ class FakePlatform : public Platform {
   std::map<FileHandle, std::FILE*> files_;
   FileHandle next_file_ = 1;
   std::string last_error_;
+  std::map<WindowHandle, MessageHandler> hidden_windows_;
+  WindowHandle next_window_ = 0x1000;
+  std::map<std::u16string, unsigned> registered_messages_;
+  std::map<std::filesystem::path, std::map<std::string, void*>> libraries_;
+  std::map<ModuleHandle, std::filesystem::path> loaded_;
+  ModuleHandle next_module_ = 0x7000;
+  std::map<std::tuple<RegistryRoot, std::u16string, std::u16string>, std::u16string> registry_;
+  std::optional<OsVersion> version_ = OsVersion{2, 6, 1, u"Service Pack 1"};
+  int screen_width_ = 1920;
+  int screen_height_ = 1080;
+  std::int32_t cursor_x_ = 0;
+  std::int32_t cursor_y_ = 0;
+  std::filesystem::path module_folder_ = "/program";
 };
 
 // "ab" for u"ab": test messages in ASCII, anything else as \uXXXX.

@@ -1,0 +1,204 @@
+#include "hooks/cp_key_hook.h"
+
+#include <array>
+#include <exception>
+
+#include "engine/virtual_keys.h"
+
+namespace kavolt {
+namespace {
+
+constexpr unsigned kWmKeyDown = 256;
+constexpr unsigned kWmSysKeyDown = 260;
+constexpr unsigned kMapVkToVsc = 0;
+constexpr unsigned kMapVkToChar = 2;
+constexpr int kKeyNameCapacity = 101;
+
+bool Held(std::int16_t state) { return state < 0; }
+
+template <typename Function>
+Function As(void* address) {
+  return reinterpret_cast<Function>(address);
+}
+
+}  // namespace
+
+std::int32_t TCPKeyHook::KeyRepeatCounter = 0;
+
+TCPKeyHook::TCPKeyHook(Platform& platform, ErrorReporter& errors, std::filesystem::path library)
+    : platform_(platform), errors_(errors), library_path_(std::move(library)) {
+  FWindowHandle =
+      platform_.AllocateHWnd([this](unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
+        return WndProc(message, wparam, lparam);
+      });
+  KeyRepeatCounter = 0;
+  FKeyboardLayoutHandle = platform_.GetKeyboardLayout(0);
+  FKeyboardLayout = platform_.GetKeyboardLayoutNameW();
+}
+
+TCPKeyHook::~TCPKeyHook() {
+  if (FHookLibLoaded && FEnabled) {
+    if (FLowLevelHook) {
+      exports_.StopLL();
+    } else {
+      exports_.Stop();
+    }
+  }
+  UnloadHookLibrary();
+  platform_.DeallocateHWnd(FWindowHandle);
+}
+
+bool TCPKeyHook::LoadHookLibrary() {
+  if (FHookLibLoaded) return false;
+  library_ = platform_.LoadLibraryW(library_path_);
+  if (!library_) return false;
+  std::array<void*, std::size(bus::kExportNames)> found{};
+  bool all = true;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    found[i] = platform_.GetProcAddress(library_, bus::kExportNames[i]);
+    all = all && found[i];
+  }
+  if (!all) {
+    platform_.FreeLibrary(library_);
+    library_ = 0;
+    return false;
+  }
+  exports_ = Exports{As<bus::Start>(found[0]),      As<bus::Stop>(found[1]),
+                     As<bus::UpdateHook>(found[2]), As<bus::StartLL>(found[3]),
+                     As<bus::StopLL>(found[4]),     As<bus::UpdateHookLL>(found[5]),
+                     As<bus::GetDataLL>(found[6])};
+  FHookLibLoaded = true;
+  return true;
+}
+
+bool TCPKeyHook::UnloadHookLibrary() {
+  if (!library_) return false;
+  platform_.FreeLibrary(library_);
+  library_ = 0;
+  exports_ = Exports{};
+  FHookLibLoaded = false;
+  return true;
+}
+
+bool TCPKeyHook::Start_KeyHook() {
+  if (FEnabled) return false;
+  // After a refused start the library is still held: loading it again answers false, so the
+  // start is not retried until Stop_KeyHook has released it.
+  if (!LoadHookLibrary()) return false;
+  FEnabled = FLowLevelHook
+                 ? exports_.StartLL(FWindowHandle, FUserHookMsg, FDisableKeyboard, FHookInjected)
+                 : exports_.Start(FWindowHandle, FUserHookMsg, FDisableKeyboard);
+  return FEnabled;
+}
+
+bool TCPKeyHook::Stop_KeyHook() {
+  bool result = false;
+  struct UnloadAtEnd {
+    TCPKeyHook& hook;
+    ~UnloadAtEnd() { hook.UnloadHookLibrary(); }
+  } unload{*this};
+  if (FEnabled) result = FLowLevelHook ? exports_.StopLL() : exports_.Stop();
+  FEnabled = false;
+  return result;
+}
+
+bool TCPKeyHook::UpdateHook() {
+  if (!FEnabled) return false;
+  return FLowLevelHook ? exports_.UpdateHookLL(FDisableKeyboard, FHookInjected)
+                       : exports_.UpdateHook(FDisableKeyboard);
+}
+
+std::intptr_t TCPKeyHook::WndProc(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
+  if (message != FUserHookMsg) {
+    return platform_.DefWindowProcW(FWindowHandle, message, wparam, lparam);
+  }
+  try {
+    if (FLowLevelHook) {
+      DecodeLowLevel(wparam);
+    } else {
+      DecodeStandard(wparam, lparam);
+    }
+  } catch (const std::exception& error) {
+    errors_.ReportError(error.what());
+  } catch (...) {
+    errors_.ReportError("An unknown error was raised while a key was handled");
+  }
+  return 1;
+}
+
+void TCPKeyHook::CountRepeat(TKeyStates& states) {
+  KeyRepeatCounter = states.KeyRepeated && states.KeyDown ? KeyRepeatCounter + 1 : 0;
+  states.RepeatCount = KeyRepeatCounter;
+}
+
+void TCPKeyHook::FillKeyName(std::int32_t key_data, TKeyNames& names) {
+  const std::u16string name = platform_.GetKeyNameTextW(key_data, kKeyNameCapacity);
+  std::copy_n(name.begin(), std::min<std::size_t>(name.size(), kKeyNameCapacity - 1),
+              names.KeyExtName.begin());
+}
+
+void TCPKeyHook::Translate(unsigned virtual_key, unsigned scan_argument, const KeyboardState& state,
+                           TKeyStates& states, TKeyNames& names) {
+  std::array<char16_t, 3> buffer{};
+  const unsigned probe =
+      platform_.MapVirtualKeyExW(virtual_key, kMapVkToChar, FKeyboardLayoutHandle);
+  // A dead key is translated twice: the first call consumes the accent the layout keeps.
+  if (probe & 0x80000000u) {
+    platform_.ToAsciiEx(virtual_key, scan_argument, state, buffer, 0, FKeyboardLayoutHandle);
+  }
+  const int result =
+      platform_.ToAsciiEx(virtual_key, scan_argument, state, buffer, 0, FKeyboardLayoutHandle);
+  names.KeyChar = result == 0 ? 0 : buffer[0];
+  states.DeadKey = result < 0;
+  states.DoubleKey = result == 2;
+}
+
+void TCPKeyHook::DecodeStandard(std::uintptr_t wparam, std::intptr_t lparam) {
+  KeyboardState state{};
+  platform_.GetKeyboardState(state);
+  const auto data = static_cast<std::uint32_t>(lparam);
+  TKeyStates states;
+  TKeyNames names;
+  states.KeyInfo.vkCode = static_cast<std::uint32_t>(wparam);
+  states.KeyInfo.scanCode = data;
+  states.KeyDown = !(data & (1u << 31));
+  states.KeyRepeated = data & (1u << 30);
+  states.AltDown = data & (1u << 29);
+  states.MenuKey = data & (1u << 28);
+  states.ExtendedKey = data & (1u << 24);
+  states.CtrlDown = Held(platform_.GetKeyState(vk::kControl));
+  states.ShiftDown = Held(platform_.GetKeyState(vk::kShift));
+  CountRepeat(states);
+  FillKeyName(static_cast<std::int32_t>(data), names);
+  Translate(states.KeyInfo.vkCode, data, state, states, names);
+  states.InjectedKey = false;
+  if (OnKey) OnKey(*this, states, names);
+}
+
+void TCPKeyHook::DecodeLowLevel(std::uintptr_t wparam) {
+  // After a stop no record can be fetched; such a late message is dropped.
+  if (!FHookLibLoaded) return;
+  TKeyStates states;
+  TKeyNames names;
+  states.KeyInfo = *exports_.GetDataLL();
+  states.InjectedKey = states.KeyInfo.flags & 0x10;
+  states.KeyDown = wparam == kWmKeyDown || wparam == kWmSysKeyDown;
+  states.CtrlDown = Held(platform_.GetAsyncKeyState(vk::kControl));
+  states.ShiftDown = Held(platform_.GetAsyncKeyState(vk::kShift));
+  states.AltDown = Held(platform_.GetAsyncKeyState(vk::kMenu));
+  states.MenuKey = false;
+  states.ExtendedKey = states.KeyInfo.flags & 0x01;
+  states.KeyRepeated = states.KeyDown;
+  CountRepeat(states);
+  std::uint32_t key_data = platform_.MapVirtualKeyW(states.KeyInfo.vkCode, kMapVkToVsc) << 16;
+  if (states.ExtendedKey) key_data |= 1u << 24;
+  FillKeyName(static_cast<std::int32_t>(key_data), names);
+  KeyboardState state{};
+  platform_.GetKeyboardState(state);
+  // Caps Lock toggled on (and not held) counts, whatever the copied state says.
+  if (platform_.GetKeyState(vk::kCapital) == 1) state[vk::kCapital] = 1;
+  Translate(states.KeyInfo.vkCode, key_data, state, states, names);
+  if (OnKey) OnKey(*this, states, names);
+}
+
+}  // namespace kavolt

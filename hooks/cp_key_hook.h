@@ -1,0 +1,97 @@
+// The keyboard hook component: starts the system-wide keyboard hook in Bus.dll, receives one
+// message per keyboard event on a hidden window, decodes it into TKeyStates and TKeyNames and
+// calls OnKey. The engine drives its DisableKeyboard switch to withhold the keys it replaces.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "engine/engine_host.h"
+#include "engine/hook_records.h"
+#include "hooks/hook_library_abi.h"
+#include "platform/platform.h"
+
+namespace kavolt {
+
+inline constexpr std::uint32_t kDefaultKeyHookMessage = 1124;  // WM_USER + 100
+
+class TCPKeyHook : public TObject, public KeyBlocker {
+ public:
+  // library: Bus.dll by its full path. Errors raised while a hook message is handled go to
+  // errors, to be shown once the hook callback has returned.
+  TCPKeyHook(Platform& platform, ErrorReporter& errors, std::filesystem::path library);
+  ~TCPKeyHook() override;
+  TCPKeyHook(const TCPKeyHook&) = delete;
+  TCPKeyHook& operator=(const TCPKeyHook&) = delete;
+
+  // Loads the library if needed and starts the hook in the current mode; true: it runs.
+  bool Start_KeyHook();
+  // Stops the hook and releases the library; the library's answer, false when not running.
+  bool Stop_KeyHook();
+  // Passes DisableKeyboard (and, low-level, HookInjected) to the running hook; false when not
+  // running.
+  bool UpdateHook() override;
+
+  // The hidden window's procedure: hook messages are decoded and answered 1.
+  std::intptr_t WndProc(unsigned message, std::uintptr_t wparam, std::intptr_t lparam);
+
+  bool HookLibLoaded() const { return FHookLibLoaded; }
+  kavolt::WindowHandle WindowHandle() const { return FWindowHandle; }
+  bool Enabled() const { return FEnabled; }
+  const std::u16string& KeyboardLayout() const { return FKeyboardLayout; }
+  kavolt::KeyboardLayoutHandle KeyboardLayoutHandle() const { return FKeyboardLayoutHandle; }
+
+  // Setters store only a changed value; none reaches a running hook by itself.
+  std::uint32_t UserHookMsg() const { return FUserHookMsg; }
+  void SetUserHookMsg(std::uint32_t value) { FUserHookMsg = value; }
+  bool DisableKeyboard() const override { return FDisableKeyboard; }
+  void SetDisableKeyboard(bool value) override { FDisableKeyboard = value; }
+  bool HookInjected() const { return FHookInjected; }
+  void SetHookInjected(bool value) { FHookInjected = value; }
+  bool LowLevelHook() const { return FLowLevelHook; }
+  void SetLowLevelHook(bool value) { FLowLevelHook = value; }
+
+  TKeyHookedEvent OnKey;
+
+  // One counter of key repeats for every instance and every key; zeroed by each construction.
+  static std::int32_t KeyRepeatCounter;
+
+ private:
+  bool LoadHookLibrary();
+  bool UnloadHookLibrary();
+  void DecodeStandard(std::uintptr_t wparam, std::intptr_t lparam);
+  void DecodeLowLevel(std::uintptr_t wparam);
+  void CountRepeat(TKeyStates& states);
+  // Fills KeyChar, DeadKey and DoubleKey from the key's translation under FKeyboardLayoutHandle.
+  void Translate(unsigned virtual_key, unsigned scan_argument, const KeyboardState& state,
+                 TKeyStates& states, TKeyNames& names);
+  void FillKeyName(std::int32_t key_data, TKeyNames& names);
+
+  Platform& platform_;
+  ErrorReporter& errors_;
+  std::filesystem::path library_path_;
+
+  bool FHookLibLoaded = false;
+  kavolt::WindowHandle FWindowHandle = 0;
+  std::uint32_t FUserHookMsg = kDefaultKeyHookMessage;
+  bool FDisableKeyboard = false;
+  bool FHookInjected = false;
+  bool FLowLevelHook = false;
+  bool FEnabled = false;
+  std::u16string FKeyboardLayout;
+  kavolt::KeyboardLayoutHandle FKeyboardLayoutHandle = 0;
+
+  ModuleHandle library_ = 0;
+  struct Exports {
+    bus::Start Start = nullptr;
+    bus::Stop Stop = nullptr;
+    bus::UpdateHook UpdateHook = nullptr;
+    bus::StartLL StartLL = nullptr;
+    bus::StopLL StopLL = nullptr;
+    bus::UpdateHookLL UpdateHookLL = nullptr;
+    bus::GetDataLL GetDataLL = nullptr;
+  } exports_;
+};
+
+}  // namespace kavolt

@@ -1,0 +1,56 @@
+// What the hook components and the hook libraries (Bus.dll, Bird.dll) agree on: the exports'
+// names and signatures, and the records that cross between them. Both sides are built from this
+// header, so they cannot drift apart. Booleans cross as one byte, 0 or 1.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/hook_records.h"
+#include "platform/platform.h"
+
+namespace kavolt {
+
+using HookBool = std::uint8_t;
+
+// The layout of the platform's MOUSEHOOKSTRUCT (pointer-sized window and extra information).
+struct MouseHookRecord {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::uintptr_t window = 0;
+  std::uint32_t hit_test_code = 0;
+  std::uintptr_t extra_info = 0;
+};
+
+namespace bus {
+inline constexpr const char* kExportNames[] = {
+    "KeyboardHook_Start",    "KeyboardHook_Stop",   "KeyboardHook_UpdateHook",
+    "KeyboardHook_StartLL",  "KeyboardHook_StopLL", "KeyboardHook_UpdateHookLL",
+    "KeyboardHook_GetDataLL"};
+using Start = HookBool(KAVOLT_STDCALL*)(std::uintptr_t window, std::uint32_t message,
+                                        HookBool disable);
+using Stop = HookBool(KAVOLT_STDCALL*)();
+using UpdateHook = HookBool(KAVOLT_STDCALL*)(HookBool disable);
+using StartLL = HookBool(KAVOLT_STDCALL*)(std::uintptr_t window, std::uint32_t message,
+                                          HookBool disable, HookBool report_injected);
+using StopLL = HookBool(KAVOLT_STDCALL*)();
+using UpdateHookLL = HookBool(KAVOLT_STDCALL*)(HookBool disable, HookBool report_injected);
+using GetDataLL = const TKbDllHookStruct*(KAVOLT_STDCALL*)();
+}  // namespace bus
+
+namespace bird {
+inline constexpr const char* kExportNames[] = {"MouseHook_Start",         "MouseHook_Stop",
+                                               "MouseHook_GetData",       "MouseHook_UpdateHook",
+                                               "MouseHook_InvertPointer", "MouseHook_WrapPointer"};
+using Start = HookBool(KAVOLT_STDCALL*)(std::uintptr_t window, std::uint32_t message,
+                                        TMouseHookFilters filters);
+using Stop = HookBool(KAVOLT_STDCALL*)();
+using GetData = const MouseHookRecord*(KAVOLT_STDCALL*)();
+using UpdateHook = HookBool(KAVOLT_STDCALL*)(TMouseHookFilters filters);
+using InvertPointer = void(KAVOLT_STDCALL*)(HookBool x_changed, HookBool y_changed,
+                                            std::uint16_t* x, std::uint16_t* last_x,
+                                            std::uint16_t* y, std::uint16_t* last_y, HookBool wrap);
+using WrapPointer = void(KAVOLT_STDCALL*)(HookBool at_side, HookBool at_top_or_bottom,
+                                          std::uint16_t* x, std::uint16_t* y);
+}  // namespace bird
+
+}  // namespace kavolt
