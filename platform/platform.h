@@ -33,6 +33,18 @@ using MessageHandler =
 
 enum class RegistryRoot { CurrentUser, LocalMachine };
 
+// A registry value as read: whether the key and the value exist, and the data of the two types
+// the program reads.
+struct RegistryValue {
+  enum class Kind { NoKey, NoValue, Text, Number, OtherType };
+  Kind kind = Kind::NoKey;
+  std::u16string text;       // REG_SZ, REG_EXPAND_SZ
+  std::uint32_t number = 0;  // REG_DWORD
+};
+
+inline constexpr int kSwHide = 0;
+inline constexpr int kSwShowNormal = 1;
+
 // What GetVersionExW reports.
 struct OsVersion {
   std::uint32_t platform_id = 0;  // 1 VER_PLATFORM_WIN32_WINDOWS, 2 VER_PLATFORM_WIN32_NT
@@ -110,11 +122,18 @@ class Platform {
   virtual unsigned RegisterWindowMessageW(std::u16string_view name) = 0;
   virtual bool PostMessageW(WindowHandle window, unsigned message, std::uintptr_t wparam,
                             std::intptr_t lparam) = 0;
+  // Ends the message loop once it takes the request.
+  virtual void PostQuitMessage(int exit_code) = 0;
+  virtual bool ShowWindow(WindowHandle window, int command) = 0;
+  virtual void ShellExecuteW(WindowHandle owner, std::u16string_view verb, std::u16string_view file,
+                             int show) = 0;
   virtual int MessageBoxW(WindowHandle owner, std::u16string_view text, std::u16string_view caption,
                           unsigned type) = 0;
 
   // Injects one keyboard record; returns the number of records inserted.
   virtual unsigned SendInput(const KeyboardInput& input) = 0;
+  virtual void keybd_event(std::uint8_t virtual_key, std::uint8_t scan_code, std::uint32_t flags,
+                           std::uintptr_t extra_info) = 0;
 
   // Mouse and screen.
   virtual int ScreenWidth() = 0;  // the primary screen, in pixels
@@ -130,9 +149,16 @@ class Platform {
   virtual void* GetProcAddress(ModuleHandle module, const char* name) = 0;
   virtual bool FreeLibrary(ModuleHandle module) = 0;
 
-  // The system. A string value, or none when the key or the value is missing.
-  virtual std::optional<std::u16string> RegQueryString(RegistryRoot root, std::u16string_view key,
-                                                       std::u16string_view value) = 0;
+  // The system. Keys are opened read-only; value "" asks only whether the key exists.
+  virtual RegistryValue RegQueryValue(RegistryRoot root, std::u16string_view key,
+                                      std::u16string_view value) = 0;
+  // A text value, or none when the key or the value is missing or holds another type.
+  std::optional<std::u16string> RegQueryString(RegistryRoot root, std::u16string_view key,
+                                               std::u16string_view value) {
+    RegistryValue read = RegQueryValue(root, key, value);
+    if (read.kind != RegistryValue::Kind::Text) return std::nullopt;
+    return std::move(read.text);
+  }
   // None when the call fails.
   virtual std::optional<OsVersion> GetVersionExW() = 0;
   // The folder of the running executable.

@@ -1,6 +1,9 @@
 #include "platform/win32/win32_platform.h"
 
+#include <shellapi.h>
 #include <windows.h>
+
+#include <cstring>
 
 #include <map>
 #include <vector>
@@ -109,6 +112,22 @@ int Win32Platform::ToAsciiEx(unsigned virtual_key, unsigned scan_code, const Key
   return result;
 }
 
+void Win32Platform::keybd_event(std::uint8_t virtual_key, std::uint8_t scan_code,
+                                std::uint32_t flags, std::uintptr_t extra_info) {
+  ::keybd_event(virtual_key, scan_code, flags, extra_info);
+}
+
+void Win32Platform::PostQuitMessage(int exit_code) { ::PostQuitMessage(exit_code); }
+
+bool Win32Platform::ShowWindow(WindowHandle window, int command) {
+  return ::ShowWindow(ToHwnd(window), command) != FALSE;
+}
+
+void Win32Platform::ShellExecuteW(WindowHandle owner, std::u16string_view verb,
+                                  std::u16string_view file, int show) {
+  ::ShellExecuteW(ToHwnd(owner), Wide(verb).c_str(), Wide(file).c_str(), nullptr, nullptr, show);
+}
+
 bool Win32Platform::SetForegroundWindow(WindowHandle window) {
   return ::SetForegroundWindow(ToHwnd(window)) != FALSE;
 }
@@ -122,8 +141,10 @@ WindowHandle Win32Platform::AllocateHWnd(MessageHandler handler) {
     return ::RegisterClassW(&description);
   }();
   if (!window_class) return 0;
-  HWND window = ::CreateWindowExW(0, kHiddenWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                  ::GetModuleHandleW(nullptr), nullptr);
+  // A hidden top-level window, not a message-only one: broadcasts such as "TaskbarCreated"
+  // reach it too.
+  HWND window = ::CreateWindowExW(WS_EX_TOOLWINDOW, kHiddenWindowClass, L"", WS_POPUP, 0, 0, 0, 0,
+                                  nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
   if (window) HiddenWindows()[window] = std::move(handler);
   return reinterpret_cast<WindowHandle>(window);
 }
@@ -198,28 +219,36 @@ bool Win32Platform::FreeLibrary(ModuleHandle module) {
   return ::FreeLibrary(reinterpret_cast<HMODULE>(module)) != FALSE;
 }
 
-std::optional<std::u16string> Win32Platform::RegQueryString(RegistryRoot root,
-                                                            std::u16string_view key,
-                                                            std::u16string_view value) {
+RegistryValue Win32Platform::RegQueryValue(RegistryRoot root, std::u16string_view key,
+                                           std::u16string_view value) {
+  RegistryValue read;
   HKEY opened = nullptr;
   if (::RegOpenKeyExW(root == RegistryRoot::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE,
                       Wide(key).c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) {
-    return std::nullopt;
+    return read;
   }
+  read.kind = RegistryValue::Kind::NoValue;
   const std::wstring name = Wide(value);
   DWORD type = 0;
   DWORD size = 0;
-  std::optional<std::u16string> result;
-  if (::RegQueryValueExW(opened, name.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
-      (type == REG_SZ || type == REG_EXPAND_SZ)) {
-    std::vector<wchar_t> data(size / sizeof(wchar_t) + 1, L'\0');
-    if (::RegQueryValueExW(opened, name.c_str(), nullptr, &type,
-                           reinterpret_cast<BYTE*>(data.data()), &size) == ERROR_SUCCESS) {
-      result = Narrow(data.data());
+  if (!value.empty() &&
+      ::RegQueryValueExW(opened, name.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
+    std::vector<BYTE> data(size + sizeof(wchar_t), 0);
+    if (::RegQueryValueExW(opened, name.c_str(), nullptr, &type, data.data(), &size) ==
+        ERROR_SUCCESS) {
+      if (type == REG_SZ || type == REG_EXPAND_SZ) {
+        read.kind = RegistryValue::Kind::Text;
+        read.text = Narrow(reinterpret_cast<const wchar_t*>(data.data()));
+      } else if (type == REG_DWORD && size == sizeof(DWORD)) {
+        read.kind = RegistryValue::Kind::Number;
+        std::memcpy(&read.number, data.data(), sizeof(DWORD));
+      } else {
+        read.kind = RegistryValue::Kind::OtherType;
+      }
     }
   }
   ::RegCloseKey(opened);
-  return result;
+  return read;
 }
 
 std::optional<OsVersion> Win32Platform::GetVersionExW() {

@@ -38,6 +38,12 @@ class Win32Platform : public Platform {
                   unsigned type) override;
 
   unsigned SendInput(const KeyboardInput& input) override;
+  void keybd_event(std::uint8_t virtual_key, std::uint8_t scan_code, std::uint32_t flags,
+                   std::uintptr_t extra_info) override;
+  void PostQuitMessage(int exit_code) override;
+  bool ShowWindow(WindowHandle window, int command) override;
+  void ShellExecuteW(WindowHandle owner, std::u16string_view verb, std::u16string_view file,
+                     int show) override;
 
   int ScreenWidth() override;
   int ScreenHeight() override;
@@ -51,8 +57,8 @@ class Win32Platform : public Platform {
   void* GetProcAddress(ModuleHandle module, const char* name) override;
   bool FreeLibrary(ModuleHandle module) override;
 
-  std::optional<std::u16string> RegQueryString(RegistryRoot root, std::u16string_view key,
-                                               std::u16string_view value) override;
+  RegistryValue RegQueryValue(RegistryRoot root, std::u16string_view key,
+                              std::u16string_view value) override;
   std::optional<OsVersion> GetVersionExW() override;
   std::filesystem::path GetModuleFolder() override;
 

@@ -318,14 +318,40 @@ bool FakePlatform::FreeLibrary(ModuleHandle module) {
   return loaded_.erase(module) == 1;
 }
 
-std::optional<std::u16string> FakePlatform::RegQueryString(RegistryRoot root,
-                                                           std::u16string_view key,
-                                                           std::u16string_view value) {
-  Record(std::string("RegQueryString(") + (root == RegistryRoot::CurrentUser ? "HKCU" : "HKLM") +
+RegistryValue FakePlatform::RegQueryValue(RegistryRoot root, std::u16string_view key,
+                                          std::u16string_view value) {
+  Record(std::string("RegQueryValue(") + (root == RegistryRoot::CurrentUser ? "HKCU" : "HKLM") +
          "\\" + Utf16ToUtf8(key) + "," + Utf16ToUtf8(value) + ")");
   auto found = registry_.find({root, std::u16string(key), std::u16string(value)});
-  if (found == registry_.end()) return std::nullopt;
-  return found->second;
+  if (found != registry_.end()) return found->second;
+  bool key_exists = registry_keys_.count({root, std::u16string(key)}) == 1;
+  for (const auto& [where, data] : registry_) {
+    key_exists = key_exists || (std::get<0>(where) == root && std::get<1>(where) == key);
+  }
+  RegistryValue missing;
+  missing.kind = key_exists ? RegistryValue::Kind::NoValue : RegistryValue::Kind::NoKey;
+  return missing;
+}
+
+void FakePlatform::keybd_event(std::uint8_t virtual_key, std::uint8_t scan_code,
+                               std::uint32_t flags, std::uintptr_t extra_info) {
+  Record("keybd_event(" + std::to_string(virtual_key) + "," + Hex(scan_code) + "," +
+         std::to_string(flags) + "," + std::to_string(extra_info) + ")");
+}
+
+void FakePlatform::PostQuitMessage(int exit_code) {
+  Record("PostQuitMessage(" + std::to_string(exit_code) + ")");
+}
+
+bool FakePlatform::ShowWindow(WindowHandle window, int command) {
+  Record("ShowWindow(" + Hex(window) + "," + std::to_string(command) + ")");
+  return true;
+}
+
+void FakePlatform::ShellExecuteW(WindowHandle owner, std::u16string_view verb,
+                                 std::u16string_view file, int show) {
+  Record("ShellExecuteW(" + Hex(owner) + "," + Utf16ToUtf8(verb) + "," + Utf16ToUtf8(file) + "," +
+         std::to_string(show) + ")");
 }
 
 std::optional<OsVersion> FakePlatform::GetVersionExW() {

@@ -56,7 +56,17 @@ class FakePlatform : public Platform {
   // The system.
   void SetRegistry(RegistryRoot root, std::u16string key, std::u16string value,
                    std::u16string data) {
-    registry_[{root, std::move(key), std::move(value)}] = std::move(data);
+    RegistryValue text{RegistryValue::Kind::Text, std::move(data), 0};
+    registry_[{root, std::move(key), std::move(value)}] = std::move(text);
+  }
+  void SetRegistryNumber(RegistryRoot root, std::u16string key, std::u16string value,
+                         std::uint32_t number) {
+    registry_[{root, std::move(key), std::move(value)}] =
+        RegistryValue{RegistryValue::Kind::Number, {}, number};
+  }
+  // A key with no values (or only ones the test does not name).
+  void AddRegistryKey(RegistryRoot root, std::u16string key) {
+    registry_keys_.insert({root, std::move(key)});
   }
   void SetVersion(std::optional<OsVersion> version) { version_ = std::move(version); }
   void SetScreen(int width, int height) {
@@ -108,6 +118,12 @@ class FakePlatform : public Platform {
   int MessageBoxW(WindowHandle owner, std::u16string_view text, std::u16string_view caption,
                   unsigned type) override;
   unsigned SendInput(const KeyboardInput& input) override;
+  void keybd_event(std::uint8_t virtual_key, std::uint8_t scan_code, std::uint32_t flags,
+                   std::uintptr_t extra_info) override;
+  void PostQuitMessage(int exit_code) override;
+  bool ShowWindow(WindowHandle window, int command) override;
+  void ShellExecuteW(WindowHandle owner, std::u16string_view verb, std::u16string_view file,
+                     int show) override;
 
   int ScreenWidth() override { return screen_width_; }
   int ScreenHeight() override { return screen_height_; }
@@ -121,8 +137,8 @@ class FakePlatform : public Platform {
   void* GetProcAddress(ModuleHandle module, const char* name) override;
   bool FreeLibrary(ModuleHandle module) override;
 
-  std::optional<std::u16string> RegQueryString(RegistryRoot root, std::u16string_view key,
-                                               std::u16string_view value) override;
+  RegistryValue RegQueryValue(RegistryRoot root, std::u16string_view key,
+                              std::u16string_view value) override;
   std::optional<OsVersion> GetVersionExW() override;
   std::filesystem::path GetModuleFolder() override { return module_folder_; }
 
@@ -167,7 +183,8 @@ class FakePlatform : public Platform {
   std::map<std::filesystem::path, std::map<std::string, void*>> libraries_;
   std::map<ModuleHandle, std::filesystem::path> loaded_;
   ModuleHandle next_module_ = 0x7000;
-  std::map<std::tuple<RegistryRoot, std::u16string, std::u16string>, std::u16string> registry_;
+  std::map<std::tuple<RegistryRoot, std::u16string, std::u16string>, RegistryValue> registry_;
+  std::set<std::pair<RegistryRoot, std::u16string>> registry_keys_;
   std::optional<OsVersion> version_ = OsVersion{2, 6, 1, u"Service Pack 1"};
   int screen_width_ = 1920;
   int screen_height_ = 1080;

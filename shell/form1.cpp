@@ -1,0 +1,265 @@
+#include "shell/form1.h"
+
+#include <exception>
+
+#include "engine/utf.h"
+#include "engine/virtual_keys.h"
+#include "hooks/input_language.h"
+#include "shell/regional_setup.h"
+
+namespace kavolt {
+namespace {
+
+constexpr std::uint32_t kKeyEventExtendedKey = 1;
+constexpr unsigned kWmNull = 0;
+constexpr std::u16string_view kHyphens = u"-----------------------";
+
+}  // namespace
+
+TForm1::TForm1(Platform& platform, TApplication& application, TForm5& form5, ShellWindows& shell,
+               std::filesystem::path program_folder)
+    : engine(platform, *this, *this, output),
+      keystrokes(platform, *this, engine.TargetWindow),
+      output(keystrokes),
+      platform_(platform),
+      application_(application),
+      form5_(form5),
+      shell_(shell),
+      program_folder_(std::move(program_folder)) {
+  BuildMenu();
+  selection = std::make_unique<KeymapSelection>(
+      platform_, engine, catalogue, *Language1, *Layout1, *this,
+      SelectionPlaces{program_folder_ / "Data", program_folder_ / "Settings.xml"});
+  Handle =
+      platform_.AllocateHWnd([this](unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
+        return WndProc(message, wparam, lparam);
+      });
+  TntTrayIcon1.SetHint(u"Keymap Off");
+  TntTrayIcon1.PopupMenu = &TntPopupMenu1;
+  TntTrayIcon1.OnMouseDown = [this](MouseButton button) { trayclick(button); };
+}
+
+TForm1::~TForm1() {
+  FormDestroy();
+  platform_.DeallocateHWnd(Handle);
+}
+
+void TForm1::BuildMenu() {
+  struct ItemSpec {
+    TMenuItem** item;
+    std::u16string_view caption;
+    int group;
+    bool visible;
+    std::function<void()> command;
+  };
+  const ItemSpec items[] = {
+      {&Layout1, u"Layout", 0, true, nullptr},
+      {&Language1, u"Language", 0, true, nullptr},
+      {&N2, kHyphens, 0, true, [] {}},
+      {&SaveasDefault1, u"Save as Default", 0, true, [this] { SaveasDefault1Click(); }},
+      {&OnScreenKeyboard1, u"Display Keyboard ", 1, true, [this] { KeymapHelp2Click(); }},
+      {&N1, kHyphens, 1, true, [] {}},
+      {&oggleScollLock1, u"Toggle (Scoll Lock)", 1, true, [this] { oggleScollLock1Click(); }},
+      {&pausepromode1, u"Pause ENPS Mode", 1, true, [this] { pausepromode1Click(); }},
+      {&ManageProfiles1, u"Settings", 1, false, [this] { ManageProfiles1Click(); }},
+      {&sett1, u"Key Preview", 3, false, nullptr},
+      {&CheckforUpdatesnow1, u"Check for Updates", 3, false,
+       [this] { CheckforUpdatesnow1Click(); }},
+      {&VisitHelppage1, u"Visit Help page", 3, true, [this] { VisitHelppage1Click(); }},
+      {&About1, u"About Kavolt", 3, true, [this] { About1Click(); }},
+      {&Exit1, u"Exit", 4, true, [this] { Exit1Click(); }},
+  };
+  for (const ItemSpec& spec : items) {
+    auto item = std::make_unique<TMenuItem>(std::u16string(spec.caption));
+    item->GroupIndex = spec.group;
+    item->Visible = spec.visible;
+    if (spec.command) {
+      item->OnClick = [this, command = spec.command](TObject&) { Guarded(command); };
+    }
+    *spec.item = &TntPopupMenu1.Add(std::move(item));
+  }
+  oggleScollLock1->SetChecked(true);
+}
+
+void TForm1::Guarded(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const std::exception& error) {
+    application_.ShowException(error.what());
+  }
+}
+
+bool TForm1::NetFrameworkInstalled(std::u16string_view NetFrameWorkId) {
+  return platform_.RegQueryValue(RegistryRoot::LocalMachine, NetFrameWorkId, u"").kind !=
+         RegistryValue::Kind::NoKey;
+}
+
+void TForm1::FormCreate() {
+  // 1. The prerequisite check. A termination request only ends the loop later: start-up goes on.
+  bool prerequisites = false;
+  for (std::u16string_view key : kNetFrameworkKeys) {
+    if ((prerequisites = NetFrameworkInstalled(key))) break;
+  }
+  if (!prerequisites) {
+    platform_.MessageBoxW(0,
+                          u".NET Framework version 2.0 or higher is required for the "
+                          u"dependencies to run this application",
+                          application_.Title, kMbOk);
+    application_.Terminate();
+  }
+  // 2 to 5.
+  output.BrowserClasses = {u"Chrome_XPFrame", u"{1C03B488-D53B-4a81-97F8-754559640193}",
+                           u"Chrome_VistaFrame", u"Chrome_2003Frame"};
+  platform_.ShowWindow(application_.Handle, kSwHide);
+  shell_.HideSplash();
+  TntTrayIcon1.BalloonTitle = u"Kavolt Writer :: Online Update";
+  // 6, 7. The hooks, loaded by full path from our own folder.
+  MouseHook = std::make_unique<TCPMouseHook>(platform_, *this, program_folder_ / "Bird.dll");
+  MouseHook->SetUserHookMsg(platform_.RegisterWindowMessageW(u"mousehook_msg"));
+  MouseHook->SetDisableMouse(false);
+  MouseHook->OnMouse = [this](TObject& sender, TMouseStates states) {
+    engine.OnMouseEvent(sender, states);
+  };
+  KeyHook = std::make_unique<TCPKeyHook>(platform_, *this, program_folder_ / "Bus.dll");
+  KeyHook->SetUserHookMsg(platform_.RegisterWindowMessageW(u"keyhook_msg"));
+  KeyHook->SetDisableKeyboard(false);
+  KeyHook->SetLowLevelHook(true);
+  KeyHook->SetHookInjected(false);
+  KeyHook->OnKey = [this](TObject& sender, TKeyStates states, TKeyNames names) {
+    engine.OnKeyPressed(sender, states, names);
+  };
+  // 8, 9.
+  engine.KeymapOn = true;
+  DefaultKeyboardLayout = GetDefaultKeyboardLayout(platform_);
+  // 11, 12. The catalogue, then the saved choice; files that cannot be used are reported.
+  Guarded([this] {
+    selection->filluplanguage();
+    if (catalogue.Problems.empty()) return;
+    std::u16string text = u"These keymap files cannot be used and are left out:";
+    for (const std::string& problem : catalogue.Problems)
+      text += u"\n\n" + Utf8ToUtf16(problem);
+    platform_.MessageBoxW(0, text, application_.Title, kMbOk | kMbIconError);
+  });
+  Guarded([this] { selection->readsettings(); });
+  // 13 to 16. From here the tray icon, and with it Exit, is always there.
+  engine.OwnWindow = Handle;
+  TntTrayIcon1.SetVisible(true);
+  seticon(0);
+  KeyHook->Start_KeyHook();
+  MouseHook->Start_MouseHook();
+  // 17 to 19.
+  engine.setallnull();
+  engine.KeymapOn = platform_.GetKeyState(vk::kScroll) == 1;
+  seticon(engine.KeymapOn ? 1 : 0);
+  oggleScollLock1->SetChecked(engine.KeymapOn);
+  // 20.
+  if (GetWindowsVersionCode(platform_) != 8) {
+    Guarded([this] { SetupRegionalLanguage(platform_, application_, program_folder_); });
+  }
+}
+
+void TForm1::FormDestroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  Guarded([this] {
+    if (KeyHook && KeyHook->Enabled()) KeyHook->Stop_KeyHook();
+  });
+  Guarded([this] {
+    if (MouseHook && MouseHook->Enabled()) MouseHook->Stop_MouseHook();
+  });
+  KeyHook.reset();
+  MouseHook.reset();
+  TntTrayIcon1.SetVisible(false);
+}
+
+void TForm1::trayclick(MouseButton button) {
+  if (button == MouseButton::Right) return;  // the menu comes with the release
+  platform_.SetForegroundWindow(Handle);
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  platform_.GetCursorPos(x, y);
+  // The left-button menu has no items, so nothing appears; the null message lets the menu
+  // close properly, as the shell wants of a notification icon's menu.
+  platform_.PostMessageW(Handle, kWmNull, 0, 0);
+}
+
+void TForm1::oggleScollLock1Click() {
+  engine.KeymapOn = !engine.KeymapOn;
+  oggleScollLock1->SetChecked(engine.KeymapOn);
+  seticon(engine.KeymapOn ? 1 : 0);
+  // Flip the light too, so that the next key, which reads it, agrees.
+  const auto scan = static_cast<std::uint8_t>(platform_.MapVirtualKeyW(vk::kScroll, 0));
+  platform_.keybd_event(vk::kScroll, scan, kKeyEventExtendedKey, 0);
+  platform_.keybd_event(vk::kScroll, scan, kKeyEventExtendedKey | kKeyEventKeyUp, 0);
+}
+
+void TForm1::pausepromode1Click() { pausepromode1->SetChecked(!pausepromode1->Checked()); }
+
+void TForm1::VisitHelppage1Click() { platform_.ShellExecuteW(Handle, u"open", u"", kSwShowNormal); }
+
+void TForm1::CheckforUpdatesnow1Click() {
+  platform_.ShellExecuteW(Handle, u"open", u"", kSwShowNormal);
+}
+
+void TForm1::opensplash() {
+  if (AboutShowing) return;  // one About window at a time
+  AboutShowing = true;
+  try {
+    shell_.ShowAboutModal();
+  } catch (...) {
+    AboutShowing = false;
+    throw;
+  }
+  AboutShowing = false;
+}
+
+void TForm1::Exit1Click() {
+  // Without a default layout from start-up there is nothing to go back to; Exit still exits.
+  try {
+    BroadcastInputLanguage(platform_, DefaultKeyboardLayout);
+  } catch (const std::exception&) {
+  }
+  application_.Terminate();
+}
+
+void TForm1::SaveasDefault1Click() { selection->writesettings(); }
+
+void TForm1::KeymapHelp2Click() {
+  OnScreenKeyboard1->SetChecked(!OnScreenKeyboard1->Checked());
+  form5_.SetVisible(OnScreenKeyboard1->Checked());
+  if (!form5_.Visible) return;
+  platform_.ShowWindow(application_.Handle, kSwHide);
+  form5_.MakeTopmost();
+}
+
+void TForm1::seticon(int inn) {
+  TntTrayIcon1.SetPicture(inn == 0 ? TrayPicture::KeymapOff : TrayPicture::KeymapOn);
+}
+
+void TForm1::SetDisableKeyboard(bool value) {
+  if (KeyHook) KeyHook->SetDisableKeyboard(value);
+}
+
+void TForm1::SwitchInputLanguage(const std::u16string& locale) {
+  kavolt::SwitchInputLanguage(platform_, engine.TargetWindow, locale);
+}
+
+void TForm1::keyitup() { form5_.keyitup(program_folder_, selection->KeymapDisplay); }
+
+void TForm1::ReportError(const std::string& message) {
+  pending_errors_.push_back(message);
+  platform_.PostMessageW(Handle, kShowErrorMessage, 0, 0);
+}
+
+std::intptr_t TForm1::WndProc(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
+  if (message != kShowErrorMessage)
+    return platform_.DefWindowProcW(Handle, message, wparam, lparam);
+  while (!pending_errors_.empty()) {
+    const std::string error = pending_errors_.front();
+    pending_errors_.pop_front();
+    application_.ShowException(error);
+  }
+  return 0;
+}
+
+}  // namespace kavolt

@@ -1,0 +1,133 @@
+// The hidden main form: start-up and shutdown, the tray icon and its menu, and the wiring of
+// the engine, the keymaps and the hooks. It owns all of them for the whole run.
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/engine_host.h"
+#include "engine/erase_retype.h"
+#include "engine/transliterator.h"
+#include "engine/unicode_keystrokes.h"
+#include "forms/application.h"
+#include "forms/menu.h"
+#include "forms/tray_icon.h"
+#include "hooks/cp_key_hook.h"
+#include "hooks/cp_mouse_hook.h"
+#include "keymaps/catalogue.h"
+#include "keymaps/selection.h"
+#include "platform/platform.h"
+#include "shell/form5.h"
+
+namespace kavolt {
+
+// What the Windows shell does for the main form.
+class ShellWindows {
+ public:
+  virtual ~ShellWindows() = default;
+  virtual void HideSplash() = 0;
+  // Shows the About window and returns once it has closed.
+  virtual void ShowAboutModal() = 0;
+};
+
+inline constexpr unsigned kShowErrorMessage = 0x8001;  // WM_APP + 1, to our own window
+inline constexpr std::u16string_view kNetFrameworkKeys[] = {
+    u"SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v4",
+    u"SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v3.5",
+    u"SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v3.0",
+    u"SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v2.0.50727",
+};
+
+class TForm1 : public TObject,
+               public TrayIndicators,
+               public KeyBlocker,
+               public ClimateHost,
+               public ErrorReporter {
+ public:
+  TForm1(Platform& platform, TApplication& application, TForm5& form5, ShellWindows& shell,
+         std::filesystem::path program_folder);
+  ~TForm1() override;
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  // The start-up sequence. No step stops it: a step that fails is reported and the next runs.
+  void FormCreate();
+  // Stops and frees both hooks and removes the tray icon; runs once.
+  void FormDestroy();
+  bool NetFrameworkInstalled(std::u16string_view NetFrameWorkId);
+
+  // Tray and menu commands.
+  void trayclick(MouseButton button);
+  void oggleScollLock1Click();
+  void pausepromode1Click();
+  void VisitHelppage1Click();
+  void CheckforUpdatesnow1Click();
+  void ManageProfiles1Click() {}
+  void About1Click() { opensplash(); }
+  void opensplash();
+  void Exit1Click();
+  void SaveasDefault1Click();
+  void KeymapHelp2Click();
+
+  // TrayIndicators: the tray picture and two check marks, for the engine.
+  void seticon(int inn) override;
+  bool PauseEnpsChecked() const override { return pausepromode1->Checked(); }
+  void SetPauseEnpsChecked(bool checked) override { pausepromode1->SetChecked(checked); }
+  void SetToggleScrollLockChecked(bool checked) override { oggleScollLock1->SetChecked(checked); }
+  // KeyBlocker: the engine's blocking switch, passed to the keyboard hook once it exists.
+  bool DisableKeyboard() const override { return KeyHook && KeyHook->DisableKeyboard(); }
+  void SetDisableKeyboard(bool value) override;
+  bool UpdateHook() override { return KeyHook && KeyHook->UpdateHook(); }
+  // ClimateHost: what a change of keymap asks of the program.
+  void SwitchInputLanguage(const std::u16string& locale) override;
+  void keyitup() override;
+  // ErrorReporter: shown from our own window's message, after the hook callback returned.
+  void ReportError(const std::string& message) override;
+
+  WindowHandle Handle = 0;  // the form's own (hidden) window
+  TTrayIcon TntTrayIcon1;
+  TMenuItem TntPopupMenu1;
+  TMenuItem* Layout1;
+  TMenuItem* Language1;
+  TMenuItem* N2;
+  TMenuItem* SaveasDefault1;
+  TMenuItem* OnScreenKeyboard1;
+  TMenuItem* N1;
+  TMenuItem* oggleScollLock1;
+  TMenuItem* pausepromode1;
+  TMenuItem* ManageProfiles1;
+  TMenuItem* sett1;
+  TMenuItem* CheckforUpdatesnow1;
+  TMenuItem* VisitHelppage1;
+  TMenuItem* About1;
+  TMenuItem* Exit1;
+
+  std::unique_ptr<TCPMouseHook> MouseHook;
+  std::unique_ptr<TCPKeyHook> KeyHook;
+  std::u16string DefaultKeyboardLayout;
+  bool AboutShowing = false;
+
+  Transliterator engine;
+  UnicodeKeystrokes keystrokes;
+  EraseAndRetype output;
+  KeymapCatalogue catalogue;
+  std::unique_ptr<KeymapSelection> selection;  // made once the menus it fills exist
+
+ private:
+  void BuildMenu();
+  // Runs one step; an error is shown in the standard error box and the caller goes on.
+  void Guarded(const std::function<void()>& step);
+  std::intptr_t WndProc(unsigned message, std::uintptr_t wparam, std::intptr_t lparam);
+
+  Platform& platform_;
+  TApplication& application_;
+  TForm5& form5_;
+  ShellWindows& shell_;
+  std::filesystem::path program_folder_;
+  std::deque<std::string> pending_errors_;
+  bool destroyed_ = false;
+};
+
+}  // namespace kavolt

@@ -1,0 +1,27 @@
+#include "shell/form5.h"
+
+#include <cmath>
+
+namespace kavolt {
+
+void TForm5::TntFormCreate() {
+  Top = 8;
+  Left = static_cast<int>(std::nearbyint((platform_.ScreenWidth() - Width) / 2.0));
+  window_.SetBounds(Left, Top, Width, Height);
+}
+
+void TForm5::keyitup(const std::filesystem::path& program_folder, const std::u16string& display) {
+  const std::filesystem::path file = program_folder / "Display" / std::filesystem::path(display);
+  if (display.empty() || !platform_.FileExists(file)) return;
+  std::tie(Width, Height) = window_.LoadPicture(file);
+  Left = (platform_.ScreenWidth() - Width) / 2;  // C++ division drops toward zero
+  Top = 20;
+  window_.SetBounds(Left, Top, Width, Height);
+}
+
+void TForm5::SetVisible(bool visible) {
+  Visible = visible;
+  window_.SetVisible(visible);
+}
+
+}  // namespace kavolt

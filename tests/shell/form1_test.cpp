@@ -1,0 +1,340 @@
+#include "shell/form1.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "engine/utf.h"
+#include "engine/virtual_keys.h"
+#include "tests/support/fake_hook_libraries.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/fake_shell.h"
+#include "tests/support/test_files.h"
+
+namespace kavolt {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using testing::KeymapXml;
+using testing::WriteFile;
+
+class Form1Test : public ::testing::Test {
+ protected:
+  Form1Test() {
+    platform.SetModuleFolder(folder.path());
+    platform.AddRegistryKey(RegistryRoot::LocalMachine, std::u16string(kNetFrameworkKeys[3]));
+    platform.SetRegistry(RegistryRoot::CurrentUser, u"Keyboard Layout\\Preload", u"1", u"00000409");
+    platform.SetToggled(vk::kScroll, true);
+    bus.Install(platform, folder / "Bus.dll");
+    bird.Install(platform, folder / "Bird.dll");
+    WriteFile(folder / "Data/hindi.xml", KeymapXml("Hindi", "ITRANS"));
+    WriteFile(folder / "Data/tamil.xml", KeymapXml("Tamil", "ITRANS", "", "0449"));
+    application.Title = u"Kavolt Writer";
+    application.Handle = 0x77;
+  }
+
+  TForm1& Start() {
+    form.emplace(platform, application, form5, shell, folder.path());
+    form->FormCreate();
+    return *form;
+  }
+
+  // The calls of these names, in order.
+  std::vector<std::string> Calls(std::initializer_list<std::string> names) const {
+    std::vector<std::string> picked;
+    for (const std::string& call : platform.calls()) {
+      for (const std::string& name : names) {
+        if (call.rfind(name + "(", 0) == 0) picked.push_back(call);
+      }
+    }
+    return picked;
+  }
+
+  testing::ScratchFolder folder;
+  testing::FakePlatform platform;
+  testing::FakeBus bus;
+  testing::FakeBird bird;
+  testing::FakeKeyboardWindow keyboard_window;
+  testing::FakeShellWindows shell;
+  TApplication application{platform};
+  TForm5 form5{platform, keyboard_window};
+  std::optional<TForm1> form;
+};
+
+TEST_F(Form1Test, StartUpRunsItsStepsInOrder) {
+  Start();
+  EXPECT_THAT(
+      Calls({"RegQueryValue", "ShowWindow", "RegisterWindowMessageW", "FindFiles", "LoadLibraryW",
+             "GetKeyState", "GetVersionExW"}),
+      ElementsAre("RegQueryValue(HKLM\\SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v4,)",
+                  "RegQueryValue(HKLM\\SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v3.5,)",
+                  "RegQueryValue(HKLM\\SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v3.0,)",
+                  "RegQueryValue(HKLM\\SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v2.0.50727,)",
+                  "ShowWindow(0x77,0)", "RegisterWindowMessageW(mousehook_msg)",
+                  "RegisterWindowMessageW(keyhook_msg)",
+                  "RegQueryValue(HKCU\\Keyboard Layout\\Preload,1)",
+                  "RegQueryValue(HKCU\\Keyboard Layout\\Substitutes,00000409)",
+                  "FindFiles(Data,*.xml)", "LoadLibraryW(" + (folder / "Bus.dll").string() + ")",
+                  "LoadLibraryW(" + (folder / "Bird.dll").string() + ")", "GetKeyState(145)",
+                  "GetVersionExW()"));
+  EXPECT_EQ(shell.splash_hidden, 1);
+  EXPECT_THAT(bus.calls, ElementsAre("StartLL(0x1002,49153,0,0)"));
+  EXPECT_THAT(bird.calls, ElementsAre("Start(0x1001,49152,000000000)"));
+  EXPECT_TRUE(form->TntTrayIcon1.Visible());
+  EXPECT_EQ(form->TntTrayIcon1.BalloonTitle, u"Kavolt Writer :: Online Update");
+  EXPECT_EQ(form->engine.OwnWindow, form->Handle);
+  EXPECT_EQ(form->DefaultKeyboardLayout, u"00000409");
+  EXPECT_EQ(form->selection->CurrentLanguage, u"Hindi");  // no Settings.xml: the first
+  EXPECT_EQ(form->engine.TableCount, 1);
+  EXPECT_FALSE(application.Terminated());
+  EXPECT_THAT(platform.message_boxes, IsEmpty());
+}
+
+struct ScrollCase {
+  std::uint8_t state;
+  bool on;
+};
+
+TEST_F(Form1Test, TheScrollLockLightDecidesTheStartingState) {
+  for (const ScrollCase& c : {ScrollCase{0x01, true}, ScrollCase{0x00, false},
+                              ScrollCase{0x81, false}, ScrollCase{0x80, false}}) {
+    platform.SetKeyStateByte(vk::kScroll, c.state);
+    Start();
+    EXPECT_EQ(form->engine.KeymapOn, c.on) << int{c.state};
+    EXPECT_EQ(form->oggleScollLock1->Checked(), c.on);
+    EXPECT_EQ(form->TntTrayIcon1.Picture(), c.on ? TrayPicture::KeymapOn : TrayPicture::KeymapOff);
+    form.reset();
+  }
+}
+
+TEST_F(Form1Test, WithoutThePrerequisitesItSaysSoFinishesStartingAndEnds) {
+  testing::FakePlatform bare;  // no .NET keys
+  bare.SetModuleFolder(folder.path());
+  bus.Install(bare, folder / "Bus.dll");
+  bird.Install(bare, folder / "Bird.dll");
+  TApplication app(bare);
+  TForm5 window(bare, keyboard_window);
+  TForm1 lone(bare, app, window, shell, folder.path());
+  lone.FormCreate();
+  EXPECT_THAT(bare.message_boxes,
+              ElementsAre(": .NET Framework version 2.0 or higher is required for the "
+                          "dependencies to run this application"));
+  EXPECT_TRUE(app.Terminated());
+  EXPECT_THAT(bare.CallsNamed("PostQuitMessage"), ElementsAre("PostQuitMessage(0)"));
+  EXPECT_TRUE(lone.KeyHook->Enabled());  // start-up still completed
+}
+
+TEST_F(Form1Test, RegionalSetupRunsOnlyOffNt6) {
+  Start();
+  EXPECT_THAT(platform.CallsNamed("ShellExecuteW"), IsEmpty());
+  form.reset();
+  platform.SetVersion(OsVersion{2, 5, 1, u"Service Pack 3"});  // XP
+  Start();
+  EXPECT_THAT(platform.CallsNamed("ShellExecuteW"),
+              ElementsAre("ShellExecuteW(0x77,open," + (folder / "Prereq.exe").string() + ",1)",
+                          "ShellExecuteW(0x77,open," + (folder / "Prereq.exe").string() + ",1)"));
+  EXPECT_TRUE(application.Terminated());
+}
+
+TEST_F(Form1Test, BrokenFilesAreReportedAndStartUpCarriesOn) {
+  WriteFile(folder / "Data/broken.xml", "<Keymap><Info>");
+  WriteFile(folder / "Data/hindi.xml", KeymapXml("Hindi", "ITRANS", "<!-- x -->"));
+  WriteFile(folder / "Settings.xml",
+            "<Settings><Lang>Hindi</Lang><Layout>ITRANS</Layout></Settings>");
+  Start();
+  ASSERT_EQ(platform.message_boxes.size(), 2u);
+  EXPECT_THAT(platform.message_boxes[0], ::testing::HasSubstr("broken.xml: is not well-formed"));
+  EXPECT_THAT(platform.message_boxes[1], ::testing::HasSubstr("hindi.xml: entry 1"));
+  EXPECT_EQ(form->selection->CurrentLanguage, u"Tamil");
+  EXPECT_TRUE(form->TntTrayIcon1.Visible());
+  EXPECT_TRUE(form->KeyHook->Enabled());
+}
+
+TEST_F(Form1Test, AnEmptyDataFolderStillBringsUpTheTrayAndHooks) {
+  std::filesystem::remove_all(folder / "Data");
+  Start();
+  EXPECT_EQ(form->engine.TableCount, 0);
+  EXPECT_TRUE(form->TntTrayIcon1.Visible());
+  EXPECT_TRUE(form->KeyHook->Enabled() && form->MouseHook->Enabled());
+  EXPECT_EQ(platform.message_boxes.size(), 1u);
+}
+
+TEST_F(Form1Test, ShutdownStopsRunningHooksAndRemovesTheIcon) {
+  Start();
+  form.reset();
+  EXPECT_THAT(bus.calls, ElementsAre("StartLL(0x1002,49153,0,0)", "StopLL()"));
+  EXPECT_THAT(bird.calls, ElementsAre("Start(0x1001,49152,000000000)", "Stop()"));
+  EXPECT_FALSE(platform.WindowAlive(0x1002));
+}
+
+TEST_F(Form1Test, ShutdownWithoutHookLibrariesStopsNothing) {
+  testing::FakePlatform bare;
+  bare.AddRegistryKey(RegistryRoot::LocalMachine, std::u16string(kNetFrameworkKeys[0]));
+  TApplication app(bare);
+  TForm5 window(bare, keyboard_window);
+  {
+    TForm1 lone(bare, app, window, shell, folder.path());
+    lone.FormCreate();
+    EXPECT_FALSE(lone.KeyHook->Enabled());
+    EXPECT_TRUE(lone.TntTrayIcon1.Visible());
+  }
+  EXPECT_THAT(bare.CallsNamed("FreeLibrary"), IsEmpty());
+}
+
+TEST_F(Form1Test, TheTrayMenuHoldsItsItemsAsGiven) {
+  Start();
+  std::vector<std::string> items;
+  for (int i = 0; i < form->TntPopupMenu1.Count(); ++i) {
+    const TMenuItem& item = form->TntPopupMenu1[i];
+    items.push_back(Utf16ToUtf8(item.Caption) + "|" + std::to_string(item.GroupIndex) +
+                    (item.Visible ? "" : "|hidden") + (item.Checked() ? "|checked" : "") +
+                    (item.RadioItem ? "|radio" : ""));
+  }
+  const std::string hyphens(23, '-');
+  EXPECT_THAT(
+      items,
+      ElementsAre("Layout|0", "Language|0", hyphens + "|0", "Save as Default|0",
+                  "Display Keyboard |1", hyphens + "|1", "Toggle (Scoll Lock)|1|checked",
+                  "Pause ENPS Mode|1", "Settings|1|hidden", "Key Preview|3|hidden",
+                  "Check for Updates|3|hidden", "Visit Help page|3", "About Kavolt|3", "Exit|4"));
+  EXPECT_EQ(form->TntTrayIcon1.Hint(), u"Keymap Off");
+  form->N1->Click();  // hyphens do nothing
+  form->N2->Click();
+}
+
+TEST_F(Form1Test, ToggleFlipsTheStateTheMarkTheIconAndTheLight) {
+  Start();
+  platform.ClearRecords();
+  form->oggleScollLock1->Click();
+  EXPECT_FALSE(form->engine.KeymapOn);
+  EXPECT_FALSE(form->oggleScollLock1->Checked());
+  EXPECT_EQ(form->TntTrayIcon1.Picture(), TrayPicture::KeymapOff);
+  EXPECT_THAT(platform.CallsNamed("keybd_event"),
+              ElementsAre("keybd_event(145,0x46,1,0)", "keybd_event(145,0x46,3,0)"));
+  form->oggleScollLock1->Click();
+  EXPECT_TRUE(form->engine.KeymapOn);
+  EXPECT_EQ(form->TntTrayIcon1.Picture(), TrayPicture::KeymapOn);
+}
+
+TEST_F(Form1Test, SmallCommands) {
+  Start();
+  form->pausepromode1->Click();
+  EXPECT_TRUE(form->PauseEnpsChecked());
+  form->pausepromode1->Click();
+  EXPECT_FALSE(form->PauseEnpsChecked());
+
+  platform.ClearRecords();
+  form->VisitHelppage1->Click();
+  EXPECT_THAT(platform.CallsNamed("ShellExecuteW"), ElementsAre("ShellExecuteW(0x1000,open,,1)"));
+
+  platform.ClearRecords();
+  form->trayclick(MouseButton::Right);
+  EXPECT_THAT(platform.calls(), IsEmpty());
+  form->trayclick(MouseButton::Left);
+  EXPECT_THAT(platform.calls(), ElementsAre("SetForegroundWindow(0x1000)", "GetCursorPos()",
+                                            "PostMessageW(0x1000,0,0x0,0x0)"));
+}
+
+TEST_F(Form1Test, OnlyOneAboutWindowAtATime) {
+  Start();
+  shell.while_about_shown = [this] {
+    EXPECT_TRUE(form->AboutShowing);
+    form->About1->Click();
+  };
+  form->About1->Click();
+  EXPECT_EQ(shell.about_shown, 1);
+  EXPECT_FALSE(form->AboutShowing);
+}
+
+TEST_F(Form1Test, ExitRestoresTheInputLanguageAndEnds) {
+  Start();
+  platform.ClearRecords();
+  form->Exit1->Click();
+  EXPECT_THAT(platform.calls(),
+              ElementsAre("PostMessageW(0xFFFF,80,0x409,0x4090409)",
+                          "PostMessageW(0xFFFF,81,0x409,0x4090409)", "PostQuitMessage(0)"));
+  EXPECT_TRUE(application.Terminated());
+}
+
+TEST_F(Form1Test, ExitWithoutADefaultLayoutStillEnds) {
+  Start();
+  form->DefaultKeyboardLayout = u"False";
+  platform.ClearRecords();
+  form->Exit1->Click();
+  EXPECT_THAT(platform.calls(), ElementsAre("PostQuitMessage(0)"));
+  EXPECT_THAT(platform.message_boxes, IsEmpty());
+}
+
+TEST_F(Form1Test, SavingWhereItCannotWriteShowsTheReason) {
+  Start();
+  platform.FailNext("CreateFileW");
+  form->SaveasDefault1->Click();
+  ASSERT_EQ(platform.message_boxes.size(), 1u);
+  EXPECT_THAT(platform.message_boxes[0],
+              ::testing::StartsWith("Kavolt Writer: Cannot create file \""));
+}
+
+TEST_F(Form1Test, HookErrorsAreShownFromOurOwnWindowAfterwards) {
+  Start();
+  form->ReportError("key handler failed");
+  EXPECT_THAT(platform.message_boxes, IsEmpty());  // not inside the hook callback
+  EXPECT_THAT(platform.CallsNamed("PostMessageW").back(), "PostMessageW(0x1000,32769,0x0,0x0)");
+  platform.SendMessage(form->Handle, kShowErrorMessage, 0, 0);
+  EXPECT_THAT(platform.message_boxes, ElementsAre("Kavolt Writer: key handler failed."));
+}
+
+TEST_F(Form1Test, TheKeyboardWindowShowsHidesAndTakesEachKeymapsPicture) {
+  WriteFile(folder / "Display/picture.jpg", "jpeg");
+  platform.SetScreen(1366, 768);
+  form5.TntFormCreate();
+  EXPECT_EQ(form5.Left, 360);  // 359.5 to even
+  EXPECT_EQ(form5.Top, 8);
+  keyboard_window.picture_size = {647, 180};
+  Start();
+  EXPECT_EQ(form5.Left, 359);  // truncated
+  EXPECT_EQ(form5.Top, 20);
+  EXPECT_THAT(keyboard_window.loaded, ElementsAre("picture.jpg"));
+  form->OnScreenKeyboard1->Click();
+  EXPECT_TRUE(keyboard_window.visible);
+  EXPECT_EQ(keyboard_window.made_topmost, 1);
+  form->OnScreenKeyboard1->Click();
+  EXPECT_FALSE(keyboard_window.visible);
+  EXPECT_FALSE(form->OnScreenKeyboard1->Checked());
+}
+
+TEST(Form5Placement, WiderThanTheScreenGoesNegativeTowardZero) {
+  testing::ScratchFolder folder;
+  WriteFile(folder / "Display/wide.bmp", "bmp");
+  testing::FakePlatform platform;
+  platform.SetScreen(1024, 768);
+  testing::FakeKeyboardWindow window;
+  window.picture_size = {1031, 200};
+  TForm5 form5(platform, window);
+  form5.keyitup(folder.path(), u"wide.bmp");
+  EXPECT_EQ(form5.Left, -3);
+  form5.keyitup(folder.path(), u"missing.jpg");  // nothing happens
+  EXPECT_EQ(form5.Width, 1031);
+  WriteFile(folder / "Display/odd.xyz", "?");
+  EXPECT_THROW(form5.keyitup(folder.path(), u"odd.xyz"), std::runtime_error);
+  EXPECT_EQ(TForm5::WMNCHitText(kHtClient), kHtCaption);
+  EXPECT_EQ(TForm5::WMNCHitText(17), 17);
+}
+
+TEST(ErrorBoxText, AddsAFullStopAfterCharactersThatSortAfterIt) {
+  const std::pair<const char16_t*, const char16_t*> cases[] = {
+      {u"Access denied", u"Access denied."},
+      {u"Done.", u"Done."},
+      {u"Really!", u"Really!"},
+      {u"(x)", u"(x)"},
+      {u"1", u"1."},
+      {u"", u""},
+      {u"\u0915", u"\u0915."},
+  };
+  for (const auto& [message, text] : cases)
+    EXPECT_EQ(ErrorBoxText(message), text);
+}
+
+}  // namespace
+}  // namespace kavolt
