@@ -150,12 +150,12 @@ class Platform {
   virtual bool FreeLibrary(ModuleHandle module) = 0;
 
   // The system. Keys are opened read-only; value "" asks only whether the key exists.
-  virtual RegistryValue RegQueryValue(RegistryRoot root, std::u16string_view key,
-                                      std::u16string_view value) = 0;
+  virtual RegistryValue RegQueryValueExW(RegistryRoot root, std::u16string_view key,
+                                         std::u16string_view value) = 0;
   // A text value, or none when the key or the value is missing or holds another type.
   std::optional<std::u16string> RegQueryString(RegistryRoot root, std::u16string_view key,
                                                std::u16string_view value) {
-    RegistryValue read = RegQueryValue(root, key, value);
+    RegistryValue read = RegQueryValueExW(root, key, value);
     if (read.kind != RegistryValue::Kind::Text) return std::nullopt;
     return std::move(read.text);
   }

@@ -90,7 +90,7 @@ void TForm1::Guarded(const std::function<void()>& step) {
 }
 
 bool TForm1::NetFrameworkInstalled(std::u16string_view NetFrameWorkId) {
-  return platform_.RegQueryValue(RegistryRoot::LocalMachine, NetFrameWorkId, u"").kind !=
+  return platform_.RegQueryValueExW(RegistryRoot::LocalMachine, NetFrameWorkId, u"").kind !=
          RegistryValue::Kind::NoKey;
 }
 

@@ -24,7 +24,7 @@ void SetupRegionalLanguage(Platform& platform, TApplication& application,
   };
 
   const RegistryValue locales =
-      platform.RegQueryValue(RegistryRoot::CurrentUser, kUserSetupKey, u"Locales");
+      platform.RegQueryValueExW(RegistryRoot::CurrentUser, kUserSetupKey, u"Locales");
   switch (locales.kind) {
     case RegistryValue::Kind::Text:
       if (Trimmed(locales.text) == u"0") start_installer();
@@ -39,7 +39,7 @@ void SetupRegionalLanguage(Platform& platform, TApplication& application,
   }
 
   const RegistryValue indian =
-      platform.RegQueryValue(RegistryRoot::LocalMachine, kLanguagePackKey, u"INDIAN");
+      platform.RegQueryValueExW(RegistryRoot::LocalMachine, kLanguagePackKey, u"INDIAN");
   const bool ready = indian.kind == RegistryValue::Kind::Number && indian.number == 4;
   if (ready) return;
   start_installer();

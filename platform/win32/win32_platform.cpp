@@ -1,7 +1,8 @@
 #include "platform/win32/win32_platform.h"
 
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <cstring>
 
@@ -219,8 +220,8 @@ bool Win32Platform::FreeLibrary(ModuleHandle module) {
   return ::FreeLibrary(reinterpret_cast<HMODULE>(module)) != FALSE;
 }
 
-RegistryValue Win32Platform::RegQueryValue(RegistryRoot root, std::u16string_view key,
-                                           std::u16string_view value) {
+RegistryValue Win32Platform::RegQueryValueExW(RegistryRoot root, std::u16string_view key,
+                                              std::u16string_view value) {
   RegistryValue read;
   HKEY opened = nullptr;
   if (::RegOpenKeyExW(root == RegistryRoot::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE,

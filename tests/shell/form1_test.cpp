@@ -66,19 +66,20 @@ class Form1Test : public ::testing::Test {
 TEST_F(Form1Test, StartUpRunsItsStepsInOrder) {
   Start();
   EXPECT_THAT(
-      Calls({"RegQueryValue", "ShowWindow", "RegisterWindowMessageW", "FindFiles", "LoadLibraryW",
-             "GetKeyState", "GetVersionExW"}),
-      ElementsAre("RegQueryValue(HKLM\\SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v4,)",
-                  "RegQueryValue(HKLM\\SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v3.5,)",
-                  "RegQueryValue(HKLM\\SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v3.0,)",
-                  "RegQueryValue(HKLM\\SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v2.0.50727,)",
-                  "ShowWindow(0x77,0)", "RegisterWindowMessageW(mousehook_msg)",
-                  "RegisterWindowMessageW(keyhook_msg)",
-                  "RegQueryValue(HKCU\\Keyboard Layout\\Preload,1)",
-                  "RegQueryValue(HKCU\\Keyboard Layout\\Substitutes,00000409)",
-                  "FindFiles(Data,*.xml)", "LoadLibraryW(" + (folder / "Bus.dll").string() + ")",
-                  "LoadLibraryW(" + (folder / "Bird.dll").string() + ")", "GetKeyState(145)",
-                  "GetVersionExW()"));
+      Calls({"RegQueryValueExW", "ShowWindow", "RegisterWindowMessageW", "FindFiles",
+             "LoadLibraryW", "GetKeyState", "GetVersionExW"}),
+      ElementsAre(
+          "RegQueryValueExW(HKLM\\SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v4,)",
+          "RegQueryValueExW(HKLM\\SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v3.5,)",
+          "RegQueryValueExW(HKLM\\SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v3.0,)",
+          "RegQueryValueExW(HKLM\\SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v2.0.50727,)",
+          "ShowWindow(0x77,0)", "RegisterWindowMessageW(mousehook_msg)",
+          "RegisterWindowMessageW(keyhook_msg)",
+          "RegQueryValueExW(HKCU\\Keyboard Layout\\Preload,1)",
+          "RegQueryValueExW(HKCU\\Keyboard Layout\\Substitutes,00000409)", "FindFiles(Data,*.xml)",
+          "LoadLibraryW(" + (folder / "Bus.dll").string() + ")",
+          "LoadLibraryW(" + (folder / "Bird.dll").string() + ")", "GetKeyState(145)",
+          "GetVersionExW()"));
   EXPECT_EQ(shell.splash_hidden, 1);
   EXPECT_THAT(bus.calls, ElementsAre("StartLL(0x1002,49153,0,0)"));
   EXPECT_THAT(bird.calls, ElementsAre("Start(0x1001,49152,000000000)"));

@@ -318,9 +318,9 @@ bool FakePlatform::FreeLibrary(ModuleHandle module) {
   return loaded_.erase(module) == 1;
 }
 
-RegistryValue FakePlatform::RegQueryValue(RegistryRoot root, std::u16string_view key,
-                                          std::u16string_view value) {
-  Record(std::string("RegQueryValue(") + (root == RegistryRoot::CurrentUser ? "HKCU" : "HKLM") +
+RegistryValue FakePlatform::RegQueryValueExW(RegistryRoot root, std::u16string_view key,
+                                             std::u16string_view value) {
+  Record(std::string("RegQueryValueExW(") + (root == RegistryRoot::CurrentUser ? "HKCU" : "HKLM") +
          "\\" + Utf16ToUtf8(key) + "," + Utf16ToUtf8(value) + ")");
   auto found = registry_.find({root, std::u16string(key), std::u16string(value)});
   if (found != registry_.end()) return found->second;

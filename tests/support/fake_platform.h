@@ -137,8 +137,8 @@ class FakePlatform : public Platform {
   void* GetProcAddress(ModuleHandle module, const char* name) override;
   bool FreeLibrary(ModuleHandle module) override;
 
-  RegistryValue RegQueryValue(RegistryRoot root, std::u16string_view key,
-                              std::u16string_view value) override;
+  RegistryValue RegQueryValueExW(RegistryRoot root, std::u16string_view key,
+                                 std::u16string_view value) override;
   std::optional<OsVersion> GetVersionExW() override;
   std::filesystem::path GetModuleFolder() override { return module_folder_; }
 

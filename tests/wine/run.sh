@@ -10,13 +10,9 @@ failures=0
 
 log() { printf '==> %s\n' "$*" >&2; }
 
-# A display number nobody uses.
-display=99
-while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-export DISPLAY=":$display"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# shellcheck source=tests/wine/display.sh
+source "$here/display.sh"
+start_display
 
 export WINEPREFIX=$top/build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # A server left from before a Wine upgrade cannot start programs of the new one.
@@ -67,6 +63,6 @@ done
 
 kill "$server" 2>/dev/null
 wineserver -k 2>/dev/null
-kill "$xvfb" 2>/dev/null
+kill "$XVFB_PID" 2>/dev/null
 [[ -n ${KAVOLT_KEEP:-} ]] && log "kept $work" || rm -rf "$work"
 exit "$failures"

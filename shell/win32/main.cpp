@@ -1,0 +1,58 @@
+// KavoltWriter.exe: the splash while starting, then the tray icon and the hooks until Exit.
+#include <ole2.h>
+#include <windows.h>
+
+#include <cstdio>
+
+#include "engine/utf.h"
+#include "forms/application.h"
+#include "platform/win32/win32_platform.h"
+#include "shell/form1.h"
+#include "shell/form5.h"
+#include "shell/win32/win32_shell.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  ::OleInitialize(nullptr);
+  using namespace kavolt;
+  Win32Platform platform;
+  win32::SplashWindow splash;
+  splash.Show();
+
+  TApplication application(platform);
+  application.Title = u"Kavolt Writer";
+  win32::KeyboardPictureWindow keyboard_window;
+  TForm5 form5(platform, keyboard_window);
+  form5.TntFormCreate();
+  win32::Shell shell(splash);
+  {
+    TForm1 form1(platform, application, form5, shell, platform.GetModuleFolder());
+    win32::TrayRenderer tray(form1.TntTrayIcon1, application);
+    application.Handle = reinterpret_cast<WindowHandle>(tray.Handle());
+    form1.FormCreate();
+    splash.Hide();
+    // KAVOLT_TRACE=<file>: one line per key event, for finding out what the engine made of it.
+    std::FILE* trace = nullptr;
+    if (const wchar_t* path = ::_wgetenv(L"KAVOLT_TRACE")) trace = ::_wfopen(path, L"w");
+    if (trace && form1.KeyHook) {
+      auto handler = form1.KeyHook->OnKey;
+      form1.KeyHook->OnKey = [&, handler](TObject& sender, TKeyStates states, TKeyNames names) {
+        handler(sender, states, names);
+        std::fprintf(trace, "vk=%u down=%d char=%u on=%d block=%d table=%d cfstr=%s curtext=%s\n",
+                     states.KeyInfo.vkCode, states.KeyDown, names.KeyChar, form1.engine.KeymapOn,
+                     form1.DisableKeyboard(), form1.engine.TableCount,
+                     Utf16ToUtf8(form1.engine.cfstr).c_str(), form1.engine.curtext.c_str());
+        std::fflush(trace);
+      };
+    }
+
+    MSG message;
+    while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+      ::TranslateMessage(&message);
+      ::DispatchMessageW(&message);
+    }
+    // Hooks stopped and the icon removed while the tray still shows it.
+    form1.FormDestroy();
+  }
+  ::OleUninitialize();
+  return 0;
+}

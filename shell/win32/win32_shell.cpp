@@ -1,0 +1,376 @@
+#include "shell/win32/win32_shell.h"
+
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kavolt::win32 {
+namespace {
+
+constexpr UINT kTrayCallback = WM_APP + 10;
+constexpr UINT kFirstCommand = 100;
+
+std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
+
+HFONT Font(const wchar_t* face, int height, int weight) {
+  return ::CreateFontW(-height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH,
+                       face);
+}
+
+void Text(HDC dc, int x, int y, const wchar_t* text, HFONT font, COLORREF colour) {
+  HGDIOBJ old = ::SelectObject(dc, font);
+  ::SetTextColor(dc, colour);
+  ::SetBkMode(dc, TRANSPARENT);
+  ::TextOutW(dc, x, y, text, static_cast<int>(wcslen(text)));
+  ::SelectObject(dc, old);
+  ::DeleteObject(font);
+}
+
+}  // namespace
+
+// --- Window -------------------------------------------------------------------------------
+
+Window::~Window() {
+  if (handle_) {
+    ::SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
+    ::DestroyWindow(handle_);
+  }
+}
+
+void Window::Create(const wchar_t* class_name, DWORD ex_style, DWORD style, int width, int height,
+                    HBRUSH background) {
+  WNDCLASSW description{};
+  if (!::GetClassInfoW(::GetModuleHandleW(nullptr), class_name, &description)) {
+    description.lpfnWndProc = Procedure;
+    description.hInstance = ::GetModuleHandleW(nullptr);
+    description.lpszClassName = class_name;
+    description.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    description.hbrBackground = background;
+    description.hIcon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kKeymapOnIcon));
+    ::RegisterClassW(&description);
+  }
+  handle_ = ::CreateWindowExW(ex_style, class_name, L"Kavolt Writer", style, 0, 0, width, height,
+                              nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
+}
+
+LRESULT Window::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  return ::DefWindowProcW(handle_, message, wparam, lparam);
+}
+
+LRESULT CALLBACK Window::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+    self->handle_ = window;
+    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<Window*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+  return self ? self->OnMessage(message, wparam, lparam)
+              : ::DefWindowProcW(window, message, wparam, lparam);
+}
+
+// --- TrayRenderer -------------------------------------------------------------------------
+
+TrayRenderer::TrayRenderer(TTrayIcon& icon, TApplication& application)
+    : icon_(icon),
+      application_(application),
+      taskbar_created_(::RegisterWindowMessageW(L"TaskbarCreated")) {
+  Create(L"KavoltWriterTray", WS_EX_TOOLWINDOW, WS_POPUP, 0, 0, nullptr);
+  icon_.OnChange = [this] { Update(); };
+  Update();
+}
+
+TrayRenderer::~TrayRenderer() {
+  icon_.OnChange = nullptr;
+  if (added_) {
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof data;
+    data.hWnd = Handle();
+    data.uID = 1;
+    ::Shell_NotifyIconW(NIM_DELETE, &data);
+  }
+}
+
+void TrayRenderer::Update() {
+  NOTIFYICONDATAW data{};
+  data.cbSize = sizeof data;
+  data.hWnd = Handle();
+  data.uID = 1;
+  if (!icon_.Visible()) {
+    if (added_) ::Shell_NotifyIconW(NIM_DELETE, &data);
+    added_ = false;
+    return;
+  }
+  data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  data.uCallbackMessage = kTrayCallback;
+  data.hIcon = ::LoadIconW(
+      ::GetModuleHandleW(nullptr),
+      MAKEINTRESOURCEW(icon_.Picture() == TrayPicture::KeymapOn ? kKeymapOnIcon : kKeymapOffIcon));
+  const std::wstring hint = Wide(icon_.Hint()).substr(0, std::size(data.szTip) - 1);
+  std::copy(hint.begin(), hint.end(), data.szTip);
+  added_ = ::Shell_NotifyIconW(added_ ? NIM_MODIFY : NIM_ADD, &data) != FALSE || added_;
+}
+
+HMENU TrayRenderer::Render(const TMenuItem& menu) {
+  HMENU rendered = ::CreatePopupMenu();
+  for (int i = 0; i < menu.Count(); ++i) {
+    TMenuItem& item = const_cast<TMenuItem&>(menu[i]);
+    if (!item.Visible) continue;
+    // Captions are shown as they are: "&" is not an access key here.
+    std::wstring caption;
+    for (char16_t c : item.Caption) {
+      if (c == u'&') caption += L'&';
+      caption += static_cast<wchar_t>(c);
+    }
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_STRING | MIIM_STATE | MIIM_ID | MIIM_FTYPE;
+    info.fType = item.RadioItem ? MFT_RADIOCHECK : MFT_STRING;
+    info.fState = (item.Checked() ? MFS_CHECKED : 0) | (item.Enabled ? 0 : MFS_DISABLED);
+    info.dwTypeData = caption.data();
+    if (item.Count() > 0 || item.Caption == u"Layout" || item.Caption == u"Language") {
+      info.fMask |= MIIM_SUBMENU;
+      info.hSubMenu = Render(item);
+    }
+    info.wID = kFirstCommand + static_cast<UINT>(commands_.size());
+    commands_[info.wID] = &item;
+    ::InsertMenuItemW(rendered, static_cast<UINT>(::GetMenuItemCount(rendered)), TRUE, &info);
+  }
+  return rendered;
+}
+
+void TrayRenderer::PopUp() {
+  if (!icon_.PopupMenu) return;
+  commands_.clear();
+  HMENU menu = Render(*icon_.PopupMenu);
+  POINT at{};
+  ::GetCursorPos(&at);
+  ::SetForegroundWindow(Handle());
+  const UINT command = static_cast<UINT>(
+      ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, Handle(), nullptr));
+  ::PostMessageW(Handle(), WM_NULL, 0, 0);
+  ::DestroyMenu(menu);
+  auto chosen = commands_.find(command);
+  if (chosen != commands_.end()) chosen->second->Click();
+}
+
+LRESULT TrayRenderer::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == taskbar_created_) {
+    added_ = false;
+    Update();
+    return 0;
+  }
+  if (message != kTrayCallback) return Window::OnMessage(message, wparam, lparam);
+  switch (static_cast<UINT>(lparam)) {
+    case WM_LBUTTONDOWN:
+      if (icon_.OnMouseDown) icon_.OnMouseDown(MouseButton::Left);
+      break;
+    case WM_MBUTTONDOWN:
+      if (icon_.OnMouseDown) icon_.OnMouseDown(MouseButton::Middle);
+      break;
+    case WM_RBUTTONDOWN:
+      if (icon_.OnMouseDown) icon_.OnMouseDown(MouseButton::Right);
+      break;
+    case WM_RBUTTONUP:
+      PopUp();
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+// --- KeyboardPictureWindow ----------------------------------------------------------------
+
+KeyboardPictureWindow::KeyboardPictureWindow() {
+  Create(L"KavoltWriterKeyboard", WS_EX_TOPMOST | WS_EX_TOOLWINDOW, WS_POPUP, 647, 180,
+         ::GetSysColorBrush(COLOR_BTNFACE));
+}
+
+KeyboardPictureWindow::~KeyboardPictureWindow() {
+  if (picture_) picture_->Release();
+}
+
+std::pair<int, int> KeyboardPictureWindow::LoadPicture(const std::filesystem::path& file) {
+  std::wstring extension = file.extension().wstring();
+  for (wchar_t& c : extension)
+    c = static_cast<wchar_t>(towlower(c));
+  static const wchar_t* const kKnown[] = {L".jpg", L".jpeg", L".bmp", L".ico", L".emf", L".wmf"};
+  if (std::find(std::begin(kKnown), std::end(kKnown), extension) == std::end(kKnown)) {
+    std::string shown(extension.begin() + (extension.empty() ? 0 : 1), extension.end());
+    throw std::runtime_error("Unknown picture file extension (." + shown + ")");
+  }
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(in), {});
+  HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+  if (!memory) throw std::runtime_error("Out of memory while reading a picture");
+  std::memcpy(::GlobalLock(memory), bytes.data(), bytes.size());
+  ::GlobalUnlock(memory);
+  IStream* stream = nullptr;
+  IPicture* picture = nullptr;
+  if (FAILED(::CreateStreamOnHGlobal(memory, TRUE, &stream)) ||
+      FAILED(::OleLoadPicture(stream, static_cast<LONG>(bytes.size()), FALSE, IID_IPicture,
+                              reinterpret_cast<void**>(&picture)))) {
+    if (stream) stream->Release();
+    throw std::runtime_error("Bitmap image is not valid");
+  }
+  stream->Release();
+  if (picture_) picture_->Release();
+  picture_ = picture;
+  OLE_XSIZE_HIMETRIC width = 0;
+  OLE_YSIZE_HIMETRIC height = 0;
+  picture_->get_Width(&width);
+  picture_->get_Height(&height);
+  HDC screen = ::GetDC(nullptr);
+  const int pixels_x = ::MulDiv(width, ::GetDeviceCaps(screen, LOGPIXELSX), 2540);
+  const int pixels_y = ::MulDiv(height, ::GetDeviceCaps(screen, LOGPIXELSY), 2540);
+  ::ReleaseDC(nullptr, screen);
+  ::InvalidateRect(Handle(), nullptr, TRUE);
+  return {pixels_x, pixels_y};
+}
+
+void KeyboardPictureWindow::SetBounds(int left, int top, int width, int height) {
+  ::SetWindowPos(Handle(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void KeyboardPictureWindow::SetVisible(bool visible) {
+  ::ShowWindow(Handle(), visible ? SW_SHOWNOACTIVATE : SW_HIDE);
+}
+
+void KeyboardPictureWindow::MakeTopmost() {
+  ::SetWindowLongPtrW(Handle(), GWL_EXSTYLE,
+                      ::GetWindowLongPtrW(Handle(), GWL_EXSTYLE) | WS_EX_TOPMOST);
+  ::SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+}
+
+void KeyboardPictureWindow::Paint(HDC dc, const RECT& area) {
+  if (picture_) {
+    OLE_XSIZE_HIMETRIC width = 0;
+    OLE_YSIZE_HIMETRIC height = 0;
+    picture_->get_Width(&width);
+    picture_->get_Height(&height);
+    picture_->Render(dc, 0, 0, area.right, area.bottom, 0, height, width, -height, nullptr);
+    return;
+  }
+  // No picture yet: a blank keyboard, five rows of grey keys.
+  HBRUSH key = ::CreateSolidBrush(RGB(0xC8, 0xC8, 0xC8));
+  const int rows = 5;
+  const int row_height = (area.bottom - 8) / rows;
+  for (int row = 0; row < rows; ++row) {
+    const int keys = row == 4 ? 1 : 13 - row / 2;
+    const int indent = row == 4 ? area.right / 4 : 4 + row * 10;
+    const int width = row == 4 ? area.right / 2 : (area.right - 2 * indent) / keys;
+    for (int k = 0; k < keys; ++k) {
+      RECT rect{indent + k * width + 2, 4 + row * row_height + 2, indent + (k + 1) * width - 2,
+                4 + (row + 1) * row_height - 2};
+      ::FillRect(dc, &rect, key);
+    }
+  }
+  ::DeleteObject(key);
+}
+
+LRESULT KeyboardPictureWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = ::BeginPaint(Handle(), &paint);
+      RECT area;
+      ::GetClientRect(Handle(), &area);
+      Paint(dc, area);
+      ::EndPaint(Handle(), &paint);
+      return 0;
+    }
+    case WM_NCHITTEST:
+      return TForm5::WMNCHitText(static_cast<int>(Window::OnMessage(message, wparam, lparam)));
+    case WM_CLOSE:
+      // The main window: closing it ends the program.
+      ::PostQuitMessage(0);
+      return 0;
+    default:
+      return Window::OnMessage(message, wparam, lparam);
+  }
+}
+
+// --- SplashWindow -------------------------------------------------------------------------
+
+SplashWindow::SplashWindow() {
+  RECT frame{0, 0, 321, 188};
+  ::AdjustWindowRectEx(&frame, WS_POPUP, FALSE, WS_EX_TOPMOST | WS_EX_TOOLWINDOW);
+  Create(L"KavoltWriterSplash", WS_EX_TOPMOST | WS_EX_TOOLWINDOW, WS_POPUP,
+         frame.right - frame.left, frame.bottom - frame.top,
+         static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+  const int left = (::GetSystemMetrics(SM_CXSCREEN) - 321) / 2;
+  const int top = (::GetSystemMetrics(SM_CYSCREEN) - 188) / 2;
+  ::SetWindowPos(Handle(), HWND_TOPMOST, left, top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void SplashWindow::Show() {
+  ::ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+  ::UpdateWindow(Handle());
+}
+
+void SplashWindow::ShowModal() {
+  closed_ = false;
+  ::ShowWindow(Handle(), SW_SHOW);
+  MSG message;
+  while (!closed_ && ::GetMessageW(&message, nullptr, 0, 0) > 0) {
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+  }
+  if (!closed_)
+    ::PostQuitMessage(static_cast<int>(message.wParam));  // leave the quit for the main loop
+  ::ShowWindow(Handle(), SW_HIDE);
+}
+
+void SplashWindow::Paint(HDC dc) {
+  // The logo: a blue tile with the K of Kavolt.
+  HBRUSH tile = ::CreateSolidBrush(RGB(0x1E, 0x5A, 0xD8));
+  RECT logo{8, 8, 107, 92};
+  ::FillRect(dc, &logo, tile);
+  ::DeleteObject(tile);
+  Text(dc, 34, 10, L"K", Font(L"Arial Black", 64, FW_BLACK), RGB(0xFF, 0xFF, 0xFF));
+  Text(dc, 118, 66, L"Writer", Font(L"Arial Black", 29, FW_BLACK), RGB(0x1E, 0x5A, 0xD8));
+  Text(dc, 42, 173, L"Kavolt Writer, made by its team", Font(L"Arial Black", 11, FW_BLACK),
+       RGB(0, 0, 0));
+  HFONT normal = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+  LOGFONTW description{};
+  ::GetObjectW(normal, sizeof description, &description);
+  Text(dc, 0, 106, L"kavolt.example", ::CreateFontIndirectW(&description), RGB(0, 0, 0));
+  Text(dc, 200, 0, L"writer@kavolt.example", ::CreateFontIndirectW(&description), RGB(0, 0, 0));
+}
+
+LRESULT SplashWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = ::BeginPaint(Handle(), &paint);
+      Paint(dc);
+      ::EndPaint(Handle(), &paint);
+      return 0;
+    }
+    case WM_MOUSEMOVE:  // the pointer entered it
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_CLOSE:
+      closed_ = true;
+      Hide();
+      return 0;
+    default:
+      return Window::OnMessage(message, wparam, lparam);
+  }
+}
+
+void Shell::ShowAboutModal() {
+  SplashWindow about;
+  about.ShowModal();
+}
+
+}  // namespace kavolt::win32

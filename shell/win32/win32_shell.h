@@ -1,0 +1,103 @@
+// The Windows side of the shell: the tray icon and its menus, the on-screen keyboard window and
+// the splash/About window, each rendering the portable objects of the main form.
+#pragma once
+
+#include <olectl.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "forms/application.h"
+#include "forms/menu.h"
+#include "forms/tray_icon.h"
+#include "shell/form1.h"
+#include "shell/form5.h"
+
+namespace kavolt::win32 {
+
+// Resource identifiers of the two tray pictures (resources.rc).
+inline constexpr int kKeymapOnIcon = 1;
+inline constexpr int kKeymapOffIcon = 2;
+
+// A window of our own class whose messages go to a member function.
+class Window {
+ public:
+  virtual ~Window();
+  HWND Handle() const { return handle_; }
+
+ protected:
+  void Create(const wchar_t* class_name, DWORD ex_style, DWORD style, int width, int height,
+              HBRUSH background);
+  virtual LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam);
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  HWND handle_ = nullptr;
+};
+
+// Shows the tray icon object in the notification area and its menu on a right-button release.
+class TrayRenderer : public Window {
+ public:
+  TrayRenderer(TTrayIcon& icon, TApplication& application);
+  ~TrayRenderer() override;
+
+ private:
+  LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+  void Update();
+  void PopUp();
+  HMENU Render(const TMenuItem& menu);
+
+  TTrayIcon& icon_;
+  TApplication& application_;
+  bool added_ = false;
+  UINT taskbar_created_;
+  std::map<UINT, TMenuItem*> commands_;
+};
+
+// The on-screen keyboard window (the program's main window: closing it ends the program).
+class KeyboardPictureWindow : public Window, public KeyboardWindow {
+ public:
+  KeyboardPictureWindow();
+  ~KeyboardPictureWindow() override;
+
+  std::pair<int, int> LoadPicture(const std::filesystem::path& file) override;
+  void SetBounds(int left, int top, int width, int height) override;
+  void SetVisible(bool visible) override;
+  void MakeTopmost() override;
+
+ private:
+  LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+  void Paint(HDC dc, const RECT& area);
+
+  IPicture* picture_ = nullptr;
+};
+
+// The splash window, which also serves as the About window.
+class SplashWindow : public Window {
+ public:
+  SplashWindow();
+  void Show();
+  void Hide() { ::ShowWindow(Handle(), SW_HIDE); }
+  // Shows the window and runs a message loop until it closes.
+  void ShowModal();
+
+ private:
+  LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+  void Paint(HDC dc);
+  bool closed_ = false;
+};
+
+class Shell : public ShellWindows {
+ public:
+  explicit Shell(SplashWindow& splash) : splash_(splash) {}
+  void HideSplash() override { splash_.Hide(); }
+  void ShowAboutModal() override;
+
+ private:
+  SplashWindow& splash_;
+};
+
+}  // namespace kavolt::win32
