@@ -34,6 +34,24 @@ LRESULT CALLBACK HiddenWindowProc(HWND window, UINT message, WPARAM wparam, LPAR
 
 constexpr wchar_t kHiddenWindowClass[] = L"KavoltWriterHiddenWindow";
 
+// Our thread's key state follows the keys our hook sees from the moment we start, but keys
+// toggled before that (a Scroll Lock light already on) it never saw. So once, at the first
+// read, it takes over the state of the thread the user is typing into.
+void AdoptForegroundKeyState() {
+  static bool adopted = false;
+  if (adopted) return;
+  adopted = true;
+  const DWORD self = ::GetCurrentThreadId();
+  const DWORD foreground = ::GetWindowThreadProcessId(::GetForegroundWindow(), nullptr);
+  if (foreground == 0 || foreground == self || !::AttachThreadInput(self, foreground, TRUE)) {
+    return;
+  }
+  BYTE state[256];
+  const bool read = ::GetKeyboardState(state) != FALSE;
+  ::AttachThreadInput(self, foreground, FALSE);
+  if (read) ::SetKeyboardState(state);
+}
+
 std::u16string FromBuffer(const std::vector<wchar_t>& buffer, int length) {
   if (length <= 0) return {};
   return std::u16string(reinterpret_cast<const char16_t*>(buffer.data()),
@@ -42,12 +60,15 @@ std::u16string FromBuffer(const std::vector<wchar_t>& buffer, int length) {
 
 }  // namespace
 
-std::int16_t Win32Platform::GetKeyState(int virtual_key) { return ::GetKeyState(virtual_key); }
+std::int16_t Win32Platform::GetKeyState(int virtual_key) {
+  AdoptForegroundKeyState();
+  return ::GetKeyState(virtual_key);
+}
 
 bool Win32Platform::GetKeyboardState(KeyboardState& state) {
-  // A low-level hook runs before the key reaches any thread's queue, and keys typed into other
-  // applications never touch ours: GetKeyboardState alone returns our stale copy. GetKeyState
-  // makes the system synchronise this thread's key state with the one the user sees.
+  // Inside a low-level hook the key state is not yet synchronised: GetKeyState first makes the
+  // system bring it up to date.
+  AdoptForegroundKeyState();
   ::GetKeyState(0);
   return ::GetKeyboardState(state.data()) != FALSE;
 }

@@ -14,7 +14,21 @@
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   ::OleInitialize(nullptr);
   using namespace kavolt;
-  Win32Platform platform;
+  // KAVOLT_TRACE=<file>: what the program told the user, and one line per key event.
+  std::FILE* trace = nullptr;
+  if (const wchar_t* path = ::_wgetenv(L"KAVOLT_TRACE")) trace = ::_wfopen(path, L"wb");
+  struct TracingPlatform : Win32Platform {
+    std::FILE* trace = nullptr;
+    int MessageBoxW(WindowHandle owner, std::u16string_view text, std::u16string_view caption,
+                    unsigned type) override {
+      if (trace) {
+        std::fprintf(trace, "message box: %s\n", Utf16ToUtf8(text).c_str());
+        std::fflush(trace);
+      }
+      return Win32Platform::MessageBoxW(owner, text, caption, type);
+    }
+  } platform;
+  platform.trace = trace;
   win32::SplashWindow splash;
   splash.Show();
 
@@ -30,9 +44,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     application.Handle = reinterpret_cast<WindowHandle>(tray.Handle());
     form1.FormCreate();
     splash.Hide();
-    // KAVOLT_TRACE=<file>: one line per key event, for finding out what the engine made of it.
-    std::FILE* trace = nullptr;
-    if (const wchar_t* path = ::_wgetenv(L"KAVOLT_TRACE")) trace = ::_wfopen(path, L"w");
+    if (trace) {
+      std::fprintf(trace, "started\n");
+      std::fflush(trace);
+    }
     if (trace && form1.KeyHook) {
       auto handler = form1.KeyHook->OnKey;
       form1.KeyHook->OnKey = [&, handler](TObject& sender, TKeyStates states, TKeyNames names) {

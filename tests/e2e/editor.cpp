@@ -1,0 +1,88 @@
+// The end-to-end tests' editor: a top-level window with an EDIT control, of the window class and
+// title given on the command line, that writes its text (UTF-16) to a file once it changed.
+//   e2e_editor.exe CLASS TITLE FILE
+// and, to ask another program's window to close: e2e_editor.exe --close CLASS
+#include <windows.h>
+
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+#include <string>
+
+namespace {
+
+HWND g_edit = nullptr;
+std::wstring g_file;
+
+void Report() {
+  const int length = ::GetWindowTextLengthW(g_edit);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  ::GetWindowTextW(g_edit, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(length));
+  // Written aside and renamed, so a reader never sees half a text.
+  const std::wstring temporary = g_file + L".tmp";
+  HANDLE file = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  ::WriteFile(file, text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)), &written,
+              nullptr);
+  ::CloseHandle(file);
+  ::MoveFileExW(temporary.c_str(), g_file.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_COMMAND:
+      // Written once the text has been still for a moment: writing it at every change would
+      // make a long burst of keys wait on the file.
+      if (HIWORD(wparam) == EN_CHANGE) ::SetTimer(window, 1, 50, nullptr);
+      return 0;
+    case WM_TIMER:
+      ::KillTimer(window, 1);
+      Report();
+      return 0;
+    case WM_SETFOCUS:
+      ::SetFocus(g_edit);
+      return 0;
+    case WM_DESTROY:
+      ::PostQuitMessage(0);
+      return 0;
+    default:
+      return ::DefWindowProcW(window, message, wparam, lparam);
+  }
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  int count = 0;
+  wchar_t** arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  if (count == 3 && std::wstring(arguments[1]) == L"--close") {
+    HWND window = ::FindWindowW(arguments[2], nullptr);
+    return window && ::PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 1;
+  }
+  if (count != 4) return 2;
+  g_file = arguments[3];
+  WNDCLASSW description{};
+  description.lpfnWndProc = Procedure;
+  description.hInstance = instance;
+  description.lpszClassName = arguments[1];
+  description.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  ::RegisterClassW(&description);
+  HWND window = ::CreateWindowExW(0, arguments[1], arguments[2], WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                  200, 250, 600, 300, nullptr, nullptr, instance, nullptr);
+  g_edit = ::CreateWindowExW(0, L"EDIT", L"",
+                             WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, 0,
+                             0, 580, 260, window, nullptr, instance, nullptr);
+  ::SendMessageW(g_edit, EM_SETLIMITTEXT, 0, 0);
+  Report();
+  ::SetForegroundWindow(window);
+  ::SetFocus(g_edit);
+  MSG message;
+  while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+  }
+  return 0;
+}

@@ -1,0 +1,280 @@
+#!/usr/bin/env bash
+# The end-to-end suite: the real KavoltWriter.exe under Wine, real keystrokes from xdotool, and
+# a real Windows EDIT control (tests/e2e/editor.cpp) whose text is compared.
+#   tests/e2e/run.sh [SCENARIO...]      (default: all; KAVOLT_E2E_WATCH=1 keeps the display :
+#                                        run it on your own DISPLAY to watch)
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../.." && pwd)
+bin=$top/build/windows-x64/bin
+work=$(mktemp -d)
+failures=0
+passed=0
+
+log() { printf '==> %s\n' "$*" >&2; }
+
+if [[ -z ${KAVOLT_E2E_WATCH:-} ]]; then
+  # shellcheck source=tests/wine/display.sh
+  source "$top/tests/wine/display.sh"
+  start_display
+fi
+export WINEPREFIX=$top/build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wineserver -k 2>/dev/null
+[[ -f $WINEPREFIX/system.reg ]] || wineboot -i >/dev/null 2>&1
+wineserver -w
+# What the program's start-up check looks for, in both registry views.
+for view in 32 64; do
+  wine reg add 'HKLM\SOFTWARE\Microsoft\NET Framework Setup\NDP\v4' "/reg:$view" /f >/dev/null 2>&1
+done
+
+# --- the program and the editor -----------------------------------------------------------
+app=$work/app
+trace=$work/trace.log
+editor_file=$work/editor.txt
+
+# wait_for SECONDS COMMAND...: polls until COMMAND succeeds.
+wait_for() {
+  local limit=$1
+  shift
+  local end=$((SECONDS + limit))
+  until "$@"; do
+    ((SECONDS < end)) || return 1
+    sleep 0.1
+  done
+}
+
+program_running() { pgrep -f '[K]avoltWriter.exe' >/dev/null; }
+# Started, or stopped at a message box during start-up.
+program_started() { grep -q -E '^(started|message box: .*)$' "$trace" 2>/dev/null; }
+
+# start_program [SETTINGS_XML [EXTRA_KEYMAP...]]: a fresh copy of the program with the test
+# keymaps (and the shipped ones), the test keymap selected unless SETTINGS_XML says otherwise.
+start_program() {
+  local settings=${1:-<Settings><Lang>Test</Lang><Layout>E2E</Layout></Settings>}
+  shift $(($# > 0 ? 1 : 0))
+  stop_program
+  rm -rf "$app"
+  mkdir -p "$app/Data" "$app/Display"
+  cp "$bin"/{KavoltWriter.exe,Bus.dll,Bird.dll,Prereq.exe} "$app/"
+  cp "$here"/data/*.xml "$app/Data/"
+  [[ -d $top/Data ]] && find "$top/Data" -name '*.xml' -exec cp {} "$app/Data/" \;
+  convert -size 300x90 xc:'#dddddd' BMP3:"$app/Display/e2e.bmp"
+  (($# > 0)) && cp "$@" "$app/Data/"
+  printf '%s' "$settings" >"$app/Settings.xml"
+  rm -f "$trace"
+  # The light goes on once the program runs, as a user switches it on: a toggle made before
+  # the program started is one its thread never saw.
+  set_scroll_lock off
+  (cd "$app" && KAVOLT_TRACE="$(winepath -w "$trace")" wine KavoltWriter.exe >/dev/null 2>&1 &)
+  wait_for 30 program_started || { log "the program did not start"; return 1; }
+}
+
+stop_program() {
+  program_running || return 0
+  wine taskkill /im KavoltWriter.exe >/dev/null 2>&1
+  wait_for 10 bash -c '! pgrep -f "[K]avoltWriter.exe" >/dev/null' || pkill -f '[K]avoltWriter.exe'
+}
+
+editor_window() { xdotool search --name '^Kavolt test editor$' 2>/dev/null | head -n 1; }
+
+# start_editor [CLASS] [TITLE]
+start_editor() {
+  local class=${1:-KavoltTestEditor} title=${2:-Kavolt test editor}
+  stop_editor
+  rm -f "$editor_file"
+  (wine "$bin/e2e_editor.exe" "$class" "$title" "$(winepath -w "$editor_file")" >/dev/null 2>&1 &)
+  wait_for 20 test -f "$editor_file" || { log "the editor did not start"; return 1; }
+  sleep 0.3
+  focus_editor "$title"
+}
+
+stop_editor() {
+  pgrep -f '[e]2e_editor.exe' >/dev/null && pkill -f '[e]2e_editor.exe'
+  sleep 0.2
+}
+
+focus_editor() {
+  local window
+  window=$(xdotool search --name "^${1:-Kavolt test editor}\$" 2>/dev/null | head -n 1)
+  [[ -n $window ]] && xdotool windowfocus --sync "$window" 2>/dev/null
+}
+
+editor_text() { iconv -f UTF-16LE -t UTF-8 "$editor_file" 2>/dev/null; }
+
+scroll_lock_on() { xset q | grep -q 'Scroll Lock: on'; }
+set_scroll_lock() {  # on|off
+  if { [[ $1 == on ]] && ! scroll_lock_on; } || { [[ $1 == off ]] && scroll_lock_on; }; then
+    xdotool key Scroll_Lock
+  fi
+}
+
+# expect_text NAME EXPECTED: waits for the editor to show EXPECTED, then reports.
+expect_text() {
+  local name=$1 expected=$2
+  if wait_for "${EXPECT_WAIT:-10}" bash -c "[[ \"\$(iconv -f UTF-16LE -t UTF-8 '$editor_file' 2>/dev/null)\" == \"\$0\" ]]" "$expected"; then
+    printf 'ok   %s\n' "$name"
+    passed=$((passed + 1))
+    return 0
+  fi
+  failures=$((failures + 1))
+  printf 'FAIL %s\n  expected: %q\n  got:      %q\n  windows:\n' "$name" "$expected" "$(editor_text)"
+  xwininfo -root -tree 2>/dev/null | grep -E '^\s+0x[0-9a-f]+ "' | sed 's/^/    /' | head -n 20
+  printf '  program trace (last lines):\n'
+  tail -n 8 "$trace" 2>/dev/null | sed 's/^/    /'
+  local shot="$top/build/e2e-${name//[^A-Za-z0-9]/_}.png"
+  import -window root "$shot" 2>/dev/null && printf '  screenshot: %s\n' "$shot"
+  return 1
+}
+
+# Presses Enter in the program's visible message box, if there is one.
+answer_message_box() {
+  local window
+  for window in $(xdotool search --name '^Kavolt Writer$' 2>/dev/null); do
+    if xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+      xdotool windowfocus --sync "$window" key Return 2>/dev/null
+      return 0
+    fi
+  done
+  return 1
+}
+
+check() {  # NAME CONDITION...
+  local name=$1
+  shift
+  if "$@"; then
+    printf 'ok   %s\n' "$name"
+    passed=$((passed + 1))
+  else
+    printf 'FAIL %s\n' "$name"
+    failures=$((failures + 1))
+  fi
+}
+
+type_keys() { xdotool type --delay "${DELAY:-40}" -- "$1"; }
+
+# --- the scenarios ------------------------------------------------------------------------
+
+scenario_words() {
+  start_program && start_editor || return
+  set_scroll_lock on
+  type_keys "kha ksh sa ki"
+  expect_text "words of the test keymap" "खअ क्ष स कि"
+  if [[ -f $here/words.tsv ]]; then
+    local itrans expected count=0
+    start_editor
+    while IFS=$'\t' read -r itrans expected; do
+      type_keys "$itrans "
+      count=$((count + 1))
+    done <"$here/words.tsv"
+    expect_text "$count words of the word list" "$(cut -f2 "$here/words.tsv" | tr '\n' ' ')"
+  fi
+}
+
+scenario_shift_and_caps_lock() {
+  start_program && start_editor || return
+  set_scroll_lock on
+  type_keys "A Sh"
+  expect_text "capitals typed with Shift" "आ ष"
+  start_editor
+  xdotool key Caps_Lock
+  xdotool key --delay 40 a space a
+  xdotool key Caps_Lock
+  xdotool key --delay 40 space a
+  expect_text "capitals typed with Caps Lock" "आ आ अ"
+}
+
+scenario_scroll_lock() {
+  start_program && start_editor || return
+  set_scroll_lock off
+  type_keys "kha "
+  set_scroll_lock on
+  type_keys "kha"
+  expect_text "Scroll Lock off passes Latin text, on transliterates" "kha खअ"
+}
+
+scenario_breaks() {
+  start_program && start_editor || return
+  set_scroll_lock on
+  type_keys "sa"
+  expect_text "without a break sa is one letter" "स"
+  local break_key
+  for break_key in click Left Home End Escape; do
+    start_editor
+    type_keys "s"
+    if [[ $break_key == click ]]; then
+      local window
+      window=$(editor_window)
+      xdotool mousemove --window "$window" 300 150 click 1
+    else
+      xdotool key "$break_key"
+    fi
+    xdotool key End
+    type_keys "a"
+    expect_text "$break_key ends the composition" "सअ"
+  done
+}
+
+scenario_keys_left_alone() {
+  start_program && start_editor || return
+  set_scroll_lock on
+  type_keys "k"
+  xdotool key Return
+  type_keys "kh"
+  xdotool key BackSpace
+  xdotool key Tab
+  type_keys "s"
+  expect_text "Enter, Backspace and Tab reach the editor" $'क\r\n\tस'
+  xdotool key shift+ctrl+Home ctrl+x  # select all of it, and cut
+  type_keys "k"
+  xdotool key alt+x
+  expect_text "Ctrl and Alt shortcuts reach the editor" "क"
+}
+
+scenario_burst() {
+  start_program && start_editor || return
+  set_scroll_lock on
+  local keys expected i
+  keys=$(for ((i = 0; i < 500; i++)); do printf 'ksh '; done)
+  expected=$(for ((i = 0; i < 500; i++)); do printf 'क्ष '; done)
+  DELAY=${BURST_DELAY:-0} type_keys "$keys"
+  EXPECT_WAIT=60 expect_text "a burst of 2000 keys loses nothing" "$expected"
+}
+
+scenario_shutdown() {
+  start_program && start_editor || return
+  set_scroll_lock on
+  type_keys "kh"
+  wine "$bin/e2e_editor.exe" --close KavoltWriterKeyboard >/dev/null 2>&1
+  check "a close request ends the program" wait_for 15 bash -c '! pgrep -f "[K]avoltWriter.exe" >/dev/null'
+  focus_editor
+  type_keys "kh"
+  expect_text "afterwards keys reach the editor untouched" "खkh"
+}
+
+scenario_broken_keymap() {
+  start_program "<Settings><Lang>Broken</Lang><Layout>E2E</Layout></Settings>" \
+    "$here/data/broken/broken.xml" || return
+  check "the program says which file failed and why" \
+    wait_for 10 grep -q 'broken.xml: entry 1 (line 10) <Output> "091" has 3 characters' "$trace"
+  # The message box waits for OK; the program goes on once it is answered.
+  check "the message box can be answered" wait_for 10 answer_message_box
+  check "and then start-up completes" wait_for 10 grep -q '^started$' "$trace"
+  start_editor
+  set_scroll_lock on
+  type_keys "kh"
+  expect_text "and types with the first usable keymap" "ख"
+}
+
+scenarios=(words shift_and_caps_lock scroll_lock breaks keys_left_alone burst shutdown broken_keymap)
+(($# > 0)) && scenarios=("$@")
+for scenario in "${scenarios[@]}"; do
+  log "$scenario"
+  "scenario_$scenario"
+done
+stop_editor
+stop_program
+wineserver -k 2>/dev/null
+[[ -n ${XVFB_PID:-} ]] && kill "$XVFB_PID" 2>/dev/null
+[[ -n ${KAVOLT_KEEP:-} ]] && log "kept $work" || rm -rf "$work"
+log "end to end: $passed passed, $failures failed"
+exit $((failures > 0))
