@@ -1,0 +1,169 @@
+#!/usr/bin/env python3
+"""Generates the ITRANS keymaps in Data/ from one readable table.
+
+The Indian scripts of Unicode share one layout: a letter sits at the same offset from the start
+of its script's block in every script that has it. So the table below is written once, in
+Devanagari, with the ITRANS spellings of each letter; each script takes the letters it has. The
+engine needs an entry for every consonant and vowel-sign pair (a consonant alone carries a
+virama), which is why the files are generated and not written by hand.
+
+    python3 tools/keymapgen/keymapgen.py            # writes Data/*.xml
+"""
+import sys
+import unicodedata
+from pathlib import Path
+
+# Script, file, language, Windows language identifier, block start, Dravidian e/o.
+SCRIPTS = [
+    ("Devanagari", "hindi", "Hindi", "0439", 0x0900, False),
+    ("Devanagari", "marathi", "Marathi", "044E", 0x0900, False),
+    ("Bengali", "bengali", "Bengali", "0445", 0x0980, False),
+    ("Gurmukhi", "punjabi", "Punjabi", "0446", 0x0A00, False),
+    ("Gujarati", "gujarati", "Gujarati", "0447", 0x0A80, False),
+    ("Oriya", "odia", "Odia", "0448", 0x0B00, False),
+    ("Tamil", "tamil", "Tamil", "0449", 0x0B80, True),
+    ("Telugu", "telugu", "Telugu", "044A", 0x0C00, True),
+    ("Kannada", "kannada", "Kannada", "044B", 0x0C80, True),
+    ("Malayalam", "malayalam", "Malayalam", "044C", 0x0D00, True),
+]
+
+# Consonants: Devanagari code point (or a sequence), then the ITRANS spellings.
+CONSONANTS = [
+    (0x0915, "k"), (0x0916, "kh K"), (0x0917, "g"), (0x0918, "gh G"), (0x0919, "~N N^"),
+    (0x091A, "ch c"), (0x091B, "Ch chh C"), (0x091C, "j"), (0x091D, "jh J"), (0x091E, "~n JN"),
+    (0x091F, "T"), (0x0920, "Th"), (0x0921, "D"), (0x0922, "Dh"), (0x0923, "N"),
+    (0x0924, "t"), (0x0925, "th"), (0x0926, "d"), (0x0927, "dh"), (0x0928, "n"),
+    (0x092A, "p"), (0x092B, "ph"), (0x092C, "b"), (0x092D, "bh"), (0x092E, "m"),
+    (0x092F, "y"), (0x0930, "r"), (0x0932, "l"), (0x0935, "v w"), (0x0936, "sh"),
+    (0x0937, "Sh shh"), (0x0938, "s"), (0x0939, "h"), (0x0933, "L ld"), (0x0934, "zh"),
+    # nukta letters, precomposed where Unicode has them
+    (0x0958, "q"), (0x0959, ".kh"), (0x095A, ".g"), (0x095B, "z"), (0x095C, ".D"),
+    (0x095D, ".Dh"), (0x095E, "f"),
+    # conjuncts that ITRANS names
+    ((0x0915, 0x094D, 0x0937), "kSh x"), ((0x091C, 0x094D, 0x091E), "j~n GY dny"),
+]
+
+# Vowels: independent letter, vowel sign (None for the inherent a), ITRANS spellings.
+VOWELS = [
+    (0x0905, None, "a"), (0x0906, 0x093E, "A aa"), (0x0907, 0x093F, "i"),
+    (0x0908, 0x0940, "I ii ee"), (0x0909, 0x0941, "u"), (0x090A, 0x0942, "U uu oo"),
+    (0x090B, 0x0943, "RRi R^i"), (0x0960, 0x0944, "RRI R^I"), (0x090C, 0x0962, "LLi L^i"),
+    (0x0961, 0x0963, "LLI L^I"), (0x090F, 0x0947, "e"), (0x0910, 0x0948, "ai"),
+    (0x0913, 0x094B, "o"), (0x0914, 0x094C, "au"),
+    (0x090D, 0x0945, ".e"), (0x0911, 0x0949, ".o"),
+]
+# In the Dravidian scheme e and o are short, E and O long.
+DRAVIDIAN_VOWELS = [
+    (0x090E, 0x0946, "e"), (0x090F, 0x0947, "E"), (0x0912, 0x094A, "o"), (0x0913, 0x094B, "O"),
+]
+
+# Scripts that write several Devanagari letters with one of their own: the letter to use instead.
+STAND_INS = {
+    "Tamil": {0x0916: 0x0915, 0x0917: 0x0915, 0x0918: 0x0915, 0x091B: 0x091A, 0x091D: 0x091C,
+              0x0920: 0x091F, 0x0921: 0x091F, 0x0922: 0x091F, 0x0925: 0x0924, 0x0926: 0x0924,
+              0x0927: 0x0924, 0x092B: 0x092A, 0x092C: 0x092A, 0x092D: 0x092A},
+    "Bengali": {0x0935: 0x092C},
+}
+
+VIRAMA = 0x094D
+MARKS = [(0x0902, "M .n"), (0x0903, "H"), (0x0901, ".N"), (0x093D, ".a"), (0x0950, "OM AUM")]
+DANDA = [(0x0964, "."), (0x0965, "..")]
+
+
+def in_script(devanagari: int, start: int, script: str) -> int | None:
+    """The code point of the letter in this script, or None when the script has no such
+    letter."""
+    if devanagari in (0x0964, 0x0965):
+        return devanagari  # the dandas are shared
+    devanagari = STAND_INS.get(script, {}).get(devanagari, devanagari)
+    code = devanagari - 0x0900 + start
+    try:
+        name = unicodedata.name(chr(code))
+    except ValueError:
+        return None
+    return code if name.startswith(script.upper()) else None
+
+
+def letters(value, start, script):
+    codes = value if isinstance(value, tuple) else (value,)
+    mapped = [in_script(c, start, script) for c in codes]
+    return None if None in mapped else mapped
+
+
+def hex_input(text: str) -> str:
+    return "".join(f"{ord(c):02X}" for c in text)
+
+
+def hex_output(codes) -> str:
+    return "".join(f"{c:04X}" for c in codes)
+
+
+def entries_for(script: str, start: int, dravidian: bool):
+    """(input, output code points) pairs, in a stable order."""
+    entries = {}
+
+    def add(spelling, codes):
+        entries.setdefault(spelling, codes)  # the first spelling of a text wins
+
+    vowels = [v for v in VOWELS if not (dravidian and v[2] in ("e", "o"))]
+    vowels += DRAVIDIAN_VOWELS if dravidian else []
+    virama = in_script(VIRAMA, start, script)
+    for letter, sign, spellings in vowels:
+        independent = letters(letter, start, script)
+        if independent:
+            for spelling in spellings.split():
+                add(spelling, independent)
+    for value, spellings in CONSONANTS:
+        consonant = letters(value, start, script)
+        if not consonant:
+            continue
+        for spelling in spellings.split():
+            add(spelling, consonant + [virama])
+            for _, sign, vowel_spellings in vowels:
+                mapped_sign = letters(sign, start, script) if sign else []
+                if mapped_sign is None:
+                    continue
+                for vowel in vowel_spellings.split():
+                    add(spelling + vowel, consonant + mapped_sign)
+    for value, spellings in MARKS + DANDA:
+        mark = letters(value, start, script)
+        if mark:
+            for spelling in spellings.split():
+                add(spelling, mark)
+    for digit in range(10):
+        add(str(digit), [start + 0x66 + digit])
+    return entries
+
+
+def keymap_xml(language, locale, display, entries):
+    lines = [
+        '<?xml version="1.0" encoding="UTF-8"?>',
+        "<!-- Generated by tools/keymapgen/keymapgen.py: edit the table there, not this file. -->",
+        "<Keymap>",
+        "  <Info>",
+        f"    <Lang>{language}</Lang>",
+        "    <Layout>ITRANS</Layout>",
+        f"    <Locale>{locale}</Locale>",
+        f"    <Display>{display}</Display>",
+        "  </Info>",
+        "  <Entries>",
+    ]
+    for spelling, codes in entries.items():
+        lines.append(f"    <Entry><Input>{hex_input(spelling)}</Input>"
+                     f"<Output>{hex_output(codes)}</Output></Entry>")
+    lines += ["  </Entries>", "</Keymap>", ""]
+    return "\n".join(lines)
+
+
+def main():
+    data = Path(sys.argv[1] if len(sys.argv) > 1 else "Data")
+    data.mkdir(exist_ok=True)
+    for script, file, language, locale, start, dravidian in SCRIPTS:
+        entries = entries_for(script, start, dravidian)
+        (data / f"{file}.xml").write_text(
+            keymap_xml(language, locale, f"{file}.jpg", entries), encoding="utf-8")
+        print(f"{file}.xml: {len(entries)} entries")
+
+
+if __name__ == "__main__":
+    main()
