@@ -35,12 +35,12 @@ CONSONANTS = [
     (0x0924, "t"), (0x0925, "th"), (0x0926, "d"), (0x0927, "dh"), (0x0928, "n"),
     (0x092A, "p"), (0x092B, "ph"), (0x092C, "b"), (0x092D, "bh"), (0x092E, "m"),
     (0x092F, "y"), (0x0930, "r"), (0x0932, "l"), (0x0935, "v w"), (0x0936, "sh"),
-    (0x0937, "Sh shh"), (0x0938, "s"), (0x0939, "h"), (0x0933, "L ld"), (0x0934, "zh"),
+    (0x0937, "Sh shh"), (0x0938, "s"), (0x0939, "h"), (0x0933, "L"), (0x0934, "zh"),
     # nukta letters, precomposed where Unicode has them
     (0x0958, "q"), (0x0959, ".kh"), (0x095A, ".g"), (0x095B, "z"), (0x095C, ".D"),
-    (0x095D, ".Dh"), (0x095E, "f"),
+    (0x095D, ".Dh"), (0x095E, "f"), (0x095F, "Y"), (0x0931, "R"), (0x0929, "n2"),
     # conjuncts that ITRANS names
-    ((0x0915, 0x094D, 0x0937), "kSh x"), ((0x091C, 0x094D, 0x091E), "j~n GY dny"),
+    ((0x0915, 0x094D, 0x0937), "kSh x"), ((0x091C, 0x094D, 0x091E), "j~n GY"),
 ]
 
 # Vowels: independent letter, vowel sign (None for the inherent a), ITRANS spellings.
@@ -50,7 +50,8 @@ VOWELS = [
     (0x090B, 0x0943, "RRi R^i"), (0x0960, 0x0944, "RRI R^I"), (0x090C, 0x0962, "LLi L^i"),
     (0x0961, 0x0963, "LLI L^I"), (0x090F, 0x0947, "e"), (0x0910, 0x0948, "ai"),
     (0x0913, 0x094B, "o"), (0x0914, 0x094C, "au"),
-    (0x090D, 0x0945, ".e"), (0x0911, 0x0949, ".o"),
+    (0x090D, 0x0945, ".e .c"), (0x0911, 0x0949, ".o"),
+    (None, 0x0945, "a.c"),  # the candra sign in place of a consonant's inherent a
 ]
 # In the Dravidian scheme e and o are short, E and O long.
 DRAVIDIAN_VOWELS = [
@@ -59,8 +60,8 @@ DRAVIDIAN_VOWELS = [
 
 # Scripts that write several Devanagari letters with one of their own: the letter to use instead.
 STAND_INS = {
-    "Tamil": {0x0916: 0x0915, 0x0917: 0x0915, 0x0918: 0x0915, 0x091B: 0x091A, 0x091D: 0x091C,
-              0x0920: 0x091F, 0x0921: 0x091F, 0x0922: 0x091F, 0x0925: 0x0924, 0x0926: 0x0924,
+    "Tamil": {0x0916: 0x0915, 0x0917: 0x0915, 0x0918: 0x0915, 0x091B: 0x091A,
+              0x091D: 0x091A, 0x0920: 0x091F, 0x0921: 0x091F, 0x0922: 0x091F, 0x0925: 0x0924, 0x0926: 0x0924,
               0x0927: 0x0924, 0x092B: 0x092A, 0x092C: 0x092A, 0x092D: 0x092A},
     "Bengali": {0x0935: 0x092C},
 }
@@ -109,7 +110,7 @@ def entries_for(script: str, start: int, dravidian: bool):
     vowels += DRAVIDIAN_VOWELS if dravidian else []
     virama = in_script(VIRAMA, start, script)
     for letter, sign, spellings in vowels:
-        independent = letters(letter, start, script)
+        independent = letters(letter, start, script) if letter else None
         if independent:
             for spelling in spellings.split():
                 add(spelling, independent)

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Every word of every list typed through kavolt-type (batch mode) with its language's keymap
+# gives exactly the expected text. usage: word_lists_test.sh KAVOLT_TYPE TOP
+set -uo pipefail
+tool=$1
+top=$2
+failures=0
+for list in "$top"/tests/data/words/*.tsv; do
+  language=$(basename "$list" .tsv)
+  typed=$(cut -f1 "$list" | "$tool" --keymap "$top/Data/$language.xml")
+  wrong=$(paste "$list" <(printf '%s\n' "$typed") | awk -F'\t' '$2 != $3')
+  total=$(wc -l <"$list")
+  if [[ -n $wrong ]]; then
+    failures=$((failures + 1))
+    printf 'FAIL %s: %d of %d words differ (ITRANS, expected, got):\n' "$language" \
+      "$(printf '%s\n' "$wrong" | wc -l)" "$total"
+    printf '%s\n' "$wrong" | head -n 10 | sed 's/^/  /'
+  else
+    printf 'ok   %s: all %d words\n' "$language" "$total"
+  fi
+done
+exit $((failures > 0))
