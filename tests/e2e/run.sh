@@ -159,15 +159,21 @@ scenario_words() {
   set_scroll_lock on
   type_keys "kha ksh sa ki"
   expect_text "words of the test keymap" "खअ क्ष स कि"
-  if [[ -f $here/words.tsv ]]; then
-    local itrans expected count=0
-    start_editor
-    while IFS=$'\t' read -r itrans expected; do
-      type_keys "$itrans "
-      count=$((count + 1))
-    done <"$here/words.tsv"
-    expect_text "$count words of the word list" "$(cut -f2 "$here/words.tsv" | tr '\n' ' ')"
-  fi
+  # Real words of every shipped language, chosen through Settings.xml: 100 Hindi, 20 of each
+  # of the others.
+  local list language count words expected
+  for list in "$top"/tests/data/words/*.tsv; do
+    language=$(basename "$list" .tsv)
+    count=20
+    [[ $language == hindi ]] && count=100
+    words=$(awk -v n="$count" 'NR % 10 == 1 && taken < n { print $1; taken++ }' "$list" | tr '\n' ' ')
+    expected=$(awk -v n="$count" 'NR % 10 == 1 && taken < n { print $2; taken++ }' "$list" | tr '\n' ' ')
+    start_program "<Settings><Lang>${language^}</Lang><Layout>ITRANS</Layout></Settings>" &&
+      start_editor || continue
+    set_scroll_lock on
+    DELAY=20 type_keys "$words"
+    EXPECT_WAIT=30 expect_text "$count $language words" "$expected"
+  done
 }
 
 scenario_shift_and_caps_lock() {
