@@ -1,0 +1,80 @@
+// How much a key costs the engine, and what loading keymaps costs start-up.
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "bench/per_key_stream.h"
+#include "keymaps/catalogue.h"
+#include "keymaps/keymap_file.h"
+
+namespace kavolt::bench {
+namespace {
+
+const std::filesystem::path kTop = KAVOLT_SOURCE_DIR;
+
+std::vector<KeyEvent> HindiStream() {
+  static const std::vector<KeyEvent> events =
+      EventsFor(WordListText(kTop / "tests/data/words/hindi.tsv", 500));
+  return events;
+}
+
+// The Hindi keymap grown to 20,000 entries with made-up Inputs that never match the stream.
+KeymapTable LargeKeymap() {
+  std::vector<KeymapEntry> entries;
+  const LoadedKeymap hindi = LoadKeymapFile(kTop / "Data/hindi.xml");
+  for (int i = 1; i <= hindi.table.EntryCount(); ++i) {
+    entries.push_back({hindi.table.InputRow(i), hindi.table.OutputRow(i)});
+  }
+  std::mt19937 random(7);
+  while (entries.size() < 20000) {
+    std::u16string input(1 + random() % 4, u'#');
+    for (char16_t& c : input)
+      c = static_cast<char16_t>(u'0' + random() % 40 + 64);
+    entries.push_back({u"%" + input, "0915"});
+  }
+  return KeymapTable(std::move(entries), u"0439");
+}
+
+void TypeStream(benchmark::State& state, KeymapTable keymap) {
+  EngineUnderTest rig;
+  rig.engine.MakeActive(std::move(keymap));
+  const std::vector<KeyEvent> events = HindiStream();
+  for (auto _ : state) {
+    rig.engine.setallnull();
+    rig.Type(events);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * events.size()));
+  state.counters["keystrokes_per_key"] = static_cast<double>(rig.platform.sent) /
+                                         static_cast<double>(state.iterations() * events.size());
+}
+
+void BM_PerKey_ShippedHindi(benchmark::State& state) {
+  TypeStream(state, LoadKeymapFile(kTop / "Data/hindi.xml").table);
+}
+BENCHMARK(BM_PerKey_ShippedHindi);
+
+void BM_PerKey_20000Entries(benchmark::State& state) { TypeStream(state, LargeKeymap()); }
+BENCHMARK(BM_PerKey_20000Entries);
+
+void BM_LoadLargestShippedKeymap(benchmark::State& state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(LoadKeymapFile(kTop / "Data/hindi.xml"));
+}
+BENCHMARK(BM_LoadLargestShippedKeymap)->Unit(benchmark::kMillisecond);
+
+void BM_CatalogueScanAndDefaultLoad(benchmark::State& state) {
+  testing::FakePlatform platform;
+  for (auto _ : state) {
+    KeymapCatalogue catalogue;
+    TMenuItem languages;
+    catalogue.filluplanguage(platform, kTop / "Data", languages, {});
+    benchmark::DoNotOptimize(
+        LoadKeymapFile(kTop / "Data" / std::filesystem::path(catalogue.KeymapFiles[0].FileName)));
+  }
+}
+BENCHMARK(BM_CatalogueScanAndDefaultLoad)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kavolt::bench
+
+BENCHMARK_MAIN();

@@ -1,0 +1,22 @@
+// Types the Hindi stream REPEAT times (argument), for callgrind: the instructions of two runs
+// with different REPEAT, divided by the keys between them, are the cost of one key.
+#include <cstdio>
+#include <cstdlib>
+
+#include "bench/per_key_stream.h"
+#include "keymaps/keymap_file.h"
+
+int main(int argc, char** argv) {
+  using namespace kavolt::bench;
+  const int repeat = argc > 1 ? std::atoi(argv[1]) : 1;
+  const std::filesystem::path top = KAVOLT_SOURCE_DIR;
+  EngineUnderTest rig;
+  rig.engine.MakeActive(kavolt::LoadKeymapFile(top / "Data/hindi.xml").table);
+  const auto events = EventsFor(WordListText(top / "tests/data/words/hindi.tsv", 500));
+  for (int i = 0; i < repeat; ++i) {
+    rig.engine.setallnull();
+    rig.Type(events);
+  }
+  std::printf("%zu\n", events.size());
+  return 0;
+}
