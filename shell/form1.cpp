@@ -45,14 +45,14 @@ TForm1::~TForm1() {
 }
 
 void TForm1::BuildMenu() {
-  struct ItemSpec {
+  struct MenuEntry {
     TMenuItem** item;
     std::u16string_view caption;
     int group;
     bool visible;
     std::function<void()> command;
   };
-  const ItemSpec items[] = {
+  const MenuEntry items[] = {
       {&Layout1, u"Layout", 0, true, nullptr},
       {&Language1, u"Language", 0, true, nullptr},
       {&N2, kHyphens, 0, true, [] {}},
@@ -69,14 +69,14 @@ void TForm1::BuildMenu() {
       {&About1, u"About Kavolt", 3, true, [this] { About1Click(); }},
       {&Exit1, u"Exit", 4, true, [this] { Exit1Click(); }},
   };
-  for (const ItemSpec& spec : items) {
-    auto item = std::make_unique<TMenuItem>(std::u16string(spec.caption));
-    item->GroupIndex = spec.group;
-    item->Visible = spec.visible;
-    if (spec.command) {
-      item->OnClick = [this, command = spec.command](TObject&) { Guarded(command); };
+  for (const MenuEntry& entry : items) {
+    auto item = std::make_unique<TMenuItem>(std::u16string(entry.caption));
+    item->GroupIndex = entry.group;
+    item->Visible = entry.visible;
+    if (entry.command) {
+      item->OnClick = [this, command = entry.command](TObject&) { Guarded(command); };
     }
-    *spec.item = &TntPopupMenu1.Add(std::move(item));
+    *entry.item = &TntPopupMenu1.Add(std::move(item));
   }
   oggleScollLock1->SetChecked(true);
 }

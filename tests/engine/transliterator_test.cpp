@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <random>
 
 #include "engine/virtual_keys.h"
 #include "tests/support/fake_hosts.h"
