@@ -57,7 +57,8 @@ start_program() {
   mkdir -p "$app/Data" "$app/Display"
   cp "$bin"/{KavoltWriter.exe,Bus.dll,Bird.dll,Prereq.exe} "$app/"
   cp "$here"/data/*.xml "$app/Data/"
-  [[ -d $top/Data ]] && find "$top/Data" -name '*.xml' -exec cp {} "$app/Data/" \;
+  find "$top/Data" -name '*.xml' -exec cp {} "$app/Data/" \;
+  find "$top/Display" -name '*.jpg' -exec cp {} "$app/Display/" \;
   convert -size 300x90 xc:'#dddddd' BMP3:"$app/Display/e2e.bmp"
   (($# > 0)) && cp "$@" "$app/Data/"
   printf '%s' "$settings" >"$app/Settings.xml"
@@ -271,7 +272,17 @@ scenario_broken_keymap() {
   expect_text "and types with the first usable keymap" "ख"
 }
 
-scenarios=(words shift_and_caps_lock scroll_lock breaks keys_left_alone burst shutdown broken_keymap)
+scenario_keyboard_picture() {
+  start_program "<Settings><Lang>Hindi</Lang><Layout>ITRANS</Layout></Settings>" || return
+  # The on-screen keyboard window takes the picture's size (650 x 200) and sits centred at
+  # the top of the 1024-pixel screen.
+  check "the keyboard window takes the Hindi picture, centred near the top" \
+    wait_for 10 program_window_at 650x200+187+20
+}
+
+program_window_at() { xwininfo -root -tree | grep -q "\"Kavolt Writer\": (\"kavoltwriter.exe\" \"kavoltwriter.exe\")  $1"; }
+
+scenarios=(keyboard_picture words shift_and_caps_lock scroll_lock breaks keys_left_alone burst shutdown broken_keymap)
 (($# > 0)) && scenarios=("$@")
 for scenario in "${scenarios[@]}"; do
   log "$scenario"

@@ -82,7 +82,10 @@ def in_script(devanagari: int, start: int, script: str) -> int | None:
         name = unicodedata.name(chr(code))
     except ValueError:
         return None
-    return code if name.startswith(script.upper()) else None
+    # The same offset can hold something else in another script (Malayalam keeps fractions
+    # where Devanagari has its nukta letters).
+    kinds = ("LETTER", "SIGN", "DIGIT", " OM")
+    return code if name.startswith(script.upper()) and any(k in name for k in kinds) else None
 
 
 def letters(value, start, script):
