@@ -269,7 +269,8 @@ scenario_broken_keymap() {
   start_editor
   set_scroll_lock on
   type_keys "kh"
-  expect_text "and types with the first usable keymap" "ख"
+  # The first language in file order whose keymap loads: Bengali (bengali.xml).
+  expect_text "and types with the first usable keymap" "খ্"
 }
 
 scenario_keyboard_picture() {
