@@ -16,17 +16,12 @@ constexpr int kKeyNameCapacity = 101;
 
 bool Held(std::int16_t state) { return state < 0; }
 
-template <typename Function>
-Function As(void* address) {
-  return reinterpret_cast<Function>(address);
-}
-
 }  // namespace
 
 std::int32_t TCPKeyHook::KeyRepeatCounter = 0;
 
 TCPKeyHook::TCPKeyHook(Platform& platform, ErrorReporter& errors, std::filesystem::path library)
-    : platform_(platform), errors_(errors), library_path_(std::move(library)) {
+    : platform_(platform), errors_(errors), library_(platform, std::move(library)) {
   FWindowHandle =
       platform_.AllocateHWnd([this](unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
         return WndProc(message, wparam, lparam);
@@ -49,32 +44,19 @@ TCPKeyHook::~TCPKeyHook() {
 }
 
 bool TCPKeyHook::LoadHookLibrary() {
-  if (FHookLibLoaded) return false;
-  library_ = platform_.LoadLibraryW(library_path_);
-  if (!library_) return false;
   std::array<void*, std::size(bus::kExportNames)> found{};
-  bool all = true;
-  for (std::size_t i = 0; i < found.size(); ++i) {
-    found[i] = platform_.GetProcAddress(library_, bus::kExportNames[i]);
-    all = all && found[i];
-  }
-  if (!all) {
-    platform_.FreeLibrary(library_);
-    library_ = 0;
-    return false;
-  }
-  exports_ = Exports{As<bus::Start>(found[0]),      As<bus::Stop>(found[1]),
-                     As<bus::UpdateHook>(found[2]), As<bus::StartLL>(found[3]),
-                     As<bus::StopLL>(found[4]),     As<bus::UpdateHookLL>(found[5]),
-                     As<bus::GetDataLL>(found[6])};
+  if (!library_.Load(bus::kExportNames, found)) return false;
+  using L = HookLibrary;
+  exports_ = Exports{L::As<bus::Start>(found[0]),      L::As<bus::Stop>(found[1]),
+                     L::As<bus::UpdateHook>(found[2]), L::As<bus::StartLL>(found[3]),
+                     L::As<bus::StopLL>(found[4]),     L::As<bus::UpdateHookLL>(found[5]),
+                     L::As<bus::GetDataLL>(found[6])};
   FHookLibLoaded = true;
   return true;
 }
 
 bool TCPKeyHook::UnloadHookLibrary() {
-  if (!library_) return false;
-  platform_.FreeLibrary(library_);
-  library_ = 0;
+  if (!library_.Unload()) return false;
   exports_ = Exports{};
   FHookLibLoaded = false;
   return true;

@@ -9,6 +9,7 @@
 
 #include "engine/engine_host.h"
 #include "engine/hook_records.h"
+#include "hooks/hook_library.h"
 #include "hooks/hook_library_abi.h"
 #include "platform/platform.h"
 
@@ -70,7 +71,6 @@ class TCPKeyHook : public TObject, public KeyBlocker {
 
   Platform& platform_;
   ErrorReporter& errors_;
-  std::filesystem::path library_path_;
 
   bool FHookLibLoaded = false;
   kavolt::WindowHandle FWindowHandle = 0;
@@ -82,7 +82,7 @@ class TCPKeyHook : public TObject, public KeyBlocker {
   std::u16string FKeyboardLayout;
   kavolt::KeyboardLayoutHandle FKeyboardLayoutHandle = 0;
 
-  ModuleHandle library_ = 0;
+  HookLibrary library_;
   struct Exports {
     bus::Start Start = nullptr;
     bus::Stop Stop = nullptr;

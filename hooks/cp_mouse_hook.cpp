@@ -1,19 +1,10 @@
 #include "hooks/cp_mouse_hook.h"
 
 #include <array>
-#include <cfenv>
 #include <cmath>
 #include <exception>
 
 namespace kavolt {
-namespace {
-
-template <typename Function>
-Function As(void* address) {
-  return reinterpret_cast<Function>(address);
-}
-
-}  // namespace
 
 std::uint16_t TCPMouseHook::LastMickeyX = 0;
 std::uint16_t TCPMouseHook::LastMickeyY = 0;
@@ -24,7 +15,7 @@ std::uint16_t RoundToWord(long double value) {
 }
 
 TCPMouseHook::TCPMouseHook(Platform& platform, ErrorReporter& errors, std::filesystem::path library)
-    : platform_(platform), errors_(errors), library_path_(std::move(library)) {
+    : platform_(platform), errors_(errors), library_(platform, std::move(library)) {
   FWindowHandle =
       platform_.AllocateHWnd([this](unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
         return WndProc(message, wparam, lparam);
@@ -58,31 +49,18 @@ void TCPMouseHook::SetSwapButtons(bool value) {
 }
 
 bool TCPMouseHook::LoadHookLibrary() {
-  if (FHookLibLoaded) return false;
-  library_ = platform_.LoadLibraryW(library_path_);
-  if (!library_) return false;
   std::array<void*, std::size(bird::kExportNames)> found{};
-  bool all = true;
-  for (std::size_t i = 0; i < found.size(); ++i) {
-    found[i] = platform_.GetProcAddress(library_, bird::kExportNames[i]);
-    all = all && found[i];
-  }
-  if (!all) {
-    platform_.FreeLibrary(library_);
-    library_ = 0;
-    return false;
-  }
-  exports_ = Exports{As<bird::Start>(found[0]),         As<bird::Stop>(found[1]),
-                     As<bird::GetData>(found[2]),       As<bird::UpdateHook>(found[3]),
-                     As<bird::InvertPointer>(found[4]), As<bird::WrapPointer>(found[5])};
+  if (!library_.Load(bird::kExportNames, found)) return false;
+  using L = HookLibrary;
+  exports_ = Exports{L::As<bird::Start>(found[0]),         L::As<bird::Stop>(found[1]),
+                     L::As<bird::GetData>(found[2]),       L::As<bird::UpdateHook>(found[3]),
+                     L::As<bird::InvertPointer>(found[4]), L::As<bird::WrapPointer>(found[5])};
   FHookLibLoaded = true;
   return true;
 }
 
 bool TCPMouseHook::UnloadHookLibrary() {
-  if (!library_) return false;
-  platform_.FreeLibrary(library_);
-  library_ = 0;
+  if (!library_.Unload()) return false;
   exports_ = Exports{};
   FHookLibLoaded = false;
   return true;

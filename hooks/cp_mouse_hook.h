@@ -8,6 +8,7 @@
 
 #include "engine/engine_host.h"
 #include "engine/hook_records.h"
+#include "hooks/hook_library.h"
 #include "hooks/hook_library_abi.h"
 #include "platform/platform.h"
 
@@ -69,7 +70,6 @@ class TCPMouseHook : public TObject {
 
   Platform& platform_;
   ErrorReporter& errors_;
-  std::filesystem::path library_path_;
 
   bool FHookLibLoaded = false;
   kavolt::WindowHandle FWindowHandle = 0;
@@ -77,7 +77,7 @@ class TCPMouseHook : public TObject {
   bool FEnabled = false;
   TMouseHookFilters FHookFilters;
 
-  ModuleHandle library_ = 0;
+  HookLibrary library_;
   struct Exports {
     bird::Start Start = nullptr;
     bird::Stop Stop = nullptr;
