@@ -25,6 +25,8 @@ class TMenuItem : public TObject {
   bool Enabled = true;
   // Radio items of one GroupIndex under one parent uncheck each other (see SetChecked).
   bool RadioItem = false;
+  // Shown as a submenu even while it has no items (the language and layout menus start empty).
+  bool Submenu = false;
   int GroupIndex = 0;
   std::function<void(TObject& Sender)> OnClick;
 

@@ -78,6 +78,8 @@ void TForm1::BuildMenu() {
     }
     *entry.item = &TntPopupMenu1.Add(std::move(item));
   }
+  Layout1->Submenu = true;
+  Language1->Submenu = true;
   oggleScollLock1->SetChecked(true);
 }
 

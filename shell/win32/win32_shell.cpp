@@ -135,7 +135,7 @@ HMENU TrayRenderer::Render(const TMenuItem& menu) {
     info.fType = item.RadioItem ? MFT_RADIOCHECK : MFT_STRING;
     info.fState = (item.Checked() ? MFS_CHECKED : 0) | (item.Enabled ? 0 : MFS_DISABLED);
     info.dwTypeData = caption.data();
-    if (item.Count() > 0 || item.Caption == u"Layout" || item.Caption == u"Language") {
+    if (item.Count() > 0 || item.Submenu) {
       info.fMask |= MIIM_SUBMENU;
       info.hSubMenu = Render(item);
     }

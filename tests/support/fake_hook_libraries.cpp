@@ -5,12 +5,6 @@
 namespace kavolt::testing {
 namespace {
 
-std::string Hex(std::uintptr_t value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
-  return text;
-}
-
 std::string Flags(const TMouseHookFilters& f) {
   std::string text;
   for (bool flag :

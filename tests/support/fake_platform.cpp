@@ -44,13 +44,13 @@ bool Matches(std::u16string_view name, std::u16string_view pattern) {
          Matches(name.substr(1), pattern.substr(1));
 }
 
+}  // namespace
+
 std::string Hex(std::uintptr_t value) {
   char text[32];
   std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
   return text;
 }
-
-}  // namespace
 
 std::string Ascii(std::u16string_view text) {
   std::string out;

@@ -195,5 +195,7 @@ class FakePlatform : public Platform {
 
 // "ab" for u"ab": test messages in ASCII, anything else as \uXXXX.
 std::string Ascii(std::u16string_view text);
+// "0x1A" for 26, as the call records write numbers and handles.
+std::string Hex(std::uintptr_t value);
 
 }  // namespace kavolt::testing
