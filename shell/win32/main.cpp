@@ -42,6 +42,15 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     TForm1 form1(platform, application, form5, shell, platform.GetModuleFolder());
     win32::TrayRenderer tray(form1.TntTrayIcon1, application);
     application.Handle = reinterpret_cast<WindowHandle>(tray.Handle());
+    if (trace) {
+      auto show = form1.TntTrayIcon1.OnChange;
+      form1.TntTrayIcon1.OnChange = [&, show] {
+        if (show) show();
+        const bool on = form1.TntTrayIcon1.Picture() == TrayPicture::KeymapOn;
+        std::fprintf(trace, "tray icon: keymap %s\n", on ? "on" : "off");
+        std::fflush(trace);
+      };
+    }
     form1.FormCreate();
     splash.Hide();
     if (trace) {

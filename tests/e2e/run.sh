@@ -199,6 +199,72 @@ scenario_scroll_lock() {
   expect_text "Scroll Lock off passes Latin text, on transliterates" "kha खअ"
 }
 
+# The menu's toggle, chosen in the real tray menu, flips the program's state, its icon and the
+# light together. Under Wine the X server owns the Scroll Lock light: Wine brings its own key
+# state back to the X light at the next real key, so a toggle off lasts only until a key is typed
+# (on Windows the light follows the injected key). What holds here: both toggles change the icon,
+# and after toggling off and on the light and the state agree again, so typing transliterates.
+scenario_tray_toggle() {
+  start_program && start_editor || return
+  set_scroll_lock on
+  type_keys "k"
+  expect_text "typing before the toggle" "क"
+  choose_from_tray_menu "Toggle (Scoll Lock)" || return
+  check "the toggle turns the keymap and its icon off" wait_for 10 last_tray_icon_is off
+  choose_from_tray_menu "Toggle (Scoll Lock)" || return
+  check "toggling again turns them on" wait_for 10 last_tray_icon_is on
+  click_into_editor
+  type_keys " sa"
+  expect_text "after the toggles the light and the state agree: typing transliterates" "क स"
+  check "and every key since read the light as on" keys_since_last_icon_change_read_on
+}
+
+keys_since_last_icon_change_read_on() {
+  local since
+  since=$(grep -n '^tray icon: ' "$trace" | tail -n 1 | cut -d: -f1)
+  tail -n "+$since" "$trace" | grep -q ' on=1 ' && ! tail -n "+$since" "$trace" | grep -q ' on=0 '
+}
+
+last_tray_icon_is() { [[ $(grep '^tray icon: ' "$trace" | tail -n 1) == "tray icon: keymap $1" ]]; }
+
+# Gives the editor the focus back with a click at the end of its text, as a user does after
+# using the tray menu.
+click_into_editor() {
+  local window
+  window=$(editor_window)
+  xdotool mousemove --window "$window" 300 150 click 1
+  xdotool key End
+}
+
+# The tray menu's visible items, top to bottom, as the program shows them.
+tray_menu_items=(Layout Language - "Save as Default" "Display Keyboard" - "Toggle (Scoll Lock)"
+  "Pause ENPS Mode" "Visit Help page" "About Kavolt" Exit)
+
+# The geometry (W H X Y) of the program's open popup menu: its only unnamed window of real size.
+popup_menu_geometry() {
+  xwininfo -root -tree | sed -n -E \
+    's/^ +0x[0-9a-f]+ \(has no name\): \("kavoltwriter.exe" "kavoltwriter.exe"\) +([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+) .*/\1 \2 \3 \4/p' |
+    awk '$1 > 1 && $2 > 1' | head -n 1
+}
+
+# choose_from_tray_menu ITEM: right-clicks the icon in Wine's system tray and clicks ITEM, as a
+# user does. Items are of equal height.
+choose_from_tray_menu() {
+  local tray geometry width height x y index=-1 i
+  tray=$(xdotool search --name '^Wine System Tray$' 2>/dev/null | head -n 1)
+  [[ -n $tray ]] || { log "no system tray window"; return 1; }
+  xdotool mousemove --window "$tray" 10 10 click 3
+  wait_for 10 test -n "$(popup_menu_geometry)" || { log "the tray menu did not open"; return 1; }
+  geometry=$(popup_menu_geometry)
+  read -r width height x y <<<"$geometry"
+  for i in "${!tray_menu_items[@]}"; do
+    [[ ${tray_menu_items[i]} == "$1" ]] && index=$i
+  done
+  ((index >= 0)) || { log "no item $1 in the tray menu"; return 1; }
+  xdotool mousemove $((x + width / 2)) $((y + height * (2 * index + 1) / (2 * ${#tray_menu_items[@]}))) click 1
+  wait_for 10 test -z "$(popup_menu_geometry)"
+}
+
 scenario_breaks() {
   start_program && start_editor || return
   set_scroll_lock on
@@ -209,9 +275,7 @@ scenario_breaks() {
     start_editor
     type_keys "s"
     if [[ $break_key == click ]]; then
-      local window
-      window=$(editor_window)
-      xdotool mousemove --window "$window" 300 150 click 1
+      click_into_editor
     else
       xdotool key "$break_key"
     fi
@@ -283,7 +347,8 @@ scenario_keyboard_picture() {
 
 program_window_at() { xwininfo -root -tree | grep -q "\"Kavolt Writer\": (\"kavoltwriter.exe\" \"kavoltwriter.exe\")  $1"; }
 
-scenarios=(keyboard_picture words shift_and_caps_lock scroll_lock breaks keys_left_alone burst shutdown broken_keymap)
+[[ -n ${KAVOLT_E2E_EXTRA:-} ]] && source "$KAVOLT_E2E_EXTRA"
+scenarios=(keyboard_picture words shift_and_caps_lock scroll_lock tray_toggle breaks keys_left_alone burst shutdown broken_keymap)
 (($# > 0)) && scenarios=("$@")
 for scenario in "${scenarios[@]}"; do
   log "$scenario"
