@@ -347,7 +347,6 @@ scenario_keyboard_picture() {
 
 program_window_at() { xwininfo -root -tree | grep -q "\"Kavolt Writer\": (\"kavoltwriter.exe\" \"kavoltwriter.exe\")  $1"; }
 
-[[ -n ${KAVOLT_E2E_EXTRA:-} ]] && source "$KAVOLT_E2E_EXTRA"
 scenarios=(keyboard_picture words shift_and_caps_lock scroll_lock tray_toggle breaks keys_left_alone burst shutdown broken_keymap)
 (($# > 0)) && scenarios=("$@")
 for scenario in "${scenarios[@]}"; do
