@@ -1,5 +1,6 @@
 #include "tests/support/simulated_editor.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/sign_lists.h"
@@ -13,7 +14,25 @@ constexpr std::uint16_t kZeroWidthNonJoiner = 0x200C;
 
 void SimulatedEditor::SetText(std::u16string text) {
   text_ = std::move(text);
+  origins_.assign(text_.size(), kTypedByUser);
   caret_ = text_.size();
+}
+
+void SimulatedEditor::Insert(char16_t c, int origin) {
+  text_.insert(caret_, 1, c);
+  origins_.insert(origins_.begin() + static_cast<std::ptrdiff_t>(caret_), origin);
+  ++caret_;
+}
+
+void SimulatedEditor::Erase(std::size_t at, std::size_t count, bool by_engine) {
+  if (at >= text_.size()) return;
+  count = std::min(count, text_.size() - at);
+  for (std::size_t i = at; i < at + count && by_engine; ++i) {
+    engine_erasures.push_back({text_[i], origins_[i], origins_[at]});
+  }
+  text_.erase(at, count);
+  const auto first = origins_.begin() + static_cast<std::ptrdiff_t>(at);
+  origins_.erase(first, first + static_cast<std::ptrdiff_t>(count));
 }
 
 bool SimulatedEditor::IsClusterSign(char16_t c) const {
@@ -43,16 +62,17 @@ void SimulatedEditor::ApplyTypedKey(std::uint16_t key, char16_t translated, bool
   if (ctrl_or_alt) return;
   switch (key) {
     case vk::kBack:
-      if (caret_ > 0) text_.erase(--caret_, 1);
+      if (caret_ > 0) Erase(--caret_, 1, false);
       return;
+    // The caret keys step over the same clusters as the engine's keystrokes do.
     case vk::kDelete:
-      if (caret_ < text_.size()) text_.erase(caret_, 1);
+      Erase(caret_, ClusterEndAfter(caret_) - caret_, false);
       return;
     case vk::kLeft:
-      if (caret_ > 0) --caret_;
+      caret_ = ClusterStartBefore(caret_);
       return;
     case vk::kRight:
-      if (caret_ < text_.size()) ++caret_;
+      caret_ = ClusterEndAfter(caret_);
       return;
     case vk::kHome:
       caret_ = 0;
@@ -61,10 +81,10 @@ void SimulatedEditor::ApplyTypedKey(std::uint16_t key, char16_t translated, bool
       caret_ = text_.size();
       return;
     case vk::kReturn:
-      text_.insert(caret_++, 1, u'\n');
+      Insert(u'\n', kTypedByUser);
       return;
     default:
-      if (translated >= 32 && translated != 127) text_.insert(caret_++, 1, translated);
+      if (translated >= 32 && translated != 127) Insert(translated, kTypedByUser);
       return;
   }
 }
@@ -74,23 +94,22 @@ void SimulatedEditor::Apply(const KeyboardInput& input) {
   switch (input.wVk) {
     case 0:
       if (enps_ && input.wScan == kZeroWidthNonJoiner && !open_joiner_) open_joiner_ = caret_;
-      text_.insert(caret_, 1, static_cast<char16_t>(input.wScan));
-      ++caret_;
+      Insert(static_cast<char16_t>(input.wScan), output_origin);
       return;
     case vk::kBack:
       if (open_joiner_) {
-        text_.erase(*open_joiner_, 1);
+        Erase(*open_joiner_, 1, true);
         if (caret_ > *open_joiner_) --caret_;
         open_joiner_.reset();
       } else if (caret_ > 0) {
-        text_.erase(--caret_, 1);
+        Erase(--caret_, 1, true);
       }
       return;
     case vk::kLeft:
       caret_ = ClusterStartBefore(caret_);
       return;
     case vk::kDelete:
-      text_.erase(caret_, ClusterEndAfter(caret_) - caret_);
+      Erase(caret_, ClusterEndAfter(caret_) - caret_, true);
       return;
     default:
       return;

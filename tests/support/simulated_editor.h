@@ -1,8 +1,8 @@
 // A text box that receives the keystrokes the engine injects, as an application would: a
 // UTF-16 text with a caret. Character key-downs insert at the caret, Backspace deletes before
 // it, Delete after it, Left moves it; key-ups change nothing. In the browser window classes,
-// Left and Delete treat a letter and the combining signs of that window kind's list after it
-// as one cluster, as those browsers do.
+// Left, Right and Delete treat a letter and the combining signs of that window kind's list
+// after it as one cluster, as those browsers do, whether the user or the engine presses them.
 //
 // ENPS's own editor is the reason the engine wraps each typed run in a zero-width non-joiner
 // and a Backspace; we model it as that Backspace taking back the joiner that opened the run,
@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -18,6 +19,17 @@ namespace kavolt::testing {
 
 class SimulatedEditor {
  public:
+  // Who put a character there: the user (typed keys and SetText), or the engine, which marks
+  // its characters with output_origin (a tester's count of compositions, say).
+  static constexpr int kTypedByUser = -1;
+  // A character the engine's keystrokes took out of the text, and the origin of the first
+  // character the same keystroke took (a browser's Delete takes a whole cluster).
+  struct Erasure {
+    char16_t character;
+    int origin;
+    int cluster_origin;
+  };
+
   // window_kind: 0 to 3 for the browser classes, 4 for any other window.
   explicit SimulatedEditor(int window_kind = 4, bool enps = false)
       : window_kind_(window_kind), enps_(enps) {}
@@ -33,9 +45,20 @@ class SimulatedEditor {
   void SetText(std::u16string text);
   const std::u16string& text() const { return text_; }
   std::size_t caret() const { return caret_; }
+  // The origin of each character of text().
+  const std::vector<int>& origins() const { return origins_; }
+
+  // The origin the engine's characters get from now on.
+  int output_origin = 0;
+  // Every character the engine's keystrokes erased, oldest first; the tester clears it.
+  std::vector<Erasure> engine_erasures;
+
+  // A combining sign that the window kind's Left and Delete keep with the letter before it.
+  bool IsClusterSign(char16_t c) const;
 
  private:
-  bool IsClusterSign(char16_t c) const;
+  void Insert(char16_t c, int origin);
+  void Erase(std::size_t at, std::size_t count, bool by_engine);
   std::size_t ClusterStartBefore(std::size_t at) const;
   std::size_t ClusterEndAfter(std::size_t at) const;
 
@@ -44,6 +67,7 @@ class SimulatedEditor {
   // Where the joiner that opened the current ENPS run stands, while one is open.
   std::optional<std::size_t> open_joiner_;
   std::u16string text_;
+  std::vector<int> origins_;
   std::size_t caret_ = 0;
 };
 

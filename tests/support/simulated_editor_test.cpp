@@ -61,5 +61,30 @@ TEST(SimulatedEditor, EnpsBackspaceTakesBackTheJoinerThatOpenedTheRun) {
   EXPECT_EQ(Ascii(enps.text()), Ascii(u"ab\u0915"));
 }
 
+TEST(SimulatedEditor, KnowsWhoTypedEachCharacterAndWhatTheEngineErased) {
+  SimulatedEditor editor(0);  // a browser: Delete takes a letter with its signs
+  editor.SetText(u"a");
+  editor.output_origin = 1;
+  editor.Apply(Char(u'\u0915'));
+  editor.ApplyTypedKey('B', u'b', false);
+  editor.output_origin = 2;
+  editor.Apply(Char(u'\u0916'));
+  editor.Apply(Char(u'\u093F'));
+  EXPECT_EQ(editor.origins(), (std::vector<int>{SimulatedEditor::kTypedByUser, 1,
+                                                SimulatedEditor::kTypedByUser, 2, 2}));
+
+  editor.ApplyTypedKey(vk::kBack, 8, false);  // the user's own erasing is not the engine's
+  EXPECT_TRUE(editor.engine_erasures.empty());
+  editor.Apply(Down(vk::kLeft));
+  editor.Apply(Down(vk::kDelete));
+  editor.Apply(Down(vk::kBack));
+  ASSERT_EQ(editor.engine_erasures.size(), 2u);
+  EXPECT_EQ(editor.engine_erasures[0].character, u'\u0916');
+  EXPECT_EQ(editor.engine_erasures[0].origin, 2);
+  EXPECT_EQ(editor.engine_erasures[1].character, u'b');
+  EXPECT_EQ(editor.engine_erasures[1].origin, SimulatedEditor::kTypedByUser);
+  EXPECT_EQ(editor.origins(), (std::vector<int>{SimulatedEditor::kTypedByUser, 1}));
+}
+
 }  // namespace
 }  // namespace kavolt::testing

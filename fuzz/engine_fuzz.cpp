@@ -1,0 +1,120 @@
+// Random key sequences (letters, Shift, Alt and Ctrl chords, Enter, breaks, clicks) over a small
+// random keymap, typed into a simulated editor of a random window kind that already holds text.
+// After every action the engine must have erased only characters it typed itself since the
+// last break: text that was there before, that the user typed, or that the engine typed before
+// a break, is never touched.
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/break_events.h"
+#include "engine/key_notation.h"
+#include "engine/utf.h"
+#include "tests/support/typing_rig.h"
+
+using namespace kavolt;
+using namespace kavolt::testing;
+
+namespace {
+
+// The fuzzer's bytes, one at a time; zeros once they run out.
+class ByteReader {
+ public:
+  ByteReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  std::uint8_t Next() { return at_ < size_ ? data_[at_++] : 0; }
+  bool Done() const { return at_ >= size_; }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t at_ = 0;
+};
+
+// Inputs use few letters so that entries share prefixes; outputs mix letters with the
+// combining signs the browser classes erase together with their letter.
+constexpr std::u16string_view kInputLetters = u"abcA ";
+constexpr std::array<const char*, 8> kOutputGroups = {"0915", "0916", "093F", "0941",
+                                                      "0902", "094D", "0901", "0020"};
+constexpr std::array<const char*, 21> kActions = {
+    "a",       "b",     "c",       "A",        " ",       "a",       "b",
+    "{Enter}", "{Tab}", "{BKSP}",  "{Del}",    "{Left}",  "{Right}", "{Home}",
+    "{End}",   "{Esc}", "{Alt+a}", "{Ctrl+b}", "{Click}", "{Wheel}", "{ScrollLock}"};
+
+struct Window {
+  const char16_t* class_name;
+  const char16_t* title;
+};
+constexpr std::array<Window, 4> kWindows = {{{u"Edit", u""},
+                                             {u"Chrome_XPFrame", u""},
+                                             {u"{1C03B488-D53B-4a81-97F8-754559640193}", u""},
+                                             {u"ThunderRT6FormDC", u"ENPS"}}};
+
+bool IsBreak(const KeyAction& action) {
+  if (action.kind != KeyAction::Kind::Key) return true;  // a click or the wheel
+  return !action.alt && IsBreakKey(action.vk);
+}
+
+std::string Describe(const std::vector<KeymapEntry>& entries) {
+  std::string text;
+  for (const KeymapEntry& entry : entries) {
+    text += "  " + Utf16ToUtf8(entry.input) + " -> " + entry.output + "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const auto actions = [] {
+    std::vector<KeyAction> parsed;
+    for (const char* notation : kActions)
+      parsed.push_back(ParseKeys(notation).at(0));
+    return parsed;
+  }();
+
+  ByteReader bytes(data, size);
+  const Window& window = kWindows[bytes.Next() % kWindows.size()];
+  std::vector<KeymapEntry> entries(1 + bytes.Next() % 8);
+  for (KeymapEntry& entry : entries) {
+    for (int n = 1 + bytes.Next() % 3; n > 0; --n)
+      entry.input += kInputLetters[bytes.Next() % kInputLetters.size()];
+    for (int n = 1 + bytes.Next() % 3; n > 0; --n)
+      entry.output += kOutputGroups[bytes.Next() % kOutputGroups.size()];
+  }
+
+  TypingRig rig(KeymapTable(entries, u"0439"), window.class_name, window.title);
+  rig.editor.SetText(u"xy");
+  int composition = 0;  // counts the breaks: the origin of what the engine types now
+  std::vector<KeyAction> typed;
+  while (!bytes.Done()) {
+    const KeyAction& action = actions[bytes.Next() % actions.size()];
+    typed.push_back(action);
+    rig.editor.output_origin = composition;
+    rig.keys.Perform(action);
+    for (const SimulatedEditor::Erasure& erased : rig.editor.engine_erasures) {
+      if (erased.origin == composition) continue;
+      // Known and accepted: in the browser classes a combining sign right after the caret (a
+      // text that begins with one) joins the cluster of the letter typed before it, and the
+      // Left and Delete that erase that letter take the sign too. The engine cannot see text
+      // after the caret, and Backspace is what those browsers are not given.
+      if (rig.editor.IsClusterSign(erased.character) && erased.cluster_origin == composition) {
+        continue;
+      }
+      std::fprintf(stderr,
+                   "the engine erased U+%04X, which %s\nwindow class: %s\nkeymap:\n%s"
+                   "keys: %s\neditor: %s\n",
+                   static_cast<unsigned>(erased.character),
+                   erased.origin == SimulatedEditor::kTypedByUser ? "the user typed"
+                                                                  : "it typed before a break",
+                   Utf16ToUtf8(window.class_name).c_str(), Describe(entries).c_str(),
+                   FormatKeys(typed).c_str(), Utf16ToUtf8(rig.editor.text()).c_str());
+      std::abort();
+    }
+    rig.editor.engine_erasures.clear();
+    if (IsBreak(action)) ++composition;
+  }
+  return 0;
+}
