@@ -50,7 +50,7 @@ bool TCPKeyHook::LoadHookLibrary() {
   exports_ = Exports{L::As<bus::Start>(found[0]),      L::As<bus::Stop>(found[1]),
                      L::As<bus::UpdateHook>(found[2]), L::As<bus::StartLL>(found[3]),
                      L::As<bus::StopLL>(found[4]),     L::As<bus::UpdateHookLL>(found[5]),
-                     L::As<bus::GetDataLL>(found[6])};
+                     L::As<bus::GetDataLL>(found[6]),  L::As<bus::LastEventTime>(found[7])};
   FHookLibLoaded = true;
   return true;
 }

@@ -40,6 +40,9 @@ class TCPKeyHook : public TObject, public KeyBlocker {
   bool HookLibLoaded() const { return FHookLibLoaded; }
   kavolt::WindowHandle WindowHandle() const { return FWindowHandle; }
   bool Enabled() const { return FEnabled; }
+  // When the running hook's procedure was last called (the system's tick count); 0 when not
+  // running.
+  std::uint32_t LastEventTime() const { return FEnabled ? exports_.LastEventTime() : 0; }
   const std::u16string& KeyboardLayout() const { return FKeyboardLayout; }
   kavolt::KeyboardLayoutHandle KeyboardLayoutHandle() const { return FKeyboardLayoutHandle; }
 
@@ -91,6 +94,7 @@ class TCPKeyHook : public TObject, public KeyBlocker {
     bus::StopLL StopLL = nullptr;
     bus::UpdateHookLL UpdateHookLL = nullptr;
     bus::GetDataLL GetDataLL = nullptr;
+    bus::LastEventTime LastEventTime = nullptr;
   } exports_;
 };
 

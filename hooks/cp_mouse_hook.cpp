@@ -54,7 +54,8 @@ bool TCPMouseHook::LoadHookLibrary() {
   using L = HookLibrary;
   exports_ = Exports{L::As<bird::Start>(found[0]),         L::As<bird::Stop>(found[1]),
                      L::As<bird::GetData>(found[2]),       L::As<bird::UpdateHook>(found[3]),
-                     L::As<bird::InvertPointer>(found[4]), L::As<bird::WrapPointer>(found[5])};
+                     L::As<bird::InvertPointer>(found[4]), L::As<bird::WrapPointer>(found[5]),
+                     L::As<bird::LastEventTime>(found[6])};
   FHookLibLoaded = true;
   return true;
 }

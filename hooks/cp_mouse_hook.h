@@ -35,6 +35,9 @@ class TCPMouseHook : public TObject {
   std::intptr_t WndProc(unsigned message, std::uintptr_t wparam, std::intptr_t lparam);
 
   bool Enabled() const { return FEnabled; }
+  // When the running hook's procedure was last called (the system's tick count); 0 when not
+  // running.
+  std::uint32_t LastEventTime() const { return FEnabled ? exports_.LastEventTime() : 0; }
   bool HookLibLoaded() const { return FHookLibLoaded; }
   kavolt::WindowHandle WindowHandle() const { return FWindowHandle; }
   std::uint32_t UserHookMsg() const { return FUserHookMsg; }
@@ -85,6 +88,7 @@ class TCPMouseHook : public TObject {
     bird::UpdateHook UpdateHook = nullptr;
     bird::InvertPointer InvertPointer = nullptr;
     bird::WrapPointer WrapPointer = nullptr;
+    bird::LastEventTime LastEventTime = nullptr;
   } exports_;
 };
 

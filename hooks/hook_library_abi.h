@@ -23,9 +23,9 @@ struct MouseHookRecord {
 
 namespace bus {
 inline constexpr const char* kExportNames[] = {
-    "KeyboardHook_Start",    "KeyboardHook_Stop",   "KeyboardHook_UpdateHook",
-    "KeyboardHook_StartLL",  "KeyboardHook_StopLL", "KeyboardHook_UpdateHookLL",
-    "KeyboardHook_GetDataLL"};
+    "KeyboardHook_Start",     "KeyboardHook_Stop",         "KeyboardHook_UpdateHook",
+    "KeyboardHook_StartLL",   "KeyboardHook_StopLL",       "KeyboardHook_UpdateHookLL",
+    "KeyboardHook_GetDataLL", "KeyboardHook_LastEventTime"};
 using Start = HookBool(KAVOLT_STDCALL*)(std::uintptr_t window, std::uint32_t message,
                                         HookBool disable);
 using Stop = HookBool(KAVOLT_STDCALL*)();
@@ -35,12 +35,16 @@ using StartLL = HookBool(KAVOLT_STDCALL*)(std::uintptr_t window, std::uint32_t m
 using StopLL = HookBool(KAVOLT_STDCALL*)();
 using UpdateHookLL = HookBool(KAVOLT_STDCALL*)(HookBool disable, HookBool report_injected);
 using GetDataLL = const TKbDllHookStruct*(KAVOLT_STDCALL*)();
+// The tick count at which the hook procedure was last called, for any event, reported or not;
+// the start's tick count until then. How the hook watchdog tells the hook is still there.
+using LastEventTime = std::uint32_t(KAVOLT_STDCALL*)();
 }  // namespace bus
 
 namespace bird {
 inline constexpr const char* kExportNames[] = {"MouseHook_Start",         "MouseHook_Stop",
                                                "MouseHook_GetData",       "MouseHook_UpdateHook",
-                                               "MouseHook_InvertPointer", "MouseHook_WrapPointer"};
+                                               "MouseHook_InvertPointer", "MouseHook_WrapPointer",
+                                               "MouseHook_LastEventTime"};
 using Start = HookBool(KAVOLT_STDCALL*)(std::uintptr_t window, std::uint32_t message,
                                         TMouseHookFilters filters);
 using Stop = HookBool(KAVOLT_STDCALL*)();
@@ -51,6 +55,7 @@ using InvertPointer = void(KAVOLT_STDCALL*)(HookBool x_changed, HookBool y_chang
                                             std::uint16_t* y, std::uint16_t* last_y, HookBool wrap);
 using WrapPointer = void(KAVOLT_STDCALL*)(HookBool at_side, HookBool at_top_or_bottom,
                                           std::uint16_t* x, std::uint16_t* y);
+using LastEventTime = bus::LastEventTime;
 }  // namespace bird
 
 }  // namespace kavolt

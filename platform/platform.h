@@ -144,6 +144,14 @@ class Platform {
   virtual int ShowCursor(bool show) = 0;
   virtual bool SwapMouseButton(bool swap) = 0;
 
+  // Time, in the system's millisecond tick count, which wraps after 49.7 days.
+  virtual std::uint32_t GetTickCount() = 0;
+  // The tick count of the latest input the system received, from anyone; false when unknown.
+  virtual bool GetLastInputInfo(std::uint32_t& tick) = 0;
+  // WM_TIMER with id in wparam to a hidden window every interval_ms, until KillTimer.
+  virtual bool SetTimer(WindowHandle window, std::uintptr_t id, unsigned interval_ms) = 0;
+  virtual bool KillTimer(WindowHandle window, std::uintptr_t id) = 0;
+
   // Libraries, loaded by full path.
   virtual ModuleHandle LoadLibraryW(const std::filesystem::path& path) = 0;
   virtual void* GetProcAddress(ModuleHandle module, const char* name) = 0;

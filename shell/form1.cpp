@@ -149,6 +149,8 @@ void TForm1::FormCreate() {
   seticon(0);
   KeyHook->Start_KeyHook();
   MouseHook->Start_MouseHook();
+  Watchdog = std::make_unique<HookWatchdog>(
+      platform_, [this] { return LatestHookCall(); }, [this] { RestartHooks(); });
   // 17 to 19.
   engine.setallnull();
   engine.KeymapOn = platform_.GetKeyState(vk::kScroll) == 1;
@@ -163,6 +165,7 @@ void TForm1::FormCreate() {
 void TForm1::FormDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
+  Watchdog.reset();
   Guarded([this] {
     if (KeyHook && KeyHook->Enabled()) KeyHook->Stop_KeyHook();
   });
@@ -172,6 +175,30 @@ void TForm1::FormDestroy() {
   KeyHook.reset();
   MouseHook.reset();
   TntTrayIcon1.SetVisible(false);
+}
+
+std::uint32_t TForm1::LatestHookCall() const {
+  const std::uint32_t key = KeyHook ? KeyHook->LastEventTime() : 0;
+  const std::uint32_t mouse = MouseHook ? MouseHook->LastEventTime() : 0;
+  if (!MouseHook || !MouseHook->Enabled()) return key;
+  if (!KeyHook || !KeyHook->Enabled()) return mouse;
+  return static_cast<std::int32_t>(mouse - key) > 0 ? mouse : key;
+}
+
+void TForm1::RestartHooks() {
+  // Keys typed while the hook was gone reached the application as they are: continuing the
+  // composition would erase them.
+  engine.setallnull();
+  Guarded([this] {
+    if (!KeyHook) return;
+    KeyHook->Stop_KeyHook();
+    KeyHook->Start_KeyHook();
+  });
+  Guarded([this] {
+    if (!MouseHook) return;
+    MouseHook->Stop_MouseHook();
+    MouseHook->Start_MouseHook();
+  });
 }
 
 void TForm1::trayclick(MouseButton button) {

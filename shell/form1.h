@@ -16,6 +16,7 @@
 #include "forms/tray_icon.h"
 #include "hooks/cp_key_hook.h"
 #include "hooks/cp_mouse_hook.h"
+#include "hooks/hook_watchdog.h"
 #include "keymaps/catalogue.h"
 #include "keymaps/selection.h"
 #include "platform/platform.h"
@@ -106,6 +107,8 @@ class TForm1 : public TObject,
 
   std::unique_ptr<TCPMouseHook> MouseHook;
   std::unique_ptr<TCPKeyHook> KeyHook;
+  // Restarts the hooks when Windows has removed them; runs while they do.
+  std::unique_ptr<HookWatchdog> Watchdog;
   std::u16string DefaultKeyboardLayout;
   bool AboutShowing = false;
 
@@ -114,6 +117,11 @@ class TForm1 : public TObject,
   EraseAndRetype output;
   KeymapCatalogue catalogue;
   std::unique_ptr<KeymapSelection> selection;  // made once the menus it fills exist
+
+  // The tick count of the latest call of either running hook.
+  std::uint32_t LatestHookCall() const;
+  // The watchdog's remedy: both hooks stopped and started again, and the composition ended.
+  void RestartHooks();
 
  private:
   void BuildMenu();

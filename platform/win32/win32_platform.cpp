@@ -225,6 +225,24 @@ void Win32Platform::mouse_event(std::uint32_t flags, std::uint32_t dx, std::uint
 
 int Win32Platform::ShowCursor(bool show) { return ::ShowCursor(show ? TRUE : FALSE); }
 
+std::uint32_t Win32Platform::GetTickCount() { return ::GetTickCount(); }
+
+bool Win32Platform::GetLastInputInfo(std::uint32_t& tick) {
+  LASTINPUTINFO info{};
+  info.cbSize = sizeof info;
+  if (!::GetLastInputInfo(&info)) return false;
+  tick = info.dwTime;
+  return true;
+}
+
+bool Win32Platform::SetTimer(WindowHandle window, std::uintptr_t id, unsigned interval_ms) {
+  return ::SetTimer(ToHwnd(window), id, interval_ms, nullptr) != 0;
+}
+
+bool Win32Platform::KillTimer(WindowHandle window, std::uintptr_t id) {
+  return ::KillTimer(ToHwnd(window), id) != FALSE;
+}
+
 bool Win32Platform::SwapMouseButton(bool swap) {
   return ::SwapMouseButton(swap ? TRUE : FALSE) != FALSE;
 }

@@ -53,6 +53,11 @@ class Win32Platform : public Platform {
   int ShowCursor(bool show) override;
   bool SwapMouseButton(bool swap) override;
 
+  std::uint32_t GetTickCount() override;
+  bool GetLastInputInfo(std::uint32_t& tick) override;
+  bool SetTimer(WindowHandle window, std::uintptr_t id, unsigned interval_ms) override;
+  bool KillTimer(WindowHandle window, std::uintptr_t id) override;
+
   ModuleHandle LoadLibraryW(const std::filesystem::path& path) override;
   void* GetProcAddress(ModuleHandle module, const char* name) override;
   bool FreeLibrary(ModuleHandle module) override;

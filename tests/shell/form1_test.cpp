@@ -170,6 +170,42 @@ TEST_F(Form1Test, ShutdownStopsRunningHooksAndRemovesTheIcon) {
   EXPECT_FALSE(platform.WindowAlive(0x1002));
 }
 
+TEST_F(Form1Test, HooksWindowsRemovedAreRestartedAndTheCompositionEnds) {
+  Start();
+  form->engine.cfstr = u"k";  // a composition in progress
+  bus.last_event_time = 1000;
+  bird.last_event_time = 900;
+  platform.last_input_tick = 1000;
+  platform.tick_count = 3000;
+  platform.SendMessage(form->Watchdog->Window(), 0x0113, 1, 0);  // its timer: all was seen
+  EXPECT_THAT(bus.calls, ElementsAre("StartLL(0x1002,49153,0,0)"));
+
+  platform.last_input_tick = 2000;  // typed, and neither hook was called
+  platform.SendMessage(form->Watchdog->Window(), 0x0113, 1, 0);
+  EXPECT_THAT(bus.calls,
+              ElementsAre("StartLL(0x1002,49153,0,0)", "StopLL()", "StartLL(0x1002,49153,0,0)"));
+  EXPECT_THAT(bird.calls, ElementsAre("Start(0x1001,49152,000000000)", "Stop()",
+                                      "Start(0x1001,49152,000000000)"));
+  EXPECT_TRUE(form->KeyHook->Enabled());
+  EXPECT_TRUE(form->MouseHook->Enabled());
+  EXPECT_EQ(form->engine.cfstr, u"");
+  EXPECT_THAT(platform.message_boxes, IsEmpty());  // quietly
+}
+
+TEST_F(Form1Test, TheLatestCallOfEitherRunningHookCounts) {
+  Start();
+  bus.last_event_time = 1000;
+  bird.last_event_time = 2000;
+  EXPECT_EQ(form->LatestHookCall(), 2000u);
+  bird.last_event_time = 0xFFFFFF00u;  // before the tick count wrapped
+  bus.last_event_time = 0x10;
+  EXPECT_EQ(form->LatestHookCall(), 0x10u);
+  form->MouseHook->Stop_MouseHook();
+  bus.last_event_time = 5;
+  bird.last_event_time = 50;
+  EXPECT_EQ(form->LatestHookCall(), 5u);
+}
+
 TEST_F(Form1Test, ShutdownWithoutHookLibrariesStopsNothing) {
   testing::FakePlatform bare;
   bare.AddRegistryKey(RegistryRoot::LocalMachine, std::u16string(kNetFrameworkKeys[0]));

@@ -50,6 +50,7 @@ const TKbDllHookStruct* KAVOLT_STDCALL BusGetDataLL() {
   Bus().calls.push_back("GetDataLL()");
   return &Bus().record;
 }
+std::uint32_t KAVOLT_STDCALL BusLastEventTime() { return Bus().last_event_time; }
 
 HookBool KAVOLT_STDCALL BirdStart(std::uintptr_t window, std::uint32_t message,
                                   TMouseHookFilters filters) {
@@ -62,6 +63,7 @@ HookBool KAVOLT_STDCALL BirdStop() {
   return 1;
 }
 const MouseHookRecord* KAVOLT_STDCALL BirdGetData() { return &Bird().record; }
+std::uint32_t KAVOLT_STDCALL BirdLastEventTime() { return Bird().last_event_time; }
 HookBool KAVOLT_STDCALL BirdUpdateHook(TMouseHookFilters filters) {
   Bird().calls.push_back("UpdateHook(" + Flags(filters) + ")");
   return 1;
@@ -109,7 +111,8 @@ void FakeBus::Install(FakePlatform& platform, const std::filesystem::path& path)
                                      {"KeyboardHook_StartLL", Address(&BusStartLL)},
                                      {"KeyboardHook_StopLL", Address(&BusStopLL)},
                                      {"KeyboardHook_UpdateHookLL", Address(&BusUpdateHookLL)},
-                                     {"KeyboardHook_GetDataLL", Address(&BusGetDataLL)}},
+                                     {"KeyboardHook_GetDataLL", Address(&BusGetDataLL)},
+                                     {"KeyboardHook_LastEventTime", Address(&BusLastEventTime)}},
                                     missing));
 }
 
@@ -119,7 +122,8 @@ void FakeBird::Install(FakePlatform& platform, const std::filesystem::path& path
                                      {"MouseHook_GetData", Address(&BirdGetData)},
                                      {"MouseHook_UpdateHook", Address(&BirdUpdateHook)},
                                      {"MouseHook_InvertPointer", Address(&BirdInvertPointer)},
-                                     {"MouseHook_WrapPointer", Address(&BirdWrapPointer)}},
+                                     {"MouseHook_WrapPointer", Address(&BirdWrapPointer)},
+                                     {"MouseHook_LastEventTime", Address(&BirdLastEventTime)}},
                                     missing));
 }
 

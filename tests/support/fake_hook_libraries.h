@@ -23,7 +23,8 @@ struct FakeBus {
   bool start_result = true;
   bool stop_result = true;
   bool update_result = true;
-  TKbDllHookStruct record;  // what GetDataLL points to
+  TKbDllHookStruct record;            // what GetDataLL points to
+  std::uint32_t last_event_time = 0;  // what LastEventTime answers (not recorded as a call)
   std::set<std::string> missing;
 
   static FakeBus* current;
@@ -40,6 +41,7 @@ struct FakeBird {
   // What InvertPointer and WrapPointer write back as the current position.
   std::uint16_t moved_x = 100;
   std::uint16_t moved_y = 200;
+  std::uint32_t last_event_time = 0;  // what LastEventTime answers (not recorded as a call)
   std::set<std::string> missing;
 
   static FakeBird* current;

@@ -292,6 +292,23 @@ bool FakePlatform::SwapMouseButton(bool swap) {
   return false;
 }
 
+bool FakePlatform::GetLastInputInfo(std::uint32_t& tick) {
+  if (!last_input_tick) return false;
+  tick = *last_input_tick;
+  return true;
+}
+
+bool FakePlatform::SetTimer(WindowHandle window, std::uintptr_t id, unsigned interval_ms) {
+  Record("SetTimer(" + Hex(window) + "," + std::to_string(id) + "," + std::to_string(interval_ms) +
+         ")");
+  return true;
+}
+
+bool FakePlatform::KillTimer(WindowHandle window, std::uintptr_t id) {
+  Record("KillTimer(" + Hex(window) + "," + std::to_string(id) + ")");
+  return true;
+}
+
 void FakePlatform::AddLibrary(const std::filesystem::path& path,
                               std::map<std::string, void*> exports) {
   libraries_[path] = std::move(exports);

@@ -133,6 +133,15 @@ class FakePlatform : public Platform {
   int ShowCursor(bool show) override;
   bool SwapMouseButton(bool swap) override;
 
+  // The clock is the test's: tick_count and last_input_tick (unknown while empty) are read as
+  // they stand; timers are recorded, and fired by sending WM_TIMER.
+  std::uint32_t GetTickCount() override { return tick_count; }
+  bool GetLastInputInfo(std::uint32_t& tick) override;
+  bool SetTimer(WindowHandle window, std::uintptr_t id, unsigned interval_ms) override;
+  bool KillTimer(WindowHandle window, std::uintptr_t id) override;
+  std::uint32_t tick_count = 0;
+  std::optional<std::uint32_t> last_input_tick = 0;
+
   ModuleHandle LoadLibraryW(const std::filesystem::path& path) override;
   void* GetProcAddress(ModuleHandle module, const char* name) override;
   bool FreeLibrary(ModuleHandle module) override;

@@ -1,7 +1,8 @@
 // Bus.dll and Bird.dll for real, under Wine: keys and clicks made with xdotool (through the X
 // server, as a keyboard and mouse would) reach the hook components' windows; the disable flag
-// withholds keys from an EDIT control; keys injected by programs pass unreported; stopping
-// removes the hooks. Run by tests/wine/run.sh, which serves the xdotool requests.
+// withholds keys from an EDIT control; keys injected by programs pass unreported; the watchdog
+// restarts hooks that were removed, and only those; stopping removes the hooks. Run by
+// tests/wine/run.sh, which serves the xdotool requests.
 #include <windows.h>
 
 #include <chrono>
@@ -11,11 +12,13 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/hook_records.h"
 #include "hooks/cp_key_hook.h"
 #include "hooks/cp_mouse_hook.h"
+#include "hooks/hook_watchdog.h"
 #include "platform/win32/win32_platform.h"
 #include "tests/win32/xdo_client.h"
 
@@ -117,6 +120,67 @@ int Run() {
     Check(clicks[0].ExtraInfo == 0 && clicks[0].Window != 0, "with the window under the pointer");
   }
 
+  // The watchdog, as the program runs it over both hooks.
+  int restarts = 0;
+  HookWatchdog watchdog(
+      platform,
+      [&] {
+        const std::uint32_t key = key_hook.LastEventTime(), mouse = mouse_hook.LastEventTime();
+        return static_cast<std::int32_t>(mouse - key) > 0 ? mouse : key;
+      },
+      [&] {
+        ++restarts;
+        key_hook.Stop_KeyHook();
+        key_hook.Start_KeyHook();
+        mouse_hook.Stop_MouseHook();
+        mouse_hook.Start_MouseHook();
+      });
+  // A handler that keeps the hook waiting past LowLevelHooksTimeout once. Windows 7 and later
+  // then drop the hook; Wine keeps it but passes the key's release on without it. Either way
+  // input goes by unseen, and the watchdog restarts the hooks.
+  keys.clear();
+  bool slept = false;
+  key_hook.OnKey = [&](TObject&, TKeyStates states, TKeyNames names) {
+    keys.push_back({states.KeyInfo.vkCode, states.KeyDown, states.InjectedKey, names.KeyChar});
+    if (!std::exchange(slept, true)) ::Sleep(2500);
+  };
+  xdo.Run("type --delay 40 h");
+  const DWORD returned = ::GetTickCount();
+  Check(xdo.PumpUntil([&] { return restarts > 0; }, std::chrono::seconds(3)),
+        "a hook that timed out once is restarted");
+  Check(::GetTickCount() - returned <= 1500, "within about a second");
+  keys.clear();
+  xdo.Run("type --delay 40 i");
+  xdo.PumpUntil([&] { return keys.size() >= 2; });
+  Check(keys.size() == 2 && keys[0].vk == 'I', "and reports keys again");
+  // Past the spacing of restarts that did not help.
+  xdo.PumpUntil([] { return false; }, std::chrono::milliseconds(2100));
+
+  // Removed behind the components' backs, as Windows removes a hook that timed out.
+  auto remove = [&](const wchar_t* library, const char* stop) {
+    auto function = reinterpret_cast<HookBool(KAVOLT_STDCALL*)()>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleW((folder / library).c_str()), stop)));
+    return function && function();
+  };
+  Check(remove(L"Bus.dll", "KeyboardHook_StopLL") && remove(L"Bird.dll", "MouseHook_Stop"),
+        "the hooks are removed without the components knowing");
+  keys.clear();
+  const int restarts_before = restarts;
+  ::SetFocus(edit);
+  xdo.Run("type --delay 40 j");
+  const DWORD typed = ::GetTickCount();
+  Check(xdo.PumpUntil([&] { return restarts > restarts_before; }, std::chrono::seconds(3)),
+        "the watchdog restarts the removed hooks");
+  const DWORD took = ::GetTickCount() - typed;
+  Check(took <= 1500, "within about a second of the unseen key (" + std::to_string(took) + " ms)");
+  Check(keys.empty() && EditText(edit) == L"abxhij", "the unseen key went by untouched");
+  xdo.Run("type --delay 40 k");
+  xdo.PumpUntil([&] { return keys.size() >= 2; });
+  Check(keys.size() == 2 && keys[0].vk == 'K', "and the restarted hook reports keys again");
+  xdo.PumpUntil([] { return false; }, std::chrono::milliseconds(1000));
+  Check(restarts == restarts_before + 1,
+        "once (" + std::to_string(restarts - restarts_before) + ")");
+
   keys.clear();
   clicks.clear();
   Check(key_hook.Stop_KeyHook(), "the keyboard hook stops");
@@ -124,9 +188,9 @@ int Run() {
   ::SetFocus(edit);
   xdo.Run("type --delay 40 g");
   xdo.Run("click 1");
-  xdo.PumpUntil([&] { return EditText(edit) == L"abxg"; });
+  xdo.PumpUntil([&] { return EditText(edit) == L"abxhijkg"; });
   Check(keys.empty() && clicks.empty(), "nothing is reported after stopping");
-  Check(EditText(edit) == L"abxg", "and keys reach the edit control untouched");
+  Check(EditText(edit) == L"abxhijkg", "and keys reach the edit control untouched");
 
   ::DestroyWindow(main);
   std::printf("%d failure(s)\n", failures);

@@ -1,0 +1,50 @@
+// Windows removes a low-level hook that keeps it waiting longer than LowLevelHooksTimeout, and
+// from Windows 7 on it says nothing: keys then reach applications untransliterated. The
+// watchdog notices the silence that follows (input reached the system, GetLastInputInfo says,
+// but none of our hooks was called for it) and has the hooks restarted, quietly. It looks on a
+// timer of its own hidden window, never from inside a hook.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "platform/platform.h"
+
+namespace kavolt {
+
+class HookWatchdog {
+ public:
+  static constexpr unsigned kCheckIntervalMs = 250;
+  // A running hook is called within LowLevelHooksTimeout of the input (300 ms by default), or
+  // never: input unseen for longer means the hooks are gone.
+  static constexpr std::uint32_t kUnseenForMs = 500;
+  // Restarts that do not bring the calls back (a hook that cannot start, input that no hook of
+  // ours is for) are not repeated faster than this.
+  static constexpr std::uint32_t kRestartSpacingMs = 2000;
+
+  // last_hook_call: the tick count of the latest call of any of our hooks; restart: stops and
+  // starts them. The timer starts at once.
+  HookWatchdog(Platform& platform, std::function<std::uint32_t()> last_hook_call,
+               std::function<void()> restart);
+  ~HookWatchdog();
+  HookWatchdog(const HookWatchdog&) = delete;
+  HookWatchdog& operator=(const HookWatchdog&) = delete;
+
+  // One look: restarts the hooks when input has gone unseen for kUnseenForMs.
+  void Check();
+
+  WindowHandle Window() const { return window_; }
+  int Restarts() const { return restarts_; }
+
+ private:
+  Platform& platform_;
+  std::function<std::uint32_t()> last_hook_call_;
+  std::function<void()> restart_;
+  WindowHandle window_ = 0;
+  bool timer_running_ = false;
+  std::optional<std::uint32_t> last_restart_;  // its tick count
+  int restarts_ = 0;
+};
+
+}  // namespace kavolt
