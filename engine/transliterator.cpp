@@ -15,6 +15,7 @@ void Transliterator::MakeActive(kavolt::KeymapTable table) {
   KeymapTable = std::move(table);
   TableCount = KeymapTable.EntryCount();
   MaxKeyLength = KeymapTable.MaxInputLength();
+  trie_ = KeymapTrie(KeymapTable, TableCount);
 }
 
 void Transliterator::OnKeyPressed(TObject& /*Sender*/, TKeyStates AKeyStates, TKeyNames AKeyNames) {
@@ -105,27 +106,31 @@ std::string Transliterator::convert_text(std::u16string_view srctext) const {
   while (pos < length) {
     const std::size_t longest =
         std::min(static_cast<std::size_t>(std::max(MaxKeyLength, 0)), length - pos);
-    for (std::size_t n = longest; n >= 1; --n) {
-      const std::u16string_view segment = srctext.substr(pos, n);
-      // Tested before the table: a keymap entry for a lone space or return is never used.
-      if (segment == u" ") {
-        result += "0020";
-        break;
-      }
-      if (segment == u"\r") {
-        result += "000D";
-        break;
-      }
-      const int index = BinSearch(segment);
-      if (index != -1) {
-        result += KeymapTable.OutputRow(index);
-        pos += n - 1;
-        break;
-      }
+    if (longest == 0) break;
+    const auto [n, index] = LongestEntryAt(srctext.substr(pos), longest);
+    // A lone space or return is tested before the table: an entry for one alone is never
+    // used, one that begins with it is.
+    if (n <= 1 && (srctext[pos] == u' ' || srctext[pos] == u'\r')) {
+      result += srctext[pos] == u' ' ? "0020" : "000D";
+      ++pos;
+    } else if (index != -1) {
+      result += KeymapTable.OutputRow(index);
+      pos += n;
+    } else {
+      ++pos;  // a character no length matches contributes nothing
     }
-    ++pos;  // a character no length matches contributes nothing
   }
   return result;
+}
+
+std::pair<std::size_t, int> Transliterator::LongestEntryAt(std::u16string_view text,
+                                                           std::size_t longest) const {
+  if (TrieCurrent()) return trie_.LongestAt(text, longest);
+  for (std::size_t n = longest; n >= 1; --n) {
+    const int index = KeymapTable.BinSearch(text.substr(0, n), TableCount);
+    if (index != -1) return {n, index};
+  }
+  return {0, -1};
 }
 
 void Transliterator::setallnull() {

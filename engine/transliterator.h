@@ -10,6 +10,7 @@
 #include "engine/engine_host.h"
 #include "engine/hook_records.h"
 #include "engine/keymap_table.h"
+#include "engine/keymap_trie.h"
 #include "platform/platform.h"
 
 namespace kavolt {
@@ -37,16 +38,18 @@ class Transliterator {
   // Replaces the active keymap and sets the lookup bounds to cover all of it.
   void MakeActive(kavolt::KeymapTable table);
 
-  // Exact lookup and prefix test over the active entries 1..TableCount.
+  // Exact lookup and prefix test over the active entries 1..TableCount: the table's own
+  // answers, given by its trie while that covers the same entries.
   int BinSearch(std::u16string_view SubStr) const {
-    return KeymapTable.BinSearch(SubStr, TableCount);
+    return TrieCurrent() ? trie_.Find(SubStr) : KeymapTable.BinSearch(SubStr, TableCount);
   }
   bool HasInputPrefix(std::u16string_view s) const {
-    return KeymapTable.HasInputPrefix(s, TableCount);
+    return TrieCurrent() ? trie_.HasPrefix(s) : KeymapTable.HasInputPrefix(s, TableCount);
   }
 
   // The active keymap and the engine's lookup bounds over it. Nothing is found until a keymap
-  // is made active; until then the conversion tries up to 5 characters at a position.
+  // is made active; until then the conversion tries up to 5 characters at a position. The
+  // table is replaced only through MakeActive.
   kavolt::KeymapTable KeymapTable;
   int TableCount = 0;
   int MaxKeyLength = 5;
@@ -67,10 +70,16 @@ class Transliterator {
   bool PrintableKey = false;
 
  private:
+  bool TrieCurrent() const { return trie_.EntryCount() == TableCount && TableCount > 0; }
+  // The longest n of 1..longest for which text's first n characters are an active Input, and
+  // that entry; {0, -1} when there is none.
+  std::pair<std::size_t, int> LongestEntryAt(std::u16string_view text, std::size_t longest) const;
+
   Platform& platform_;
   KeyBlocker& hook_;
   TrayIndicators& tray_;
   OutputSink& output_;
+  KeymapTrie trie_;  // over entries 1..EntryCount of KeymapTable
 };
 
 }  // namespace kavolt

@@ -1,0 +1,50 @@
+// The active keymap's Inputs as a trie, for the lookups every key makes: a walk of at most a
+// few characters instead of bisections over the whole table. It answers exactly what the
+// table's own lookups answer, the entry an exact bisection finds included, and is built once
+// when a keymap becomes active.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/keymap_table.h"
+
+namespace kavolt {
+
+class KeymapTrie {
+ public:
+  KeymapTrie() = default;
+  // Over entries 1..table_count of table.
+  KeymapTrie(const KeymapTable& table, int table_count);
+
+  // The number of entries it was built over.
+  int EntryCount() const { return entry_count_; }
+  // What table.BinSearch(s, table_count) answers.
+  int Find(std::u16string_view s) const;
+  // What table.HasInputPrefix(s, table_count) answers.
+  bool HasPrefix(std::u16string_view s) const;
+  // The longest n of 1..longest for which text's first n characters are an Input, with the
+  // entry Find answers for them; {0, -1} when there is none.
+  std::pair<std::size_t, int> LongestAt(std::u16string_view text, std::size_t longest) const;
+
+ private:
+  static constexpr std::uint32_t kNone = 0;  // the root is never a child
+  struct Node {
+    int entry = -1;  // the entry of the Input ending here, or -1
+    std::uint32_t first_child = 0;
+    std::uint32_t child_count = 0;
+  };
+  std::uint32_t Child(std::uint32_t node, char16_t c) const;
+  // The node s leads to, or kNone.
+  std::uint32_t Walk(std::u16string_view s) const;
+
+  int entry_count_ = 0;
+  std::vector<Node> nodes_;       // the root first; each node's children together, by label
+  std::vector<char16_t> labels_;  // the character leading to each node
+  std::array<std::uint32_t, 128> root_ascii_{};  // the root's children by ASCII character
+};
+
+}  // namespace kavolt
