@@ -38,6 +38,7 @@ class ByteReader {
 constexpr std::u16string_view kInputLetters = u"abcA ";
 constexpr std::array<const char*, 8> kOutputGroups = {"0915", "0916", "093F", "0941",
                                                       "0902", "094D", "0901", "0020"};
+// Letters come twice as often as the other keys: compositions need runs of them.
 constexpr std::array<const char*, 21> kActions = {
     "a",       "b",     "c",       "A",        " ",       "a",       "b",
     "{Enter}", "{Tab}", "{BKSP}",  "{Del}",    "{Left}",  "{Right}", "{Home}",
