@@ -6,6 +6,15 @@
 #include "engine/virtual_keys.h"
 
 namespace kavolt {
+namespace {
+
+// Whether text's last 4-hex-digit groups are the groups of end.
+bool EndsWithGroups(std::string_view text, std::string_view end) {
+  return end.size() <= text.size() && text.size() % 4 == end.size() % 4 &&
+         text.substr(text.size() - end.size()) == end;
+}
+
+}  // namespace
 
 Transliterator::Transliterator(Platform& platform, KeyBlocker& hook, TrayIndicators& tray,
                                OutputSink& output)
@@ -89,10 +98,16 @@ void Transliterator::check_continuity(std::u16string_view str) {
   std::u16string tail = tsrr;
   tail += str;
   if (HasInputPrefix(tail)) {
-    lastext = convert_text(tsrr);
-    cfstr = std::move(tail);
-    tsrr = str;
-    return;
+    std::string replaced = convert_text(tsrr);
+    // Only the composition's own output may be erased. The latest character's output stands
+    // at its end unless a longer match took that character in with the ones before it; then
+    // the composition starts afresh instead.
+    if (EndsWithGroups(convert_text(cfstr), replaced)) {
+      lastext = std::move(replaced);
+      cfstr = std::move(tail);
+      tsrr = str;
+      return;
+    }
   }
   lastext.clear();
   tsrr = str;

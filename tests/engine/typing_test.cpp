@@ -99,6 +99,24 @@ TEST(Typing, TextAlreadyInTheEditorIsNeverTouched) {
   }
 }
 
+// A composition that restarts on its latest character erases that character's output only
+// when it stands at the composition's end. Here "bb" took two b's into one shorter letter, so
+// the output of the latest "b" alone is not on screen: erasing it used to take text from
+// before the composition, the user's own among it.
+TEST(Typing, RestartingOnTheLatestCharacterErasesOnlyTheCompositionsOwnOutput) {
+  const KeymapTable keymap({{u"c", "0917"},
+                            {u"cbx", "0918"},  // so that "cb" goes on
+                            {u"b", "0915093F"},
+                            {u"bb", "0916"}},
+                           u"0439");
+  for (const Window& window : kWindows) {
+    SCOPED_TRACE(window.name);
+    TypingRig rig(keymap, window.window_class, window.title);
+    rig.editor.SetText(u"xy");
+    EXPECT_EQ(Ascii(rig.Type("cbbbb")), Ascii(u"xy\u0917\u0916\u0916"));
+  }
+}
+
 TEST(Typing, WithScrollLockOffLatinTextPassesThrough) {
   TypingRig rig(SignKeymap());
   rig.Type("k");
