@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -120,21 +121,28 @@ int Run() {
     Check(clicks[0].ExtraInfo == 0 && clicks[0].Window != 0, "with the window under the pointer");
   }
 
-  // The watchdog, as the program runs it over both hooks.
+  // The watchdog, as the program runs it over both hooks; a fresh one for each case, so that
+  // the spacing of its restarts does not carry over.
   int restarts = 0;
-  HookWatchdog watchdog(
-      platform,
-      [&] {
-        const std::uint32_t key = key_hook.LastEventTime(), mouse = mouse_hook.LastEventTime();
-        return static_cast<std::int32_t>(mouse - key) > 0 ? mouse : key;
-      },
-      [&] {
-        ++restarts;
-        key_hook.Stop_KeyHook();
-        key_hook.Start_KeyHook();
-        mouse_hook.Stop_MouseHook();
-        mouse_hook.Start_MouseHook();
-      });
+  std::optional<HookWatchdog> watchdog;
+  auto watch = [&] {
+    watchdog.reset();
+    restarts = 0;
+    watchdog.emplace(
+        platform,
+        [&] {
+          const std::uint32_t key = key_hook.LastEventTime(), mouse = mouse_hook.LastEventTime();
+          return static_cast<std::int32_t>(mouse - key) > 0 ? mouse : key;
+        },
+        [&] {
+          ++restarts;
+          key_hook.Stop_KeyHook();
+          key_hook.Start_KeyHook();
+          mouse_hook.Stop_MouseHook();
+          mouse_hook.Start_MouseHook();
+        });
+  };
+  watch();
   // A handler that keeps the hook waiting past LowLevelHooksTimeout once. Windows 7 and later
   // then drop the hook; Wine keeps it but passes the key's release on without it. Either way
   // input goes by unseen, and the watchdog restarts the hooks.
@@ -153,8 +161,6 @@ int Run() {
   xdo.Run("type --delay 40 i");
   xdo.PumpUntil([&] { return keys.size() >= 2; });
   Check(keys.size() == 2 && keys[0].vk == 'I', "and reports keys again");
-  // Past the spacing of restarts that did not help.
-  xdo.PumpUntil([] { return false; }, std::chrono::milliseconds(2100));
 
   // Removed behind the components' backs, as Windows removes a hook that timed out.
   auto remove = [&](const wchar_t* library, const char* stop) {
@@ -165,11 +171,11 @@ int Run() {
   Check(remove(L"Bus.dll", "KeyboardHook_StopLL") && remove(L"Bird.dll", "MouseHook_Stop"),
         "the hooks are removed without the components knowing");
   keys.clear();
-  const int restarts_before = restarts;
+  watch();
   ::SetFocus(edit);
   xdo.Run("type --delay 40 j");
   const DWORD typed = ::GetTickCount();
-  Check(xdo.PumpUntil([&] { return restarts > restarts_before; }, std::chrono::seconds(3)),
+  Check(xdo.PumpUntil([&] { return restarts > 0; }, std::chrono::seconds(3)),
         "the watchdog restarts the removed hooks");
   const DWORD took = ::GetTickCount() - typed;
   Check(took <= 1500, "within about a second of the unseen key (" + std::to_string(took) + " ms)");
@@ -178,8 +184,7 @@ int Run() {
   xdo.PumpUntil([&] { return keys.size() >= 2; });
   Check(keys.size() == 2 && keys[0].vk == 'K', "and the restarted hook reports keys again");
   xdo.PumpUntil([] { return false; }, std::chrono::milliseconds(1000));
-  Check(restarts == restarts_before + 1,
-        "once (" + std::to_string(restarts - restarts_before) + ")");
+  Check(restarts == 1, "once (" + std::to_string(restarts) + ")");
 
   keys.clear();
   clicks.clear();
