@@ -101,8 +101,9 @@ void Transliterator::check_continuity(std::u16string_view str) {
     std::string replaced = convert_text(tsrr);
     // Only the composition's own output may be erased. The latest character's output stands
     // at its end unless a longer match took that character in with the ones before it; then
-    // the composition starts afresh instead.
-    if (EndsWithGroups(convert_text(cfstr), replaced)) {
+    // the composition starts afresh instead. That output is curtext: the latest key converted
+    // cfstr into it (and with tsrr empty since a break, nothing is replaced).
+    if (EndsWithGroups(curtext, replaced)) {
       lastext = std::move(replaced);
       cfstr = std::move(tail);
       tsrr = str;
