@@ -7,25 +7,22 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 bin=$top/build/windows-x64/bin
-work=$(mktemp -d)
 failures=0
 passed=0
 
 log() { printf '==> %s\n' "$*" >&2; }
 
-if [[ -z ${KAVOLT_E2E_WATCH:-} ]]; then
-  # shellcheck source=tests/wine/display.sh
-  source "$top/tests/wine/display.sh"
-  start_display
-fi
-export WINEPREFIX=$top/build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-wineserver -k 2>/dev/null
-[[ -f $WINEPREFIX/system.reg ]] || wineboot -i >/dev/null 2>&1
-wineserver -w
-# What the program's start-up check looks for, in both registry views.
-for view in 32 64; do
-  wine reg add 'HKLM\SOFTWARE\Microsoft\NET Framework Setup\NDP\v4' "/reg:$view" /f >/dev/null 2>&1
+# shellcheck source=tests/wine/wine_env.sh
+source "$top/tests/wine/wine_env.sh"
+work=$(mktemp -d)
+own_folder "$work"
+for needed in KavoltWriter.exe Bus.dll Bird.dll Prereq.exe e2e_editor.exe; do
+  [[ -f $bin/$needed ]] || { log "FAILED: no $bin/$needed (build it first: ./dev build windows-x64)"; exit 1; }
 done
+if [[ -z ${KAVOLT_E2E_WATCH:-} ]]; then
+  start_display || exit 1
+fi
+prepare_prefix || exit 1
 
 # --- the program and the editor -----------------------------------------------------------
 app=$work/app
@@ -43,7 +40,11 @@ wait_for() {
   done
 }
 
-program_running() { pgrep -f '[K]avoltWriter.exe' >/dev/null; }
+# The program and the editor are known by the process ids they were started with.
+program_pid=
+editor_pid=
+program_running() { [[ -n $program_pid ]] && kill -0 "$program_pid" 2>/dev/null; }
+program_stopped() { ! program_running; }
 # Started, or stopped at a message box during start-up.
 program_started() { grep -q -E '^(started|message box: .*)$' "$trace" 2>/dev/null; }
 
@@ -66,14 +67,20 @@ start_program() {
   # The light goes on once the program runs, as a user switches it on: a toggle made before
   # the program started is one its thread never saw.
   set_scroll_lock off
-  (cd "$app" && KAVOLT_TRACE="$(winepath -w "$trace")" wine KavoltWriter.exe >/dev/null 2>&1 &)
+  local trace_path
+  trace_path=$(wine_x64 winepath -w "$trace")
+  (cd "$app" && KAVOLT_TRACE=$trace_path exec "$WINE64" KavoltWriter.exe) >/dev/null 2>&1 &
+  program_pid=$!
+  own_process "$program_pid"
   wait_for 30 program_started || { log "the program did not start"; return 1; }
 }
 
 stop_program() {
   program_running || return 0
-  wine taskkill /im KavoltWriter.exe >/dev/null 2>&1
-  wait_for 10 bash -c '! pgrep -f "[K]avoltWriter.exe" >/dev/null' || pkill -f '[K]avoltWriter.exe'
+  # As a user's sign-out would: a close request to the program's main window.
+  wine_x64 "$bin/e2e_editor.exe" --close KavoltWriterKeyboard >/dev/null 2>&1
+  wait_for 10 program_stopped || kill "$program_pid" 2>/dev/null
+  wait_for 10 program_stopped
 }
 
 editor_window() { xdotool search --name '^Kavolt test editor$' 2>/dev/null | head -n 1; }
@@ -83,14 +90,21 @@ start_editor() {
   local class=${1:-KavoltTestEditor} title=${2:-Kavolt test editor}
   stop_editor
   rm -f "$editor_file"
-  (wine "$bin/e2e_editor.exe" "$class" "$title" "$(winepath -w "$editor_file")" >/dev/null 2>&1 &)
+  local editor_path
+  editor_path=$(wine_x64 winepath -w "$editor_file")
+  "$WINE64" "$bin/e2e_editor.exe" "$class" "$title" "$editor_path" >/dev/null 2>&1 &
+  editor_pid=$!
+  own_process "$editor_pid"
   wait_for 20 test -f "$editor_file" || { log "the editor did not start"; return 1; }
   sleep 0.3
   focus_editor "$title"
 }
 
 stop_editor() {
-  pgrep -f '[e]2e_editor.exe' >/dev/null && pkill -f '[e]2e_editor.exe'
+  [[ -n $editor_pid ]] || return 0
+  kill "$editor_pid" 2>/dev/null
+  wait "$editor_pid" 2>/dev/null
+  editor_pid=
   sleep 0.2
 }
 
@@ -315,8 +329,8 @@ scenario_shutdown() {
   start_program && start_editor || return
   set_scroll_lock on
   type_keys "kh"
-  wine "$bin/e2e_editor.exe" --close KavoltWriterKeyboard >/dev/null 2>&1
-  check "a close request ends the program" wait_for 15 bash -c '! pgrep -f "[K]avoltWriter.exe" >/dev/null'
+  wine_x64 "$bin/e2e_editor.exe" --close KavoltWriterKeyboard >/dev/null 2>&1
+  check "a close request ends the program" wait_for 15 program_stopped
   focus_editor
   type_keys "kh"
   expect_text "afterwards keys reach the editor untouched" "खkh"
@@ -355,8 +369,5 @@ for scenario in "${scenarios[@]}"; do
 done
 stop_editor
 stop_program
-wineserver -k 2>/dev/null
-[[ -n ${XVFB_PID:-} ]] && kill "$XVFB_PID" 2>/dev/null
-[[ -n ${KAVOLT_KEEP:-} ]] && log "kept $work" || rm -rf "$work"
 log "end to end: $passed passed, $failures failed"
 exit $((failures > 0))

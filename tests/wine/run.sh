@@ -1,27 +1,23 @@
 #!/usr/bin/env bash
-# Runs the Windows tests in each folder given (build/windows-x64/bin, ...) under Wine, on a
-# private X display, and serves their xdotool requests. Exit status: the number of failed tests.
+# Runs the Windows tests in each folder given (build/windows-x64/bin, ...) under Wine, each with
+# the loader of its own kind, on a private X display, and serves their xdotool requests. A folder
+# that is missing or holds no test is a failure. Exit status: the number of failures.
 #   tests/wine/run.sh FOLDER...
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
-work=$(mktemp -d)
 failures=0
 
 log() { printf '==> %s\n' "$*" >&2; }
 
-# shellcheck source=tests/wine/display.sh
-source "$here/display.sh"
-start_display
+# shellcheck source=tests/wine/wine_env.sh
+source "$here/wine_env.sh"
+work=$(mktemp -d)
+own_folder "$work"
 
-export WINEPREFIX=$top/build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# A server left from before a Wine upgrade cannot start programs of the new one.
-wineserver -k 2>/dev/null
-if [[ ! -f $WINEPREFIX/system.reg ]]; then
-  log "creating the Wine prefix $WINEPREFIX"
-  wineboot -i >"$work/wineboot.log" 2>&1
-fi
-wineserver -w
+(($# > 0)) || { log "usage: tests/wine/run.sh FOLDER..."; exit 2; }
+start_display || exit 1
+prepare_prefix || exit 1
 
 # The xdotool server: a test writes "request" (its window title, then xdotool's arguments, in
 # which %1 stands for the window); we focus that window, run xdotool and answer with "done".
@@ -43,26 +39,42 @@ mkdir -p "$xdo_dir"
     sleep 0.02
   done
 ) &
-server=$!
+own_process $!
 export KAVOLT_XDO_DIR
-KAVOLT_XDO_DIR=$(winepath -w "$xdo_dir" 2>/dev/null)
+KAVOLT_XDO_DIR=$(wine_x64 winepath -w "$xdo_dir" 2>/dev/null)
 
 for folder in "$@"; do
+  if [[ ! -d $folder ]]; then
+    log "FAILED: no test folder $folder (build it first: ./dev build)"
+    failures=$((failures + 1))
+    continue
+  fi
+  found=0
   for test in "$folder"/*_wine_test.exe "$folder"/*_tests.exe; do
     [[ -f $test ]] || continue
-    log "$(basename "$folder")/$(basename "$test")"
-    if ! timeout 300 wine "$test"; then
+    found=1
+    kind=$(pe_machine "$test") || kind=unknown
+    log "$(basename "$folder")/$(basename "$test") ($kind)"
+    case "$kind" in
+      x64) loader=$WINE64 ;;
+      x86) loader=$WINE32 ;;
+      *)
+        log "FAILED: $test is no Windows program for x64 or x86"
+        failures=$((failures + 1))
+        continue
+        ;;
+    esac
+    if ! WINELOADER=$loader timeout 300 "$loader" "$test"; then
       log "FAILED: $test"
-      import -window root "$work/$(basename "$test" .exe).png" 2>/dev/null &&
-        cp "$work/$(basename "$test" .exe).png" "$top/build/" &&
-        log "screenshot: build/$(basename "$test" .exe).png"
+      shot=$top/build/$(basename "$test" .exe).png
+      import -window root "$shot" 2>/dev/null && log "screenshot: ${shot#"$top"/}"
       failures=$((failures + 1))
     fi
   done
+  if ((found == 0)); then
+    log "FAILED: no Windows test in $folder"
+    failures=$((failures + 1))
+  fi
 done
 
-kill "$server" 2>/dev/null
-wineserver -k 2>/dev/null
-kill "$XVFB_PID" 2>/dev/null
-[[ -n ${KAVOLT_KEEP:-} ]] && log "kept $work" || rm -rf "$work"
 exit "$failures"

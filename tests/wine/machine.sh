@@ -1,0 +1,25 @@
+# Sourced by ./dev and the Wine scripts: what this machine can run.
+
+# can_run_32bit: runs a 32-bit program (96 bytes of i386 code that exit with 42) and says whether
+# it ran. Some kernels here run 64-bit programs only ("Exec format error"), and no package list
+# tells. When it cannot, NO_32BIT_WHY says why. KAVOLT_NO_32BIT=1 makes it answer no, to try
+# that kind of machine on any machine. The probe sits under build/, since /tmp may be noexec.
+can_run_32bit() {
+  local top probe output status
+  if [[ -n ${KAVOLT_NO_32BIT:-} ]]; then
+    NO_32BIT_WHY="KAVOLT_NO_32BIT is set"
+    return 1
+  fi
+  top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+  mkdir -p "$top/build"
+  probe=$(mktemp "$top/build/probe32.XXXXXX")
+  printf '\x7f\x45\x4c\x46\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00\x01\x00\x00\x00\x54\x80\x04\x08\x34\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x34\x00\x20\x00\x01\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x80\x04\x08\x00\x80\x04\x08\x60\x00\x00\x00\x60\x00\x00\x00\x05\x00\x00\x00\x00\x10\x00\x00\xb8\x01\x00\x00\x00\xbb\x2a\x00\x00\x00\xcd\x80' >"$probe"
+  chmod +x "$probe"
+  output=$( ("$probe") 2>&1)
+  status=$?
+  rm -f "$probe"
+  ((status == 42)) && return 0
+  output=${output##*: }
+  NO_32BIT_WHY="this machine cannot run 32-bit programs (a 32-bit test program gave: ${output:-exit status $status})"
+  return 1
+}

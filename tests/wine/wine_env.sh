@@ -1,0 +1,76 @@
+# Sourced by the Wine scripts: the Wine loaders, the project's own prefix, and a clean-up that
+# runs on every exit, interrupts included, and stops only what the script itself started.
+
+wine_env_top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# shellcheck source=tests/wine/machine.sh
+source "$wine_env_top/tests/wine/machine.sh"
+# shellcheck source=tests/wine/display.sh
+source "$wine_env_top/tests/wine/display.sh"
+
+# Debian's /usr/bin/wine picks the 32-bit loader whenever wine32 is installed, and on a machine
+# that cannot run 32-bit programs that fails even for 64-bit ones: each kind gets its own loader.
+readonly WINE64=/usr/lib/wine/wine64 WINE32=/usr/lib/wine/wine
+export WINEPREFIX=$wine_env_top/build/wine-prefix WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=" WINELOADER=$WINE64
+
+wine_x64() { WINELOADER=$WINE64 "$WINE64" "$@"; }
+wine_x86() { WINELOADER=$WINE32 "$WINE32" "$@"; }
+
+# pe_machine FILE: x64 or x86, from the machine field of a Windows executable's PE header.
+pe_machine() {
+  local offset machine
+  offset=$(od -An -tu4 -j60 -N4 "$1" 2>/dev/null | tr -d ' ')
+  [[ -n $offset ]] || return 1
+  machine=$(od -An -tx2 -j$((offset + 4)) -N2 "$1" | tr -d ' ')
+  case "$machine" in
+    8664) echo x64 ;;
+    014c) echo x86 ;;
+    *) return 1 ;;
+  esac
+}
+
+# prepare_prefix: stops a server left in our prefix (one from before a Wine upgrade cannot start
+# the new Wine's programs), creates the prefix when new, and sets what the program's start-up
+# check looks for, in both registry views.
+prepare_prefix() {
+  if [[ ! -x $WINE64 ]]; then
+    printf '==> no 64-bit Wine loader (%s): install Debian'\''s wine64\n' "$WINE64" >&2
+    return 1
+  fi
+  wineserver -k 2>/dev/null
+  if [[ ! -f $WINEPREFIX/system.reg ]]; then
+    printf '==> creating the Wine prefix %s\n' "$WINEPREFIX" >&2
+    wine_x64 wineboot -i >/dev/null 2>&1
+  fi
+  wineserver -w
+  local view
+  for view in 32 64; do
+    wine_x64 reg add 'HKLM\SOFTWARE\Microsoft\NET Framework Setup\NDP\v4' "/reg:$view" /f >/dev/null 2>&1
+  done
+}
+
+# What the clean-up stops and removes: add with own_process PID and own_folder DIR.
+wine_env_processes=()
+wine_env_folders=()
+own_process() { wine_env_processes+=("$@"); }
+own_folder() { wine_env_folders+=("$@"); }
+
+wine_env_cleanup() {
+  trap - EXIT INT TERM
+  local pid
+  for pid in "${wine_env_processes[@]}"; do kill "$pid" 2>/dev/null; done
+  # Ends what our programs left in our own prefix, and nothing outside it.
+  [[ -f $WINEPREFIX/system.reg ]] && wineserver -k 2>/dev/null
+  if [[ -n ${XVFB_PID:-} ]]; then
+    kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
+  fi
+  if [[ -n ${KAVOLT_KEEP:-} ]]; then
+    ((${#wine_env_folders[@]} > 0)) && printf '==> kept %s\n' "${wine_env_folders[*]}" >&2
+  else
+    for pid in "${wine_env_folders[@]}"; do rm -rf "$pid"; done
+  fi
+}
+trap wine_env_cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
