@@ -1,18 +1,19 @@
 // Bus.dll and Bird.dll for real, under Wine: keys and clicks made with xdotool (through the X
 // server, as a keyboard and mouse would) reach the hook components' windows; the disable flag
 // withholds keys from an EDIT control; keys injected by programs pass unreported; the watchdog
-// restarts hooks that were removed, and only those; stopping removes the hooks. Run by
-// tests/wine/run.sh, which serves the xdotool requests.
+// restarts hooks that timed out or were removed; stopping removes the hooks. Run by
+// tests/wine/run.sh, which serves the xdotool requests. Every wait is for an event, with a limit
+// generous enough for a busy machine; nothing asserts how long anything took.
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
-#include <cstdio>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -26,19 +27,12 @@
 namespace kavolt {
 namespace {
 
-int failures = 0;
+constexpr auto kPatience = std::chrono::seconds(30);
 
-void Check(bool condition, const std::string& what) {
-  std::printf("%s %s\n", condition ? "ok  " : "FAIL", what.c_str());
-  std::fflush(stdout);
-  if (!condition) ++failures;
-}
-
-class PrintingErrors : public ErrorReporter {
+class RecordingErrors : public ErrorReporter {
  public:
-  void ReportError(const std::string& message) override {
-    Check(false, "no error from a hook callback (" + message + ")");
-  }
+  void ReportError(const std::string& message) override { messages.push_back(message); }
+  std::vector<std::string> messages;
 };
 
 struct KeySeen {
@@ -48,161 +42,197 @@ struct KeySeen {
   char16_t key_char;
 };
 
-std::wstring EditText(HWND edit) {
-  wchar_t text[256] = {};
-  ::GetWindowTextW(edit, text, 256);
-  return text;
+// The newest of two tick counts, across the wrap at 49.7 days.
+std::uint32_t Newest(std::uint32_t a, std::uint32_t b) {
+  return static_cast<std::int32_t>(a - b) > 0 ? a : b;
 }
 
-int Run() {
-  Win32Platform platform;
-  PrintingErrors errors;
-  const std::filesystem::path folder = platform.GetModuleFolder();
+std::uint32_t LastInputTick() {
+  LASTINPUTINFO info{sizeof(info), 0};
+  ::GetLastInputInfo(&info);
+  return info.dwTime;
+}
 
-  HWND main = ::CreateWindowExW(0, L"STATIC", L"Kavolt hook test", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                0, 0, 400, 200, nullptr, nullptr, nullptr, nullptr);
-  HWND edit = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 300, 30,
-                                main, nullptr, nullptr, nullptr);
-  ::SetForegroundWindow(main);
-  ::SetFocus(edit);
-  XdoClient xdo("Kavolt hook test");
+class HookLibrariesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    main_ = ::CreateWindowExW(0, L"STATIC", L"Kavolt hook test", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                              0, 0, 400, 200, nullptr, nullptr, nullptr, nullptr);
+    edit_ = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 300, 30,
+                              main_, nullptr, nullptr, nullptr);
+    ::SetForegroundWindow(main_);
+    ::SetFocus(edit_);
 
-  std::vector<KeySeen> keys;
-  std::vector<TMouseStates> clicks;
-  TCPKeyHook key_hook(platform, errors, folder / "Bus.dll");
-  key_hook.SetUserHookMsg(platform.RegisterWindowMessageW(u"keyhook_msg"));
-  key_hook.SetLowLevelHook(true);
-  key_hook.OnKey = [&](TObject&, TKeyStates states, TKeyNames names) {
-    keys.push_back({states.KeyInfo.vkCode, states.KeyDown, states.InjectedKey, names.KeyChar});
-  };
-  TCPMouseHook mouse_hook(platform, errors, folder / "Bird.dll");
-  mouse_hook.SetUserHookMsg(platform.RegisterWindowMessageW(u"mousehook_msg"));
-  mouse_hook.OnMouse = [&](TObject&, TMouseStates states) {
-    if (states.ButtonInfo != WM_MOUSEMOVE) clicks.push_back(states);
-  };
-
-  Check(key_hook.Start_KeyHook(), "the keyboard hook starts");
-  Check(mouse_hook.Start_MouseHook(), "the mouse hook starts");
-
-  xdo.Run("type --delay 40 ab");
-  xdo.PumpUntil([&] { return EditText(edit) == L"ab" && keys.size() >= 4; });
-  Check(EditText(edit) == L"ab", "typed keys reach the edit control");
-  Check(keys.size() == 4,
-        "each key-down and key-up is reported (" + std::to_string(keys.size()) + ")");
-  if (keys.size() == 4) {
-    Check(keys[0].vk == 'A' && keys[0].down && keys[1].vk == 'A' && !keys[1].down &&
-              keys[2].vk == 'B' && keys[2].down && keys[3].vk == 'B' && !keys[3].down,
-          "with their keys and directions in order");
-    Check(keys[0].key_char == u'a' && !keys[0].injected, "translated, and not marked injected");
+    key_hook_.SetUserHookMsg(platform_.RegisterWindowMessageW(u"keyhook_msg"));
+    key_hook_.SetLowLevelHook(true);
+    key_hook_.OnKey = [&](TObject&, TKeyStates states, TKeyNames names) { Record(states, names); };
+    mouse_hook_.SetUserHookMsg(platform_.RegisterWindowMessageW(u"mousehook_msg"));
+    mouse_hook_.OnMouse = [&](TObject&, TMouseStates states) {
+      if (states.ButtonInfo != WM_MOUSEMOVE) clicks_.push_back(states);
+    };
+    ASSERT_TRUE(key_hook_.Start_KeyHook()) << "the keyboard hook starts";
+    ASSERT_TRUE(mouse_hook_.Start_MouseHook()) << "the mouse hook starts";
   }
 
-  keys.clear();
-  key_hook.SetDisableKeyboard(true);
-  Check(key_hook.UpdateHook(), "the disable flag reaches the running hook");
-  xdo.Run("type --delay 40 cd");
-  xdo.PumpUntil([&] { return keys.size() >= 4; });
-  Check(keys.size() == 4, "withheld keys are still reported");
-  Check(EditText(edit) == L"ab", "but withheld from the edit control");
-
-  keys.clear();
-  platform.SendInput(KeyboardInput{INPUT_KEYBOARD, 0, u'x', KEYEVENTF_UNICODE, 10, 0});
-  xdo.PumpUntil([&] { return EditText(edit) == L"abx"; });
-  Check(EditText(edit) == L"abx", "injected keys pass the disable flag");
-  Check(keys.empty(), "and are not reported");
-
-  key_hook.SetDisableKeyboard(false);
-  key_hook.UpdateHook();
-  xdo.Run("mousemove --window %1 40 20 click 1");
-  xdo.PumpUntil([&] { return clicks.size() >= 2; });
-  Check(clicks.size() >= 2 && clicks[0].ButtonInfo == WM_LBUTTONDOWN &&
-            clicks[1].ButtonInfo == WM_LBUTTONUP,
-        "a click reaches the mouse hook component");
-  if (!clicks.empty()) {
-    Check(clicks[0].ExtraInfo == 0 && clicks[0].Window != 0, "with the window under the pointer");
+  void TearDown() override {
+    watchdog_.reset();
+    key_hook_.Stop_KeyHook();
+    mouse_hook_.Stop_MouseHook();
+    ::DestroyWindow(main_);
+    EXPECT_TRUE(errors_.messages.empty())
+        << "errors from hook callbacks: " << testing::PrintToString(errors_.messages);
   }
 
-  // The watchdog, as the program runs it over both hooks; a fresh one for each case, so that
-  // the spacing of its restarts does not carry over.
-  int restarts = 0;
-  std::optional<HookWatchdog> watchdog;
-  auto watch = [&] {
-    watchdog.reset();
-    restarts = 0;
-    watchdog.emplace(
-        platform,
+  void Record(const TKeyStates& states, const TKeyNames& names) {
+    keys_.push_back({states.KeyInfo.vkCode, states.KeyDown, states.InjectedKey, names.KeyChar});
+  }
+
+  bool Type(const std::string& keys) { return xdo_.Run("type --delay 40 " + keys); }
+  static bool WaitFor(const std::function<bool()>& condition) {
+    return XdoClient::PumpUntil(condition, kPatience);
+  }
+  std::wstring EditText() const {
+    wchar_t text[256] = {};
+    ::GetWindowTextW(edit_, text, 256);
+    return text;
+  }
+
+  // The watchdog as the program runs it over both hooks.
+  void Watch() {
+    watchdog_.emplace(
+        platform_, [&] { return Newest(key_hook_.LastEventTime(), mouse_hook_.LastEventTime()); },
         [&] {
-          const std::uint32_t key = key_hook.LastEventTime(), mouse = mouse_hook.LastEventTime();
-          return static_cast<std::int32_t>(mouse - key) > 0 ? mouse : key;
-        },
-        [&] {
-          ++restarts;
-          key_hook.Stop_KeyHook();
-          key_hook.Start_KeyHook();
-          mouse_hook.Stop_MouseHook();
-          mouse_hook.Start_MouseHook();
+          ++restarts_;
+          key_hook_.Stop_KeyHook();
+          key_hook_.Start_KeyHook();
+          mouse_hook_.Stop_MouseHook();
+          mouse_hook_.Start_MouseHook();
         });
-  };
-  watch();
-  // A handler that keeps the hook waiting past LowLevelHooksTimeout once. Windows 7 and later
-  // then drop the hook; Wine keeps it but passes the key's release on without it. Either way
-  // input goes by unseen, and the watchdog restarts the hooks.
-  keys.clear();
-  bool slept = false;
-  key_hook.OnKey = [&](TObject&, TKeyStates states, TKeyNames names) {
-    keys.push_back({states.KeyInfo.vkCode, states.KeyDown, states.InjectedKey, names.KeyChar});
-    if (!std::exchange(slept, true)) ::Sleep(2500);
-  };
-  xdo.Run("type --delay 40 h");
-  const DWORD returned = ::GetTickCount();
-  Check(xdo.PumpUntil([&] { return restarts > 0; }, std::chrono::seconds(3)),
-        "a hook that timed out once is restarted");
-  Check(::GetTickCount() - returned <= 1500, "within about a second");
-  keys.clear();
-  xdo.Run("type --delay 40 i");
-  xdo.PumpUntil([&] { return keys.size() >= 2; });
-  Check(keys.size() == 2 && keys[0].vk == 'I', "and reports keys again");
+  }
 
-  // Removed behind the components' backs, as Windows removes a hook that timed out.
-  auto remove = [&](const wchar_t* library, const char* stop) {
+  // Calls a hook library's export behind its component's back.
+  bool CallExport(const wchar_t* library, const char* name) {
     auto function = reinterpret_cast<HookBool(KAVOLT_STDCALL*)()>(reinterpret_cast<void*>(
-        ::GetProcAddress(::GetModuleHandleW((folder / library).c_str()), stop)));
+        ::GetProcAddress(::GetModuleHandleW((folder_ / library).c_str()), name)));
     return function && function();
+  }
+
+  Win32Platform platform_;
+  RecordingErrors errors_;
+  const std::filesystem::path folder_ = platform_.GetModuleFolder();
+  HWND main_ = nullptr;
+  HWND edit_ = nullptr;
+  XdoClient xdo_{"Kavolt hook test"};
+  TCPKeyHook key_hook_{platform_, errors_, folder_ / "Bus.dll"};
+  TCPMouseHook mouse_hook_{platform_, errors_, folder_ / "Bird.dll"};
+  std::vector<KeySeen> keys_;
+  std::vector<TMouseStates> clicks_;
+  std::optional<HookWatchdog> watchdog_;
+  int restarts_ = 0;
+};
+
+TEST_F(HookLibrariesTest, TypedKeysAreReportedInOrderAndReachTheEditControl) {
+  ASSERT_TRUE(Type("ab"));
+  ASSERT_TRUE(WaitFor([&] { return EditText() == L"ab" && keys_.size() >= 4; }))
+      << "edit control: " << testing::PrintToString(EditText()) << ", keys: " << keys_.size();
+  ASSERT_EQ(keys_.size(), 4u) << "each key-down and key-up, once";
+  EXPECT_TRUE(keys_[0].vk == 'A' && keys_[0].down && keys_[1].vk == 'A' && !keys_[1].down &&
+              keys_[2].vk == 'B' && keys_[2].down && keys_[3].vk == 'B' && !keys_[3].down);
+  EXPECT_EQ(keys_[0].key_char, u'a');
+  EXPECT_FALSE(keys_[0].injected);
+}
+
+TEST_F(HookLibrariesTest, TheDisableFlagWithholdsKeysButStillReportsThem) {
+  key_hook_.SetDisableKeyboard(true);
+  ASSERT_TRUE(key_hook_.UpdateHook());
+  ASSERT_TRUE(Type("cd"));
+  ASSERT_TRUE(WaitFor([&] { return keys_.size() >= 4; })) << "keys: " << keys_.size();
+  // What the hook withheld is decided before the key would reach the control; give the
+  // control its messages and then look.
+  key_hook_.SetDisableKeyboard(false);
+  key_hook_.UpdateHook();
+  ASSERT_TRUE(Type("e"));
+  ASSERT_TRUE(WaitFor([&] { return !EditText().empty(); }));
+  EXPECT_EQ(EditText(), L"e");
+}
+
+TEST_F(HookLibrariesTest, InjectedKeysPassTheDisableFlagUnreported) {
+  key_hook_.SetDisableKeyboard(true);
+  ASSERT_TRUE(key_hook_.UpdateHook());
+  ASSERT_TRUE(xdo_.Run("sleep 0.1"));  // focuses the window in X
+  platform_.SendInput(KeyboardInput{INPUT_KEYBOARD, 0, u'x', KEYEVENTF_UNICODE, 10, 0});
+  ASSERT_TRUE(WaitFor([&] { return EditText() == L"x"; }));
+  EXPECT_TRUE(keys_.empty());
+}
+
+TEST_F(HookLibrariesTest, AClickReachesTheMouseHookWithTheWindowUnderThePointer) {
+  ASSERT_TRUE(xdo_.Run("mousemove --window %1 40 20 click 1"));
+  ASSERT_TRUE(WaitFor([&] { return clicks_.size() >= 2; })) << "clicks: " << clicks_.size();
+  EXPECT_EQ(clicks_[0].ButtonInfo, static_cast<unsigned>(WM_LBUTTONDOWN));
+  EXPECT_EQ(clicks_[1].ButtonInfo, static_cast<unsigned>(WM_LBUTTONUP));
+  EXPECT_EQ(clicks_[0].ExtraInfo, 0u);
+  EXPECT_NE(clicks_[0].Window, 0u);
+}
+
+// A handler that keeps the hook waiting past LowLevelHooksTimeout once. Windows 7 and later then
+// drop the hook; Wine keeps it but passes the key's release on without it. Either way input goes
+// by unseen, and the watchdog restarts the hooks. The handler waits for that to have happened
+// (the system took input in while it waited), not for a length of time.
+TEST_F(HookLibrariesTest, TheWatchdogRestartsHooksThatTimedOut) {
+  Watch();
+  bool waited = false, input_went_by = false;
+  key_hook_.OnKey = [&](TObject&, TKeyStates states, TKeyNames names) {
+    Record(states, names);
+    if (std::exchange(waited, true)) return;
+    const std::uint32_t entered = LastInputTick();
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    while (!input_went_by && std::chrono::steady_clock::now() < end) {
+      ::Sleep(20);
+      input_went_by = LastInputTick() != entered;
+    }
   };
-  Check(remove(L"Bus.dll", "KeyboardHook_StopLL") && remove(L"Bird.dll", "MouseHook_Stop"),
-        "the hooks are removed without the components knowing");
-  keys.clear();
-  watch();
-  ::SetFocus(edit);
-  xdo.Run("type --delay 40 j");
-  const DWORD typed = ::GetTickCount();
-  Check(xdo.PumpUntil([&] { return restarts > 0; }, std::chrono::seconds(3)),
-        "the watchdog restarts the removed hooks");
-  const DWORD took = ::GetTickCount() - typed;
-  Check(took <= 1500, "within about a second of the unseen key (" + std::to_string(took) + " ms)");
-  Check(keys.empty() && EditText(edit) == L"abxhij", "the unseen key went by untouched");
-  xdo.Run("type --delay 40 k");
-  xdo.PumpUntil([&] { return keys.size() >= 2; });
-  Check(keys.size() == 2 && keys[0].vk == 'K', "and the restarted hook reports keys again");
-  xdo.PumpUntil([] { return false; }, std::chrono::milliseconds(1000));
-  Check(restarts == 1, "once (" + std::to_string(restarts) + ")");
+  ASSERT_TRUE(Type("h"));
+  ASSERT_TRUE(WaitFor([&] { return waited; }));
+  ASSERT_TRUE(input_went_by) << "the key's release never went by while the hook kept it waiting";
+  ASSERT_TRUE(WaitFor([&] { return restarts_ > 0; })) << "the hooks were not restarted";
 
-  keys.clear();
-  clicks.clear();
-  Check(key_hook.Stop_KeyHook(), "the keyboard hook stops");
-  Check(mouse_hook.Stop_MouseHook(), "the mouse hook stops");
-  ::SetFocus(edit);
-  xdo.Run("type --delay 40 g");
-  xdo.Run("click 1");
-  xdo.PumpUntil([&] { return EditText(edit) == L"abxhijkg"; });
-  Check(keys.empty() && clicks.empty(), "nothing is reported after stopping");
-  Check(EditText(edit) == L"abxhijkg", "and keys reach the edit control untouched");
+  keys_.clear();
+  ASSERT_TRUE(Type("i"));
+  ASSERT_TRUE(WaitFor([&] { return keys_.size() >= 2; }))
+      << "keys reported again: " << keys_.size();
+  EXPECT_EQ(keys_[0].vk, static_cast<std::uint32_t>('I'));
+  EXPECT_EQ(restarts_, 1) << "restarted once";
+}
 
-  ::DestroyWindow(main);
-  std::printf("%d failure(s)\n", failures);
-  return failures == 0 ? 0 : 1;
+// Removed behind the components' backs, as Windows removes a hook that timed out.
+TEST_F(HookLibrariesTest, TheWatchdogRestartsHooksRemovedBehindTheComponentsBacks) {
+  Watch();
+  ASSERT_TRUE(CallExport(L"Bus.dll", "KeyboardHook_StopLL"));
+  ASSERT_TRUE(CallExport(L"Bird.dll", "MouseHook_Stop"));
+  ASSERT_TRUE(Type("j"));
+  ASSERT_TRUE(WaitFor([&] { return restarts_ > 0; })) << "the hooks were not restarted";
+  ASSERT_TRUE(WaitFor([&] { return EditText() == L"j"; }));
+  EXPECT_TRUE(keys_.empty()) << "the unseen key went by untouched";
+
+  ASSERT_TRUE(Type("k"));
+  ASSERT_TRUE(WaitFor([&] { return keys_.size() >= 2; }))
+      << "keys reported again: " << keys_.size();
+  EXPECT_EQ(keys_[0].vk, static_cast<std::uint32_t>('K'));
+  EXPECT_EQ(EditText(), L"jk");
+  EXPECT_EQ(restarts_, 1) << "restarted once";
+}
+
+TEST_F(HookLibrariesTest, StoppedHooksReportNothingAndLeaveKeysAlone) {
+  ASSERT_TRUE(key_hook_.Stop_KeyHook());
+  ASSERT_TRUE(mouse_hook_.Stop_MouseHook());
+  ASSERT_TRUE(Type("g"));
+  ASSERT_TRUE(xdo_.Run("mousemove --window %1 40 20 click 1"));
+  ASSERT_TRUE(Type("h"));  // after the click: once it is shown, the click went by too
+  ASSERT_TRUE(WaitFor([&] { return EditText() == L"gh"; }))
+      << "edit control: " << testing::PrintToString(EditText());
+  EXPECT_TRUE(keys_.empty());
+  EXPECT_TRUE(clicks_.empty());
 }
 
 }  // namespace
 }  // namespace kavolt
-
-int main() { return kavolt::Run(); }

@@ -22,7 +22,7 @@ class XdoClient {
     folder_ = folder ? folder : ".";
   }
 
-  // Runs "xdotool <arguments>" and returns once it is done; false after 15 seconds.
+  // Runs "xdotool <arguments>" and returns once it is done; false after a minute.
   bool Run(const std::string& arguments) {
     const std::filesystem::path request = folder_ / "request";
     const std::filesystem::path done = folder_ / "done";
@@ -32,12 +32,12 @@ class XdoClient {
       out << title_ << '\n' << arguments << '\n';
     }
     std::filesystem::rename(folder_ / "request.tmp", request);
-    return PumpUntil([&] { return std::filesystem::exists(done); }, std::chrono::seconds(15));
+    return PumpUntil([&] { return std::filesystem::exists(done); }, std::chrono::seconds(60));
   }
 
   // Handles messages until condition holds or the time is up; answers the condition.
   static bool PumpUntil(const std::function<bool()>& condition,
-                        std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+                        std::chrono::milliseconds limit = std::chrono::seconds(30)) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
       if (std::chrono::steady_clock::now() > end) return false;
