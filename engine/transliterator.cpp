@@ -44,7 +44,7 @@ void Transliterator::OnKeyPressed(TObject& /*Sender*/, TKeyStates AKeyStates, TK
 
   const int virtual_key = static_cast<int>(LastKeyStates.KeyInfo.vkCode);
   if (PrintableKey) {
-    if (!KeymapOn || !LastKeyStates.KeyDown) return;
+    if (!KeymapOn || !LastKeyStates.KeyDown || TableCount == 0) return;
     const std::u16string typed = GetCharFromVirtualKey(static_cast<std::uint16_t>(virtual_key));
     if (typed.empty()) return;  // nothing to add: the layout gives this key no character now
     LastKeyChar = typed[0];
@@ -65,15 +65,18 @@ void Transliterator::OnMouseEvent(TObject& /*Sender*/, TMouseStates AMouseStates
 }
 
 void Transliterator::werefresh() {
-  PrintableKey =
-      ((LastKeyChar >= 32 && LastKeyChar <= 126) || LastKeyChar == 13) && !LastKeyStates.AltDown;
+  // A Ctrl chord is a shortcut for the application (Ctrl+Space included, which translates to
+  // a space). AltGr holds Ctrl and Alt together, and Alt already rules it out.
+  PrintableKey = ((LastKeyChar >= 32 && LastKeyChar <= 126) || LastKeyChar == 13) &&
+                 !LastKeyStates.AltDown && !LastKeyStates.CtrlDown;
 
   const WindowHandle foreground = platform_.GetForegroundWindow();
   if (foreground != TargetWindow && foreground != OwnWindow && foreground != 0) {
     TargetWindow = foreground;
   }
 
-  const bool block = PrintableKey && KeymapOn && LastKeyChar != 13;
+  // With no keymap in use nothing would be typed in a withheld key's place.
+  const bool block = PrintableKey && KeymapOn && LastKeyChar != 13 && TableCount > 0;
   if (block != hook_.DisableKeyboard()) {
     hook_.SetDisableKeyboard(block);
     hook_.UpdateHook();

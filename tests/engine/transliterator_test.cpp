@@ -89,6 +89,7 @@ TEST_F(TransliteratorTest, KeySequencesMoveTheCompositionAndTheOutput) {
       // keys that are not printable leave the composition alone
       {"k{Alt+k}", u"k", u"", "", "0915", {{"", "0915"}}},
       {"k{Ctrl+k}", u"k", u"", "", "0915", {{"", "0915"}}},
+      {"k{Ctrl+Space}", u"k", u"", "", "0915", {{"", "0915"}}},  // a shortcut, not a space
       {"k{Shift}{Ins}{CapsLock}{CapsLock}", u"k", u"", "", "0915", {{"", "0915"}}},
       // breaks end it
       {"k{Left}", u"", u"", "", "0915", {{"", "0915"}}},
@@ -117,9 +118,19 @@ struct VerdictCase {
 
 TEST_F(TransliteratorTest, TheHookWithholdsExactlyThePrintableKeysItTypes) {
   const VerdictCase cases[] = {
-      {"k", true},        {"q", true},         {" ", true},          {"{Enter}", false},
-      {"k{Left}", false}, {"k{Alt+k}", false}, {"k{Ctrl+k}", false}, {"k{BKSP}", false},
-      {"k{Tab}", false},  {"k{F1}", false},    {"k{Shift}", false},
+      {"k", true},
+      {"q", true},
+      {" ", true},
+      {"{Enter}", false},
+      {"k{Left}", false},
+      {"k{Alt+k}", false},
+      {"k{Ctrl+k}", false},
+      {"k{BKSP}", false},
+      {"k{Tab}", false},
+      {"k{F1}", false},
+      {"k{Shift}", false},
+      {"k{Ctrl+Space}", false},
+      {"{Ctrl+Space}", false},
   };
   for (const VerdictCase& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -237,6 +248,15 @@ TEST_F(TransliteratorTest, ConversionIsGreedyLongestMatchWithinMaxKeyLength) {
   }
   engine.MaxKeyLength = 2;  // ksh can no longer match
   EXPECT_EQ(engine.convert_text(u"ksh"), "09150938");
+}
+
+// With no keymap in use, a withheld key would be lost: nothing is typed in its place.
+TEST_F(TransliteratorTest, WithNoKeymapInUseEveryKeyReachesTheApplication) {
+  engine.MakeActive(KeymapTable({}, u""));
+  keys.Type("namaste, duniyA! 5:30{Enter}");
+  EXPECT_THAT(hook.assigned, ElementsAre());
+  EXPECT_FALSE(hook.disable);
+  EXPECT_THAT(output.calls, ElementsAre());
 }
 
 TEST_F(TransliteratorTest, SpaceAndReturnWinOverKeymapEntriesOfTheirOwn) {
