@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/hex.h"
 #include "engine/utf.h"
 #include "keymaps/keymap_file.h"
 #include "tests/support/test_files.h"
@@ -44,6 +45,55 @@ TEST(ShippedKeymaps, TypeTheTextOfEachCase) {
     ++checked;
   }
   EXPECT_GE(checked, 25);
+}
+
+// The text of an entry's output groups.
+std::u16string TextOf(std::string_view groups) {
+  std::u16string text;
+  for (std::size_t i = 0; i + 4 <= groups.size(); i += 4) {
+    text += static_cast<char16_t>(HexToInt(groups.substr(i, 4)));
+  }
+  return text;
+}
+
+// The key notation of one typed character.
+std::string KeyFor(char c) { return c == '{' ? "{{" : std::string(1, c); }
+
+// No typed character vanishes: each printable one, typed with the keymap on, types its entry
+// alone, and changes what the editor shows after a consonant, after a vowel sign and before a
+// word (joined into a longer entry or standing after what was there).
+TEST(ShippedKeymaps, NoPrintableCharacterVanishes) {
+  int keymaps = 0;
+  for (const auto& file : std::filesystem::directory_iterator(TestData("shipped"))) {
+    if (file.path().extension() != ".xml") continue;
+    const LoadedKeymap keymap = LoadKeymapFile(file.path());
+    testing::TypingRig rig(keymap.table);
+    auto type = [&](const std::string& keys) {
+      rig.ResetEditor();
+      return rig.Type(keys);
+    };
+    const std::u16string consonant = type("k"), vowel_sign = type("ki"), word = type("namaste");
+    for (char c = '!'; c <= '~'; ++c) {
+      SCOPED_TRACE(file.path().filename().string() + ": " + std::string(1, c));
+      const std::u16string alone = type(KeyFor(c));
+      const int entry = keymap.table.BinSearch(std::u16string(1, static_cast<char16_t>(c)),
+                                               keymap.table.EntryCount());
+      ASSERT_NE(entry, -1) << "no entry of its own";
+      EXPECT_EQ(alone, TextOf(keymap.table.OutputRow(entry)));
+      // (A script may write kh as k, where it has no letter of its own for it.)
+      const bool joins_k =
+          keymap.table.BinSearch(u"k" + std::u16string(1, static_cast<char16_t>(c)),
+                                 keymap.table.EntryCount()) != -1;
+      if (!joins_k) {
+        EXPECT_NE(type("k" + KeyFor(c)), consonant);
+      }
+      EXPECT_NE(type("ki" + KeyFor(c)), vowel_sign);
+      EXPECT_NE(type(KeyFor(c) + " namaste"), u" " + word);
+      EXPECT_NE(type(KeyFor(c) + "namaste"), word);
+    }
+    ++keymaps;
+  }
+  EXPECT_EQ(keymaps, 10);
 }
 
 }  // namespace

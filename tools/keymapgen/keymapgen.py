@@ -29,19 +29,26 @@ SCRIPTS = [
 
 # Consonants: Devanagari code point (or a sequence), then the ITRANS spellings.
 CONSONANTS = [
-    (0x0915, "k"), (0x0916, "kh K"), (0x0917, "g"), (0x0918, "gh G"), (0x0919, "~N N^"),
-    (0x091A, "ch c"), (0x091B, "Ch chh C"), (0x091C, "j"), (0x091D, "jh J"), (0x091E, "~n JN"),
+    (0x0915, "k"), (0x0916, "kh"), (0x0917, "g"), (0x0918, "gh"), (0x0919, "~N N^"),
+    (0x091A, "ch c"), (0x091B, "Ch chh C"), (0x091C, "j"), (0x091D, "jh"), (0x091E, "~n JN"),
     (0x091F, "T"), (0x0920, "Th"), (0x0921, "D"), (0x0922, "Dh"), (0x0923, "N"),
     (0x0924, "t"), (0x0925, "th"), (0x0926, "d"), (0x0927, "dh"), (0x0928, "n"),
     (0x092A, "p"), (0x092B, "ph"), (0x092C, "b"), (0x092D, "bh"), (0x092E, "m"),
     (0x092F, "y"), (0x0930, "r"), (0x0932, "l"), (0x0935, "v w"), (0x0936, "sh"),
     (0x0937, "Sh shh"), (0x0938, "s"), (0x0939, "h"), (0x0933, "L"), (0x0934, "zh"),
-    # nukta letters, precomposed where Unicode has them
-    (0x0958, "q"), (0x0959, ".kh"), (0x095A, ".g"), (0x095B, "z"), (0x095C, ".D"),
-    (0x095D, ".Dh"), (0x095E, "f"), (0x095F, "Y"), (0x0931, "R"), (0x0929, "n2"),
+    (0x0929, "n2"),
     # conjuncts that ITRANS names
-    ((0x0915, 0x094D, 0x0937), "kSh x"), ((0x091C, 0x094D, 0x091E), "j~n GY"),
+    ((0x0915, 0x094D, 0x0937), "kSh x"), ((0x091C, 0x094D, 0x091E), "j~n GY dny"),
 ]
+# Nukta letters: the precomposed Devanagari letter, the letter it dots, the ITRANS spellings. A
+# script without the precomposed letter writes the letter with its nukta sign; one without a
+# nukta sign writes the plain letter, as its writers do.
+NUKTA_LETTERS = [
+    (0x0958, 0x0915, "q"), (0x0959, 0x0916, "K"), (0x095A, 0x0917, "G"), (0x095B, 0x091C, "z J"),
+    (0x095C, 0x0921, ".D"), (0x095D, 0x0922, ".Dh"), (0x095E, 0x092B, "f"), (0x095F, 0x092F, "Y"),
+    (0x0931, 0x0930, "R"),
+]
+NUKTA = 0x093C
 
 # Vowels: independent letter, vowel sign (None for the inherent a), ITRANS spellings.
 VOWELS = [
@@ -68,14 +75,18 @@ STAND_INS = {
 
 VIRAMA = 0x094D
 MARKS = [(0x0902, "M .n"), (0x0903, "H"), (0x0901, ".N"), (0x093D, ".a"), (0x0950, "OM AUM")]
-DANDA = [(0x0964, "."), (0x0965, "..")]
+
+# The languages whose writing ends a sentence with the danda, so that "." types it (and ".."
+# the double danda), as ITRANS has it; the others end it with the Latin full stop today.
+DANDA_FULL_STOP = {"hindi", "bengali", "punjabi", "odia"}
+# The scripts whose writing uses the dandas at all: there "|" types one and "||" two.
+DANDA_SCRIPTS = {"Devanagari", "Bengali", "Gurmukhi", "Oriya"}
+DANDA, DOUBLE_DANDA = 0x0964, 0x0965
 
 
 def in_script(devanagari: int, start: int, script: str) -> int | None:
     """The code point of the letter in this script, or None when the script has no such
     letter."""
-    if devanagari in (0x0964, 0x0965):
-        return devanagari  # the dandas are shared
     devanagari = STAND_INS.get(script, {}).get(devanagari, devanagari)
     code = devanagari - 0x0900 + start
     try:
@@ -102,7 +113,30 @@ def hex_output(codes) -> str:
     return "".join(f"{c:04X}" for c in codes)
 
 
-def entries_for(script: str, start: int, dravidian: bool):
+def nukta_letter(precomposed, base, start, script):
+    """The nukta letter's code points in this script, or None when the script lacks even the
+    plain letter."""
+    letter = letters(precomposed, start, script)
+    plain = letters(base, start, script)
+    nukta = in_script(NUKTA, start, script)
+    if letter:
+        # The same offset can hold another letter (Telugu keeps TSA where Devanagari has QA):
+        # take it only when it is the dotted letter itself, or the letter of the same name.
+        code = letter[0]
+        dotted = plain and nukta and unicodedata.decomposition(chr(code)) == f"{plain[0]:04X} {nukta:04X}"
+        names = {unicodedata.name(chr(c)).split(" ", 1)[1] for c in (code, precomposed)}
+        # (Devanagari's DDDHA is RRA in the other scripts.)
+        if dotted or len(names) == 1 or names == {"LETTER DDDHA", "LETTER RRA"}:
+            return letter
+    if not plain:
+        return None
+    # (Malayalam keeps a virama at the nukta's offset.)
+    if nukta and "NUKTA" in unicodedata.name(chr(nukta)):
+        return plain + [nukta]
+    return plain
+
+
+def entries_for(script: str, file: str, start: int, dravidian: bool):
     """(input, output code points) pairs, in a stable order."""
     entries = {}
 
@@ -117,8 +151,10 @@ def entries_for(script: str, start: int, dravidian: bool):
         if independent:
             for spelling in spellings.split():
                 add(spelling, independent)
-    for value, spellings in CONSONANTS:
-        consonant = letters(value, start, script)
+    consonants = [(letters(value, start, script), spellings) for value, spellings in CONSONANTS]
+    consonants += [(nukta_letter(precomposed, base, start, script), spellings)
+                   for precomposed, base, spellings in NUKTA_LETTERS]
+    for consonant, spellings in consonants:
         if not consonant:
             continue
         for spelling in spellings.split():
@@ -129,13 +165,23 @@ def entries_for(script: str, start: int, dravidian: bool):
                     continue
                 for vowel in vowel_spellings.split():
                     add(spelling + vowel, consonant + mapped_sign)
-    for value, spellings in MARKS + DANDA:
+    for value, spellings in MARKS:
         mark = letters(value, start, script)
         if mark:
             for spelling in spellings.split():
                 add(spelling, mark)
     for digit in range(10):
         add(str(digit), [start + 0x66 + digit])
+    if file in DANDA_FULL_STOP:
+        add(".", [DANDA])
+        add("..", [DOUBLE_DANDA])
+    if script in DANDA_SCRIPTS:
+        add("|", [DANDA])
+        add("||", [DOUBLE_DANDA])
+    # Every other printable character types itself: a key with no entry of its own would be
+    # withheld and nothing typed in its place. (The space is typed by the engine itself.)
+    for code in range(0x21, 0x7F):
+        add(chr(code), [code])
     return entries
 
 
@@ -163,7 +209,7 @@ def main():
     data = Path(sys.argv[1] if len(sys.argv) > 1 else "Data")
     data.mkdir(exist_ok=True)
     for script, file, language, locale, start, dravidian in SCRIPTS:
-        entries = entries_for(script, start, dravidian)
+        entries = entries_for(script, file, start, dravidian)
         (data / f"{file}.xml").write_text(
             keymap_xml(language, locale, f"{file}.jpg", entries), encoding="utf-8")
         print(f"{file}.xml: {len(entries)} entries")

@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""Writes tests/data/sentences/<language>.tsv: sentences as users type them, built from the words
+of tests/data/words/<language>.tsv with punctuation, quotes, brackets, digits and full stops, and
+the text each must give. The expected text is put together from the words' own expected text and
+the rules for the other characters (not from the keymaps), so that a keymap that types one wrong
+fails.
+
+    python3 tools/wordlists/make_sentences.py
+"""
+import random
+from pathlib import Path
+
+TOP = Path(__file__).resolve().parents[2]
+
+# Language: the start of its script's Unicode block (for its digits), and how "." ends a
+# sentence there.
+LANGUAGES = {
+    "hindi": (0x0900, "\u0964"), "marathi": (0x0900, "."), "bengali": (0x0980, "\u0964"),
+    "punjabi": (0x0A00, "\u0964"), "gujarati": (0x0A80, "."), "odia": (0x0B00, "\u0964"),
+    "tamil": (0x0B80, "."), "telugu": (0x0C00, "."), "kannada": (0x0C80, "."),
+    "malayalam": (0x0D00, "."),
+}
+
+# {1}..{5} are words; "." ends the sentence. Every other character types itself, digits
+# excepted.
+TEMPLATES = [
+    "{1}, {2}! {3} ({4}) {5}?",
+    '"{1}" - {2}: {3}; {4} [{5}].',
+    "{1} 1947 - {2} @ 10% {3}/{4}, '{5}'.",
+    "{1} {2} {3}. {4} {5}.",
+    "({1} = {2} + {3}) * 2 & {4} #{5}!",
+]
+
+
+def expected_of(template, words, block, full_stop):
+    text = template
+    for n, (_, expected) in enumerate(words, 1):
+        text = text.replace("{%d}" % n, "\0%d" % n)
+    out = []
+    i = 0
+    while i < len(text):
+        c = text[i]
+        if c == "\0":
+            out.append(words[int(text[i + 1]) - 1][1])
+            i += 2
+            continue
+        if c.isdigit():
+            out.append(chr(block + 0x66 + int(c)))
+        elif c == ".":
+            out.append(full_stop)
+        else:
+            out.append(c)
+        i += 1
+    return "".join(out)
+
+
+def main():
+    folder = TOP / "tests/data/sentences"
+    folder.mkdir(exist_ok=True)
+    for language, (block, full_stop) in LANGUAGES.items():
+        pairs = [line.split("\t") for line in
+                 (TOP / f"tests/data/words/{language}.tsv").read_text(encoding="utf-8").splitlines()]
+        # Words whose ITRANS holds no "." keep the full stop's place in the sentence plain.
+        pairs = [(typed, expected) for typed, expected in pairs if "." not in typed]
+        chosen = random.Random(language).sample(pairs, 5 * len(TEMPLATES))
+        lines = []
+        for n, template in enumerate(TEMPLATES):
+            words = chosen[5 * n:5 * n + 5]
+            typed = template
+            for k, (word, _) in enumerate(words, 1):
+                typed = typed.replace("{%d}" % k, word)
+            lines.append(f"{typed}\t{expected_of(template, words, block, full_stop)}")
+        (folder / f"{language}.tsv").write_text("\n".join(lines) + "\n", encoding="utf-8")
+        print(f"{language}.tsv: {len(lines)} sentences")
+
+
+if __name__ == "__main__":
+    main()
