@@ -191,6 +191,22 @@ scenario_words() {
   done
 }
 
+# Sentences as users type them, with punctuation, quotes, brackets, digits and full stops: three
+# of each shipped language, one after another.
+scenario_sentences() {
+  local list language typed expected
+  for list in "$top"/tests/data/sentences/*.tsv; do
+    language=$(basename "$list" .tsv)
+    typed=$(head -n 3 "$list" | cut -f1 | paste -sd ' ')
+    expected=$(head -n 3 "$list" | cut -f2 | paste -sd ' ')
+    start_program "<Settings><Lang>${language^}</Lang><Layout>ITRANS</Layout></Settings>" &&
+      start_editor || continue
+    set_scroll_lock on
+    DELAY=20 type_keys "$typed"
+    EXPECT_WAIT=30 expect_text "3 $language sentences" "$expected"
+  done
+}
+
 scenario_shift_and_caps_lock() {
   start_program && start_editor || return
   set_scroll_lock on
@@ -361,7 +377,7 @@ scenario_keyboard_picture() {
 
 program_window_at() { xwininfo -root -tree | grep -q "\"Kavolt Writer\": (\"kavoltwriter.exe\" \"kavoltwriter.exe\")  $1"; }
 
-scenarios=(keyboard_picture words shift_and_caps_lock scroll_lock tray_toggle breaks keys_left_alone burst shutdown broken_keymap)
+scenarios=(keyboard_picture words sentences shift_and_caps_lock scroll_lock tray_toggle breaks keys_left_alone burst shutdown broken_keymap)
 (($# > 0)) && scenarios=("$@")
 for scenario in "${scenarios[@]}"; do
   log "$scenario"
