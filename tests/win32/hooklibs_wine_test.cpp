@@ -14,7 +14,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/hook_records.h"
@@ -174,26 +173,27 @@ TEST_F(HookLibrariesTest, AClickReachesTheMouseHookWithTheWindowUnderThePointer)
   EXPECT_NE(clicks_[0].Window, 0u);
 }
 
-// A handler that keeps the hook waiting past LowLevelHooksTimeout once. Windows 7 and later then
-// drop the hook; Wine keeps it but passes the key's release on without it. Either way input goes
-// by unseen, and the watchdog restarts the hooks. The handler waits for that to have happened
-// (the system took input in while it waited), not for a length of time.
+// A handler that keeps the hook waiting past LowLevelHooksTimeout, for a key's press and its
+// release. Windows 7 and later then drop the hook; Wine keeps it but passes each on without the
+// hook's verdict. Either way the system has taken input in that no hook call followed, and the
+// watchdog restarts the hooks. The handler waits for each to have been passed on (the system's
+// latest input moves), not for a length of time.
 TEST_F(HookLibrariesTest, TheWatchdogRestartsHooksThatTimedOut) {
   Watch();
-  bool waited = false, input_went_by = false;
+  int kept_waiting = 0, passed_on = 0;
   key_hook_.OnKey = [&](TObject&, TKeyStates states, TKeyNames names) {
     Record(states, names);
-    if (std::exchange(waited, true)) return;
+    if (kept_waiting == 2) return;
+    ++kept_waiting;
     const std::uint32_t entered = LastInputTick();
     const auto end = std::chrono::steady_clock::now() + kPatience;
-    while (!input_went_by && std::chrono::steady_clock::now() < end) {
+    while (LastInputTick() == entered && std::chrono::steady_clock::now() < end)
       ::Sleep(20);
-      input_went_by = LastInputTick() != entered;
-    }
+    if (LastInputTick() != entered) ++passed_on;
   };
   ASSERT_TRUE(Type("h"));
-  ASSERT_TRUE(WaitFor([&] { return waited; }));
-  ASSERT_TRUE(input_went_by) << "the key's release never went by while the hook kept it waiting";
+  ASSERT_TRUE(WaitFor([&] { return kept_waiting == 2; })) << "hook calls: " << kept_waiting;
+  ASSERT_EQ(passed_on, 2) << "the system did not pass the key on while the hook kept it waiting";
   ASSERT_TRUE(WaitFor([&] { return restarts_ > 0; })) << "the hooks were not restarted";
 
   keys_.clear();
