@@ -44,7 +44,7 @@ void Transliterator::OnKeyPressed(TObject& /*Sender*/, TKeyStates AKeyStates, TK
 
   const int virtual_key = static_cast<int>(LastKeyStates.KeyInfo.vkCode);
   if (PrintableKey) {
-    if (!KeymapOn || !LastKeyStates.KeyDown || TableCount == 0) return;
+    if (!Transliterating() || !LastKeyStates.KeyDown) return;
     const std::u16string typed = GetCharFromVirtualKey(static_cast<std::uint16_t>(virtual_key));
     if (typed.empty()) return;  // nothing to add: the layout gives this key no character now
     LastKeyChar = typed[0];
@@ -75,8 +75,7 @@ void Transliterator::werefresh() {
     TargetWindow = foreground;
   }
 
-  // With no keymap in use nothing would be typed in a withheld key's place.
-  const bool block = PrintableKey && KeymapOn && LastKeyChar != 13 && TableCount > 0;
+  const bool block = PrintableKey && Transliterating() && LastKeyChar != 13;
   if (block != hook_.DisableKeyboard()) {
     hook_.SetDisableKeyboard(block);
     hook_.UpdateHook();

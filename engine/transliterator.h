@@ -70,6 +70,9 @@ class Transliterator {
   bool PrintableKey = false;
 
  private:
+  // The light is on and a keymap is in use: with none, nothing would be typed in place of a
+  // withheld key.
+  bool Transliterating() const { return KeymapOn && TableCount > 0; }
   bool TrieCurrent() const { return trie_.EntryCount() == TableCount && TableCount > 0; }
   // The longest n of 1..longest for which text's first n characters are an active Input, and
   // that entry; {0, -1} when there is none.

@@ -7,15 +7,13 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 bin=$top/build/windows-x64/bin
-failures=0
-passed=0
 
 log() { printf '==> %s\n' "$*" >&2; }
 
 # shellcheck source=tests/wine/wine_env.sh
 source "$top/tests/wine/wine_env.sh"
-work=$(mktemp -d)
-own_folder "$work"
+# shellcheck source=tests/wine/checks.sh
+source "$top/tests/wine/checks.sh"
 for needed in KavoltWriter.exe Bus.dll Bird.dll Prereq.exe e2e_editor.exe; do
   [[ -f $bin/$needed ]] || { log "FAILED: no $bin/$needed (build it first: ./dev build windows-x64)"; exit 1; }
 done
@@ -71,7 +69,6 @@ start_program() {
   trace_path=$(wine_x64 winepath -w "$trace")
   (cd "$app" && KAVOLT_TRACE=$trace_path exec "$WINE64" KavoltWriter.exe) >/dev/null 2>&1 &
   program_pid=$!
-  own_process "$program_pid"
   wait_for 30 program_started || { log "the program did not start"; return 1; }
 }
 
@@ -94,7 +91,6 @@ start_editor() {
   editor_path=$(wine_x64 winepath -w "$editor_file")
   "$WINE64" "$bin/e2e_editor.exe" "$class" "$title" "$editor_path" >/dev/null 2>&1 &
   editor_pid=$!
-  own_process "$editor_pid"
   wait_for 20 test -f "$editor_file" || { log "the editor did not start"; return 1; }
   sleep 0.3
   focus_editor "$title"
@@ -127,12 +123,11 @@ set_scroll_lock() {  # on|off
 expect_text() {
   local name=$1 expected=$2
   if wait_for "${EXPECT_WAIT:-10}" bash -c "[[ \"\$(iconv -f UTF-16LE -t UTF-8 '$editor_file' 2>/dev/null)\" == \"\$0\" ]]" "$expected"; then
-    printf 'ok   %s\n' "$name"
-    passed=$((passed + 1))
+    pass "$name"
     return 0
   fi
-  failures=$((failures + 1))
-  printf 'FAIL %s\n  expected: %q\n  got:      %q\n  windows:\n' "$name" "$expected" "$(editor_text)"
+  fail "$name"
+  printf '  expected: %q\n  got:      %q\n  windows:\n' "$expected" "$(editor_text)"
   xwininfo -root -tree 2>/dev/null | grep -E '^\s+0x[0-9a-f]+ "' | sed 's/^/    /' | head -n 20
   printf '  program trace (last lines):\n'
   tail -n 8 "$trace" 2>/dev/null | sed 's/^/    /'
@@ -151,18 +146,6 @@ answer_message_box() {
     fi
   done
   return 1
-}
-
-check() {  # NAME CONDITION...
-  local name=$1
-  shift
-  if "$@"; then
-    printf 'ok   %s\n' "$name"
-    passed=$((passed + 1))
-  else
-    printf 'FAIL %s\n' "$name"
-    failures=$((failures + 1))
-  fi
 }
 
 type_keys() { xdotool type --delay "${DELAY:-40}" -- "$1"; }

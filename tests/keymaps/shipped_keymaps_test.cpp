@@ -73,18 +73,17 @@ TEST(ShippedKeymaps, NoPrintableCharacterVanishes) {
       return rig.Type(keys);
     };
     const std::u16string consonant = type("k"), vowel_sign = type("ki"), word = type("namaste");
+    auto entry_for = [&](const std::u16string& input) {
+      return keymap.table.BinSearch(input, keymap.table.EntryCount());
+    };
     for (char c = '!'; c <= '~'; ++c) {
       SCOPED_TRACE(file.path().filename().string() + ": " + std::string(1, c));
-      const std::u16string alone = type(KeyFor(c));
-      const int entry = keymap.table.BinSearch(std::u16string(1, static_cast<char16_t>(c)),
-                                               keymap.table.EntryCount());
+      const std::u16string typed(1, static_cast<char16_t>(c));
+      const int entry = entry_for(typed);
       ASSERT_NE(entry, -1) << "no entry of its own";
-      EXPECT_EQ(alone, TextOf(keymap.table.OutputRow(entry)));
+      EXPECT_EQ(type(KeyFor(c)), TextOf(keymap.table.OutputRow(entry)));
       // (A script may write kh as k, where it has no letter of its own for it.)
-      const bool joins_k =
-          keymap.table.BinSearch(u"k" + std::u16string(1, static_cast<char16_t>(c)),
-                                 keymap.table.EntryCount()) != -1;
-      if (!joins_k) {
+      if (entry_for(u"k" + typed) == -1) {
         EXPECT_NE(type("k" + KeyFor(c)), consonant);
       }
       EXPECT_NE(type("ki" + KeyFor(c)), vowel_sign);

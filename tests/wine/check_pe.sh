@@ -3,13 +3,15 @@
 # programs: each is a 32-bit Windows file; Bus.dll and Bird.dll export, undecorated, every
 # function the hook components load (hooks/hook_library_abi.h); and each imports nothing but
 # what its x64 twin imports (which the Wine tests run), so no MinGW runtime DLL we don't ship and
-# no function Windows lacks. (x86_64 objdump reads both kinds.) Exit status: the number of failed checks.
+# no function Windows lacks. (x86_64 objdump reads both kinds.) Exit status: the number of
+# failed checks.
 #   tests/wine/check_pe.sh X86_FOLDER X64_FOLDER
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 readonly FILES=(KavoltWriter.exe Bus.dll Bird.dll Prereq.exe)
-failures=0
+# shellcheck source=tests/wine/checks.sh
+source "$here/checks.sh"
 
 # What 32-bit files import where their x64 twins import something else: MinGW's 32-bit start-up
 # code (frame registration looked up at run time, stdio and locale set-up) and the 32-bit names
@@ -27,17 +29,6 @@ x86=$1 x64=$2
 objdump=$(command -v x86_64-w64-mingw32-objdump) || {
   echo "FAIL no MinGW objdump (Debian's binutils-mingw-w64)"
   exit 1
-}
-
-check() {  # NAME CONDITION...
-  local name=$1
-  shift
-  if "$@"; then
-    printf 'ok   %s\n' "$name"
-  else
-    printf 'FAIL %s\n' "$name"
-    failures=$((failures + 1))
-  fi
 }
 
 format_of() { "$objdump" -f "$1" 2>/dev/null | sed -n 's/.*file format //p'; }

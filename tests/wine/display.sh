@@ -1,13 +1,12 @@
 # Sourced by the Wine scripts: starts Xvfb on a display nobody uses, with Scroll Lock as a
 # locking modifier (as on a real keyboard: Wine keeps its Scroll Lock in step with the X
 # server's, and a bare Xvfb has no modifier for it, so Wine would switch it off again at once).
-# Sets DISPLAY and XVFB_PID, which the clean-up stops. (-noreset: a bare Xvfb resets, keymap and
-# all, whenever its last client leaves.)
+# Sets DISPLAY; Xvfb runs as a background job of the script, which its clean-up stops.
+# (-noreset: a bare Xvfb resets, keymap and all, whenever its last client leaves.)
 start_display() {
   local display=99 keymap
   while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
   Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-  XVFB_PID=$!
   export DISPLAY=":$display"
   for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
   if ! xdpyinfo >/dev/null 2>&1; then

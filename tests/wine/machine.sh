@@ -1,14 +1,22 @@
 # Sourced by ./dev and the Wine scripts: what this machine can run.
 
-# can_run_32bit: runs a 32-bit program (96 bytes of i386 code that exit with 42) and says whether
-# it ran. Some kernels here run 64-bit programs only ("Exec format error"), and no package list
-# tells. When it cannot, NO_32BIT_WHY says why. KAVOLT_NO_32BIT=1 makes it answer no, to try
-# that kind of machine on any machine. The probe sits under build/, since /tmp may be noexec.
+# can_run_32bit: whether this machine runs 32-bit programs, found out once per run by running
+# one (96 bytes of i386 code that exit with 42): some kernels here run 64-bit programs only
+# ("Exec format error"), and no package list tells. When it cannot, NO_32BIT_WHY says why.
+# KAVOLT_NO_32BIT=1 makes it answer no, to try that kind of machine on any machine. The probe
+# sits under build/, since /tmp may be noexec.
+RUNS_32BIT=
 can_run_32bit() {
+  [[ -z $RUNS_32BIT ]] && probe_32bit
+  [[ $RUNS_32BIT == yes ]]
+}
+
+probe_32bit() {
   local top probe output status
+  RUNS_32BIT=no
   if [[ -n ${KAVOLT_NO_32BIT:-} ]]; then
     NO_32BIT_WHY="KAVOLT_NO_32BIT is set"
-    return 1
+    return
   fi
   top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
   mkdir -p "$top/build"
@@ -18,8 +26,10 @@ can_run_32bit() {
   output=$( ("$probe") 2>&1)
   status=$?
   rm -f "$probe"
-  ((status == 42)) && return 0
+  if ((status == 42)); then
+    RUNS_32BIT=yes
+    return
+  fi
   output=${output##*: }
   NO_32BIT_WHY="this machine cannot run 32-bit programs (a 32-bit test program gave: ${output:-exit status $status})"
-  return 1
 }

@@ -2,7 +2,7 @@
 # Runs the Windows tests in each folder given (build/windows-x64/bin, ...) under Wine, each with
 # the loader of its own kind, on a private X display, and serves their xdotool requests. A folder
 # that is missing or holds no test is a failure. Exit status: the number of failures.
-#   tests/wine/run.sh FOLDER...
+#   tests/wine/run.sh FOLDER...   (KAVOLT_TEST_ARGS: arguments for each test, --gtest_filter=...)
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
@@ -12,8 +12,6 @@ log() { printf '==> %s\n' "$*" >&2; }
 
 # shellcheck source=tests/wine/wine_env.sh
 source "$here/wine_env.sh"
-work=$(mktemp -d)
-own_folder "$work"
 
 (($# > 0)) || { log "usage: tests/wine/run.sh FOLDER..."; exit 2; }
 start_display || exit 1
@@ -39,7 +37,6 @@ mkdir -p "$xdo_dir"
     sleep 0.02
   done
 ) &
-own_process $!
 export KAVOLT_XDO_DIR
 KAVOLT_XDO_DIR=$(wine_x64 winepath -w "$xdo_dir" 2>/dev/null)
 
@@ -64,7 +61,7 @@ for folder in "$@"; do
         continue
         ;;
     esac
-    if ! WINELOADER=$loader timeout 300 "$loader" "$test"; then
+    if ! WINELOADER=$loader timeout 300 "$loader" "$test" ${KAVOLT_TEST_ARGS:-}; then
       log "FAILED: $test"
       shot=$top/build/$(basename "$test" .exe).png
       import -window root "$shot" 2>/dev/null && log "screenshot: ${shot#"$top"/}"

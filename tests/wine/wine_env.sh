@@ -1,5 +1,6 @@
-# Sourced by the Wine scripts: the Wine loaders, the project's own prefix, and a clean-up that
-# runs on every exit, interrupts included, and stops only what the script itself started.
+# Sourced by the Wine scripts: the Wine loaders, the project's own prefix, a temporary folder,
+# and a clean-up that runs on every exit, interrupts included, and stops only what the script
+# itself started.
 
 wine_env_top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # shellcheck source=tests/wine/machine.sh
@@ -49,26 +50,25 @@ prepare_prefix() {
   done
 }
 
-# What the clean-up stops and removes: add with own_process PID and own_folder DIR.
-wine_env_processes=()
-wine_env_folders=()
-own_process() { wine_env_processes+=("$@"); }
-own_folder() { wine_env_folders+=("$@"); }
+# The script's temporary folder, removed at exit (KAVOLT_KEEP=1 keeps it).
+work=$(mktemp -d)
 
+# Stops the processes the script started and that still run (its background jobs: the programs,
+# the xdotool server, Xvfb), ends what they left in our own prefix, and nothing outside it.
 wine_env_cleanup() {
   trap - EXIT INT TERM
-  local pid
-  for pid in "${wine_env_processes[@]}"; do kill "$pid" 2>/dev/null; done
-  # Ends what our programs left in our own prefix, and nothing outside it.
-  [[ -f $WINEPREFIX/system.reg ]] && wineserver -k 2>/dev/null
-  if [[ -n ${XVFB_PID:-} ]]; then
-    kill "$XVFB_PID" 2>/dev/null
-    wait "$XVFB_PID" 2>/dev/null
+  local running
+  running=$(jobs -p)
+  [[ -n $running ]] && kill $running 2>/dev/null
+  if [[ -f $WINEPREFIX/system.reg ]]; then
+    wineserver -k 2>/dev/null
+    wineserver -w 2>/dev/null
   fi
+  wait 2>/dev/null
   if [[ -n ${KAVOLT_KEEP:-} ]]; then
-    ((${#wine_env_folders[@]} > 0)) && printf '==> kept %s\n' "${wine_env_folders[*]}" >&2
+    printf '==> kept %s\n' "$work" >&2
   else
-    for pid in "${wine_env_folders[@]}"; do rm -rf "$pid"; done
+    rm -rf "$work"
   fi
 }
 trap wine_env_cleanup EXIT

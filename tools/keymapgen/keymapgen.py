@@ -119,6 +119,8 @@ def nukta_letter(precomposed, base, start, script):
     letter = letters(precomposed, start, script)
     plain = letters(base, start, script)
     nukta = in_script(NUKTA, start, script)
+    if nukta and "NUKTA" not in unicodedata.name(chr(nukta)):
+        nukta = None  # Malayalam keeps a virama at the nukta's offset
     if letter:
         # The same offset can hold another letter (Telugu keeps TSA where Devanagari has QA):
         # take it only when it is the dotted letter itself, or the letter of the same name.
@@ -130,10 +132,7 @@ def nukta_letter(precomposed, base, start, script):
             return letter
     if not plain:
         return None
-    # (Malayalam keeps a virama at the nukta's offset.)
-    if nukta and "NUKTA" in unicodedata.name(chr(nukta)):
-        return plain + [nukta]
-    return plain
+    return plain + [nukta] if nukta else plain
 
 
 def entries_for(script: str, file: str, start: int, dravidian: bool):

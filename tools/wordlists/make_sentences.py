@@ -8,6 +8,7 @@ fails.
     python3 tools/wordlists/make_sentences.py
 """
 import random
+import re
 from pathlib import Path
 
 TOP = Path(__file__).resolve().parents[2]
@@ -32,26 +33,23 @@ TEMPLATES = [
 ]
 
 
+PLACEHOLDER = re.compile(r"\{(\d)\}")
+
+
+def typed_of(template, words):
+    return PLACEHOLDER.sub(lambda m: words[int(m[1]) - 1][0], template)
+
+
 def expected_of(template, words, block, full_stop):
-    text = template
-    for n, (_, expected) in enumerate(words, 1):
-        text = text.replace("{%d}" % n, "\0%d" % n)
-    out = []
-    i = 0
-    while i < len(text):
-        c = text[i]
-        if c == "\0":
-            out.append(words[int(text[i + 1]) - 1][1])
-            i += 2
-            continue
+    def character(c):
         if c.isdigit():
-            out.append(chr(block + 0x66 + int(c)))
-        elif c == ".":
-            out.append(full_stop)
-        else:
-            out.append(c)
-        i += 1
-    return "".join(out)
+            return chr(block + 0x66 + int(c))
+        return full_stop if c == "." else c
+
+    # Split at the placeholders, the odd parts being the words' numbers.
+    parts = PLACEHOLDER.split(template)
+    return "".join(words[int(part) - 1][1] if i % 2 else "".join(map(character, part))
+                   for i, part in enumerate(parts))
 
 
 def main():
@@ -66,10 +64,7 @@ def main():
         lines = []
         for n, template in enumerate(TEMPLATES):
             words = chosen[5 * n:5 * n + 5]
-            typed = template
-            for k, (word, _) in enumerate(words, 1):
-                typed = typed.replace("{%d}" % k, word)
-            lines.append(f"{typed}\t{expected_of(template, words, block, full_stop)}")
+            lines.append(f"{typed_of(template, words)}\t{expected_of(template, words, block, full_stop)}")
         (folder / f"{language}.tsv").write_text("\n".join(lines) + "\n", encoding="utf-8")
         print(f"{language}.tsv: {len(lines)} sentences")
 
