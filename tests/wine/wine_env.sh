@@ -39,6 +39,13 @@ prepare_prefix() {
     return 1
   fi
   wineserver -k 2>/dev/null
+  # A prefix made before Wine's 32-bit half was installed lacks it for good (wineboot -u does
+  # not add it): make it afresh for the x86 programs.
+  if [[ -f $WINEPREFIX/system.reg && -x $WINE32 &&
+    ! -f $WINEPREFIX/drive_c/windows/syswow64/kernel32.dll ]] && can_run_32bit; then
+    printf '==> the Wine prefix %s lacks its 32-bit half: making it afresh\n' "$WINEPREFIX" >&2
+    rm -rf "$WINEPREFIX"
+  fi
   if [[ ! -f $WINEPREFIX/system.reg ]]; then
     printf '==> creating the Wine prefix %s\n' "$WINEPREFIX" >&2
     wine_x64 wineboot -i >/dev/null 2>&1
