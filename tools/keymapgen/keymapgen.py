@@ -35,10 +35,9 @@ CONSONANTS = [
     (0x0924, "t"), (0x0925, "th"), (0x0926, "d"), (0x0927, "dh"), (0x0928, "n"),
     (0x092A, "p"), (0x092B, "ph"), (0x092C, "b"), (0x092D, "bh"), (0x092E, "m"),
     (0x092F, "y"), (0x0930, "r"), (0x0932, "l"), (0x0935, "v w"), (0x0936, "sh"),
-    (0x0937, "Sh shh"), (0x0938, "s"), (0x0939, "h"), (0x0933, "L"), (0x0934, "zh"),
-    (0x0929, "n2"),
+    (0x0937, "Sh S shh"), (0x0938, "s"), (0x0939, "h"), (0x0933, "L"),
     # conjuncts that ITRANS names
-    ((0x0915, 0x094D, 0x0937), "kSh x"), ((0x091C, 0x094D, 0x091E), "j~n GY dny"),
+    ((0x0915, 0x094D, 0x0937), "kSh kS x"), ((0x091C, 0x094D, 0x091E), "j~n GY dny"),
 ]
 # Nukta letters: the precomposed Devanagari letter, the letter it dots, the ITRANS spellings. A
 # script without the precomposed letter writes the letter with its nukta sign; one without a
@@ -46,9 +45,14 @@ CONSONANTS = [
 NUKTA_LETTERS = [
     (0x0958, 0x0915, "q"), (0x0959, 0x0916, "K"), (0x095A, 0x0917, "G"), (0x095B, 0x091C, "z J"),
     (0x095C, 0x0921, ".D"), (0x095D, 0x0922, ".Dh"), (0x095E, 0x092B, "f"), (0x095F, 0x092F, "Y"),
-    (0x0931, 0x0930, "R"),
+    (0x0931, 0x0930, "R"), (0x0934, 0x0933, "zh"), (0x0929, 0x0928, "n2"),
 ]
 NUKTA = 0x093C
+# Scripts whose writers spell the sounds of the nukta letters with the plain letter.
+PLAIN_FOR_NUKTA = {"Tamil", "Telugu", "Malayalam"}
+# Code points whose Unicode name says another letter than the one they are: Kannada's LLLA is
+# named FA.
+MISNAMED = {0x0CDE}
 
 # Vowels: independent letter, vowel sign (None for the inherent a), ITRANS spellings.
 VOWELS = [
@@ -65,16 +69,36 @@ DRAVIDIAN_VOWELS = [
     (0x090E, 0x0946, "e"), (0x090F, 0x0947, "E"), (0x0912, 0x094A, "o"), (0x0913, 0x094B, "O"),
 ]
 
-# Scripts that write several Devanagari letters with one of their own: the letter to use instead.
+# What a script writes for a Devanagari letter it lacks: its own letter, a sequence (Devanagari
+# code points, each taken in the script), or a code point outside Devanagari's block as it stands.
+# Tamil and Punjabi spell the vocalic r and l as ru/ri and lu/li; Tamil writes the anusvara as
+# m with a virama; Bengali and Odia write OM as o with a candrabindu, Punjabi as its Ek Onkar,
+# the Dravidian scripts without an OM sign as O with an anusvara.
+VOCALIC_AS_U = {0x090B: (0x0930, 0x0941), 0x0943: (0x094D, 0x0930, 0x0941),
+                0x0960: (0x0930, 0x0942), 0x0944: (0x094D, 0x0930, 0x0942),
+                0x090C: (0x0932, 0x0941), 0x0962: (0x094D, 0x0932, 0x0941),
+                0x0961: (0x0932, 0x0942), 0x0963: (0x094D, 0x0932, 0x0942)}
+VOCALIC_AS_I = {0x090B: (0x0930, 0x093F), 0x0943: (0x094D, 0x0930, 0x093F),
+                0x0960: (0x0930, 0x0940), 0x0944: (0x094D, 0x0930, 0x0940),
+                0x090C: (0x0932, 0x093F), 0x0962: (0x094D, 0x0932, 0x093F),
+                0x0961: (0x0932, 0x0940), 0x0963: (0x094D, 0x0932, 0x0940)}
+OM_AS_O_ANUSVARA = {0x0950: (0x0913, 0x0902)}
 STAND_INS = {
     "Tamil": {0x0916: 0x0915, 0x0917: 0x0915, 0x0918: 0x0915, 0x091B: 0x091A,
               0x091D: 0x091A, 0x0920: 0x091F, 0x0921: 0x091F, 0x0922: 0x091F, 0x0925: 0x0924, 0x0926: 0x0924,
-              0x0927: 0x0924, 0x092B: 0x092A, 0x092C: 0x092A, 0x092D: 0x092A},
-    "Bengali": {0x0935: 0x092C},
+              0x0927: 0x0924, 0x092B: 0x092A, 0x092C: 0x092A, 0x092D: 0x092A,
+              0x0902: (0x092E, 0x094D), **VOCALIC_AS_U},
+    "Gurmukhi": {0x0937: 0x0936, 0x0950: 0x0A74, **VOCALIC_AS_I},
+    "Bengali": {0x0935: 0x092C, 0x0933: (0x0932, NUKTA), 0x0934: (0x0937, NUKTA),
+                0x0950: (0x0913, 0x0901)},
+    "Oriya": {0x0950: (0x0913, 0x0901)},
+    "Telugu": OM_AS_O_ANUSVARA,
+    "Kannada": {0x0934: 0x0CDE, **OM_AS_O_ANUSVARA},
+    "Malayalam": OM_AS_O_ANUSVARA,
 }
 
 VIRAMA = 0x094D
-MARKS = [(0x0902, "M .n"), (0x0903, "H"), (0x0901, ".N"), (0x093D, ".a"), (0x0950, "OM AUM")]
+MARKS = [(0x0902, "M .n .m"), (0x0903, "H"), (0x0901, ".N"), (0x093D, ".a ~"), (0x0950, "OM AUM")]
 
 # The languages whose writing ends a sentence with the danda, so that "." types it (and ".."
 # the double danda), as ITRANS has it; the others end it with the Latin full stop today.
@@ -87,8 +111,9 @@ DANDA, DOUBLE_DANDA = 0x0964, 0x0965
 def in_script(devanagari: int, start: int, script: str) -> int | None:
     """The code point of the letter in this script, or None when the script has no such
     letter."""
-    devanagari = STAND_INS.get(script, {}).get(devanagari, devanagari)
     code = devanagari - 0x0900 + start
+    if code in MISNAMED:
+        return None
     try:
         name = unicodedata.name(chr(code))
     except ValueError:
@@ -99,9 +124,21 @@ def in_script(devanagari: int, start: int, script: str) -> int | None:
     return code if name.startswith(script.upper()) and any(k in name for k in kinds) else None
 
 
+def stand_in(devanagari: int, script: str):
+    """What the script writes for this Devanagari letter when it has its own stand-in, else
+    None."""
+    value = STAND_INS.get(script, {}).get(devanagari)
+    return value if value is None or isinstance(value, tuple) else (value,)
+
+
 def letters(value, start, script):
-    codes = value if isinstance(value, tuple) else (value,)
-    mapped = [in_script(c, start, script) for c in codes]
+    """The code points of a Devanagari letter or sequence in this script, or None when the
+    script lacks one of them."""
+    mapped = []
+    for code in value if isinstance(value, tuple) else (value,):
+        for part in stand_in(code, script) or (code,):
+            in_block = 0x0900 <= part < 0x0980
+            mapped.append(in_script(part, start, script) if in_block else part)
     return None if None in mapped else mapped
 
 
@@ -117,10 +154,14 @@ def nukta_letter(precomposed, base, start, script):
     """The nukta letter's code points in this script, or None when the script lacks even the
     plain letter."""
     letter = letters(precomposed, start, script)
+    if letter and stand_in(precomposed, script):
+        return letter
     plain = letters(base, start, script)
     nukta = in_script(NUKTA, start, script)
     if nukta and "NUKTA" not in unicodedata.name(chr(nukta)):
         nukta = None  # Malayalam keeps a virama at the nukta's offset
+    if script in PLAIN_FOR_NUKTA:
+        nukta = None
     if letter:
         # The same offset can hold another letter (Telugu keeps TSA where Devanagari has QA):
         # take it only when it is the dotted letter itself, or the letter of the same name.
@@ -132,7 +173,9 @@ def nukta_letter(precomposed, base, start, script):
             return letter
     if not plain:
         return None
-    return plain + [nukta] if nukta else plain
+    # A plain letter that already carries the nukta (Gurmukhi's LLA) takes no second one.
+    carries_nukta = nukta and chr(nukta) in unicodedata.normalize("NFD", chr(plain[-1]))
+    return plain + [nukta] if nukta and not carries_nukta else plain
 
 
 def entries_for(script: str, file: str, start: int, dravidian: bool):
@@ -140,7 +183,10 @@ def entries_for(script: str, file: str, start: int, dravidian: bool):
     entries = {}
 
     def add(spelling, codes):
-        entries.setdefault(spelling, codes)  # the first spelling of a text wins
+        # Typed text is in Unicode's composed form (NFC), as text is compared and searched: the
+        # nukta letters that Unicode keeps apart from composition come out as letter and nukta.
+        text = unicodedata.normalize("NFC", "".join(map(chr, codes)))
+        entries.setdefault(spelling, [ord(c) for c in text])  # the first spelling wins
 
     vowels = [v for v in VOWELS if not (dravidian and v[2] in ("e", "o"))]
     vowels += DRAVIDIAN_VOWELS if dravidian else []
@@ -158,6 +204,7 @@ def entries_for(script: str, file: str, start: int, dravidian: bool):
             continue
         for spelling in spellings.split():
             add(spelling, consonant + [virama])
+            add(spelling + ".h", consonant + [virama])  # .h: the virama, said outright
             for _, sign, vowel_spellings in vowels:
                 mapped_sign = letters(sign, start, script) if sign else []
                 if mapped_sign is None:
