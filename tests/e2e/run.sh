@@ -190,6 +190,56 @@ scenario_sentences() {
   done
 }
 
+# Applications no one here wrote: sentences typed into Wine's own Notepad (an EDIT control) and
+# WordPad (a RichEdit control), read back from the file each saves with its own Ctrl+S (the chord
+# reaches it with Scroll Lock on). The file starts as UTF-16 with a byte order mark, so that both
+# keep it in Unicode.
+scenario_real_applications() {
+  local language app
+  for language in hindi malayalam; do
+    for app in notepad wordpad; do
+      type_into_application "$language" "$app"
+    done
+  done
+}
+
+# type_into_application LANGUAGE notepad|wordpad: three sentences of the language.
+type_into_application() {
+  local language=$1 app=$2 sentence expected file window_name app_pid
+  # WordPad is not on Wine's search path.
+  local -A program=([notepad]=notepad [wordpad]='C:\Program Files\Windows NT\Accessories\wordpad.exe')
+  sentence=$(head -n 3 "$top/tests/data/sentences/$language.tsv" | cut -f1 | paste -sd ' ')
+  expected=$(head -n 3 "$top/tests/data/sentences/$language.tsv" | cut -f2 | paste -sd ' ')
+  start_program "<Settings><Lang>${language^}</Lang><Layout>ITRANS</Layout></Settings>" || return
+  file=$work/$app.txt
+  printf '\xff\xfe' >"$file"
+  "$WINE64" "${program[$app]}" "$(wine_x64 winepath -w "$file")" >/dev/null 2>&1 &
+  app_pid=$!
+  window_name="^$app.txt - "
+  if ! wait_for 30 bash -c "xdotool search --name '$window_name' >/dev/null 2>&1"; then
+    fail "$app starts"
+    kill "$app_pid" 2>/dev/null
+    return 1
+  fi
+  sleep 1
+  xdotool windowfocus --sync "$(xdotool search --name "$window_name" | head -n 1)" 2>/dev/null
+  set_scroll_lock on
+  DELAY=20 type_keys "$sentence"
+  sleep 1
+  xdotool key ctrl+s
+  local name="3 $language sentences typed into $app, saved by $app"
+  if wait_for 20 bash -c "[[ \"\$(iconv -f UTF-16 -t UTF-8 '$file' 2>/dev/null)\" == \"\$0\" ]]" "$expected"; then
+    pass "$name"
+  else
+    fail "$name"
+    printf '  typed:    %s\n  expected: %s\n  saved:    %s\n' "$sentence" "$expected" \
+      "$(iconv -f UTF-16 -t UTF-8 "$file" 2>/dev/null)"
+    import -window root "$top/build/e2e-$app-$language.png" 2>/dev/null
+  fi
+  kill "$app_pid" 2>/dev/null
+  wait "$app_pid" 2>/dev/null
+}
+
 scenario_shift_and_caps_lock() {
   start_program && start_editor || return
   set_scroll_lock on
@@ -360,7 +410,7 @@ scenario_keyboard_picture() {
 
 program_window_at() { xwininfo -root -tree | grep -q "\"Kavolt Writer\": (\"kavoltwriter.exe\" \"kavoltwriter.exe\")  $1"; }
 
-scenarios=(keyboard_picture words sentences shift_and_caps_lock scroll_lock tray_toggle breaks keys_left_alone burst shutdown broken_keymap)
+scenarios=(keyboard_picture words sentences real_applications shift_and_caps_lock scroll_lock tray_toggle breaks keys_left_alone burst shutdown broken_keymap)
 (($# > 0)) && scenarios=("$@")
 for scenario in "${scenarios[@]}"; do
   log "$scenario"
