@@ -71,7 +71,9 @@ void Transliterator::werefresh() {
                  !LastKeyStates.AltDown && !LastKeyStates.CtrlDown;
 
   const WindowHandle foreground = platform_.GetForegroundWindow();
-  if (foreground != TargetWindow && foreground != OwnWindow && foreground != 0) {
+  // Keys pressed in our own windows (the tray menu's, a message box) never make them the
+  // target: what is typed next would go there and be lost.
+  if (foreground != TargetWindow && foreground != 0 && !IsOwnWindow(platform_, foreground)) {
     TargetWindow = foreground;
   }
 

@@ -61,7 +61,7 @@ class Transliterator {
   std::string curtext;   // output after the latest key
 
   bool KeymapOn = true;
-  WindowHandle TargetWindow = 0;  // receives the output; never OwnWindow, never null
+  WindowHandle TargetWindow = 0;  // receives the output; never one of our own windows, nor null
   WindowHandle OwnWindow = 0;
 
   // The key being handled.

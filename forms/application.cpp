@@ -19,4 +19,14 @@ void TApplication::ShowException(const std::string& message) {
   platform_.MessageBoxW(0, ErrorBoxText(Utf8ToUtf16(message)), Title, kMbOk | kMbIconError);
 }
 
+void TApplication::Guard(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (const std::exception& error) {
+    ShowException(error.what());
+  } catch (...) {
+    ShowException("An unknown error was raised");
+  }
+}
+
 }  // namespace kavolt

@@ -1,6 +1,7 @@
 // The application object: its title, the termination request and the standard error box.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/platform.h"
@@ -23,6 +24,9 @@ class TApplication {
   bool Terminated() const { return terminated_; }
   // The standard error box: the message, the title as caption, an error icon, OK.
   void ShowException(const std::string& message);
+  // Runs a command of the user's: an error it raises is shown in the standard error box and
+  // the program goes on.
+  void Guard(const std::function<void()>& command);
 
  private:
   Platform& platform_;

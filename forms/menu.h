@@ -47,9 +47,12 @@ class TMenuItem : public TObject {
   // The checked sub-item, or null.
   TMenuItem* CheckedItem() const;
 
-  // What choosing the item does.
+  // What choosing the item does. The handler is held for the call: it may free this item
+  // (a layout item, when a message box it shows lets the user choose another language).
   void Click() {
-    if (OnClick) OnClick(*this);
+    if (!OnClick) return;
+    const std::function<void(TObject&)> handler = OnClick;
+    handler(*this);
   }
 
  private:

@@ -24,6 +24,8 @@ class TTrayIcon : public TObject {
   std::u16string BalloonTitle;
   TMenuItem* PopupMenu = nullptr;  // shown on a right-button release
   std::function<void(MouseButton)> OnMouseDown;
+  // The popup menu is about to open, while the user's window is still in front.
+  std::function<void()> OnPopup;
   // Told of every change of hint, visibility or picture.
   std::function<void()> OnChange;
 

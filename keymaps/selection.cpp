@@ -1,6 +1,7 @@
 #include "keymaps/selection.h"
 
 #include <charconv>
+#include <exception>
 
 #include "engine/utf.h"
 #include "keymaps/settings_file.h"
@@ -10,6 +11,8 @@ namespace kavolt {
 namespace {
 
 constexpr std::u16string_view kMessageCaption = u"Kavolt Writer";
+// Start-up goes through the keymaps until one loads.
+constexpr std::u16string_view kNextIsTried = u"the next keymap is tried instead";
 
 // The catalogue index a language item's hint holds.
 int HintIndex(std::u16string_view hint) {
@@ -52,49 +55,94 @@ void KeymapSelection::filluplayout(std::u16string_view captt, std::u16string_vie
   }
 }
 
+void KeymapSelection::Guarded(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (const std::exception& error) {
+    host_.ShowError(error.what());
+  }
+}
+
 void KeymapSelection::lmenuItemClick(TObject& Sender) {
   TMenuItem* item = AsMenuItem(Sender);
   if (!item) return;
   // Captions are never altered, so the caption is the language text itself, "&" and all.
-  CurrentLanguage = item->Caption;
-  filluplayout(CurrentLanguage, item->Hint);
-  item->SetChecked(true);
+  const std::u16string language = item->Caption;
+  const std::u16string hint = item->Hint;
+  Guarded([&] {
+    filluplayout(language, hint);
+    if (language == CurrentLanguage && !ActiveKeymapFile.empty()) {
+      ShowChoiceInMenus();
+      return;
+    }
+    const std::vector<std::u16string> files = LayoutFiles();
+    if (!files.empty() && set_climate(files.front())) return;
+    ShowLayoutsInUse();
+  });
 }
 
 void KeymapSelection::kmenuItemClick(TObject& Sender) {
-  if (TMenuItem* item = AsMenuItem(Sender)) SelectLayout(*item);
+  TMenuItem* item = AsMenuItem(Sender);
+  if (!item) return;
+  const std::u16string file = item->Hint;
+  Guarded([&] {
+    if (!set_climate(file)) ShowChoiceInMenus();
+  });
 }
 
-bool KeymapSelection::SelectLayout(TMenuItem& item) {
-  const std::u16string previous_layout = CurrentLayout;
-  TMenuItem* previous_item = Layout1_.CheckedItem();
-  CurrentLayout = item.Caption;
-  item.SetChecked(true);
-  if (set_climate(item.Hint)) return true;
-  CurrentLayout = previous_layout;
-  item.SetChecked(false);
-  if (previous_item) previous_item->SetChecked(true);
-  return false;
+std::vector<std::u16string> KeymapSelection::LayoutFiles() const {
+  std::vector<std::u16string> files;
+  for (int i = 0; i < Layout1_.Count(); ++i)
+    files.push_back(Layout1_[i].Hint);
+  return files;
+}
+
+void KeymapSelection::ShowChoiceInMenus() {
+  for (int i = 0; i < Language1_.Count(); ++i)
+    Language1_[i].SetChecked(false);
+  for (int i = Language1_.Count() - 1; i >= 0; --i) {
+    if (!ActiveKeymapFile.empty() && Language1_[i].Caption == CurrentLanguage) {
+      Language1_[i].SetChecked(true);
+      break;
+    }
+  }
+  for (int i = 0; i < Layout1_.Count(); ++i)
+    Layout1_[i].SetChecked(!ActiveKeymapFile.empty() && Layout1_[i].Hint == ActiveKeymapFile);
+}
+
+void KeymapSelection::ShowLayoutsInUse() {
+  Layout1_.Clear();
+  for (int i = Language1_.Count() - 1; i >= 0; --i) {
+    if (!ActiveKeymapFile.empty() && Language1_[i].Caption == CurrentLanguage) {
+      const std::u16string hint = Language1_[i].Hint;
+      filluplayout(CurrentLanguage, hint);
+      break;
+    }
+  }
+  ShowChoiceInMenus();
 }
 
 bool KeymapSelection::lmenuItemmakeClick(std::u16string_view s) {
-  TMenuItem* found = nullptr;
+  std::u16string hint;
+  bool found = false;
   for (int i = 0; i < Language1_.Count(); ++i) {
-    if (Language1_[i].Caption == s) found = &Language1_[i];
+    if (Language1_[i].Caption == s) {
+      hint = Language1_[i].Hint;
+      found = true;
+    }
   }
   if (!found) return false;
-  CurrentLanguage = s;
-  filluplayout(found->Caption, found->Hint);
-  found->SetChecked(true);
+  filluplayout(s, hint);
+  ShowChoiceInMenus();
   return true;
 }
 
 bool KeymapSelection::kmenuItemmakeClick(std::u16string_view s) {
-  TMenuItem* found = nullptr;
+  std::u16string file;
   for (int i = 0; i < Layout1_.Count(); ++i) {
-    if (Layout1_[i].Caption == s) found = &Layout1_[i];
+    if (Layout1_[i].Caption == s) file = Layout1_[i].Hint;
   }
-  return found && SelectLayout(*found);
+  return !file.empty() && set_climate(file);
 }
 
 bool KeymapSelection::celebritycheck(const std::u16string& profile) {
@@ -110,11 +158,17 @@ bool KeymapSelection::celebritycheck(const std::u16string& profile) {
 }
 
 bool KeymapSelection::set_climate(const std::u16string& xmn) {
+  return Activate(xmn, ActiveKeymapFile.empty()
+                           ? u"no keymap is in use, and typing is not transliterated"
+                           : u"the one in use stays active");
+}
+
+bool KeymapSelection::Activate(const std::u16string& xmn, std::u16string_view instead) {
   if (!celebritycheck(xmn)) {
     failed_files_.insert(xmn);
     platform_.MessageBoxW(engine_.OwnWindow,
-                          u"The keymap could not be loaded, so the one in use stays active.\n\n" +
-                              Utf8ToUtf16(LastLoadError),
+                          u"The keymap could not be loaded, so " + std::u16string(instead) +
+                              u".\n\n" + Utf8ToUtf16(LastLoadError),
                           kMessageCaption, kMbOk | kMbIconError);
     return false;
   }
@@ -122,14 +176,31 @@ bool KeymapSelection::set_climate(const std::u16string& xmn) {
   pending_.reset();
   KeymapDisplay = std::move(loaded.display);
   ActiveKeymapFile = xmn;
+  for (const TKeymapFile& file : catalogue_.KeymapFiles) {
+    if (file.FileName != xmn) continue;
+    CurrentLanguage = file.Lang;
+    CurrentLayout = file.Layout;
+  }
   const std::u16string locale = loaded.table.KeymapLocale();
   engine_.setallnull();
   engine_.MakeActive(std::move(loaded.table));
   engine_.KeymapOn = true;
+  ShowChoiceInMenus();
   // Typing goes on in the application the user was in before the menu took the focus.
   platform_.SetForegroundWindow(engine_.TargetWindow);
-  host_.SwitchInputLanguage(locale + locale);
-  host_.keyitup();
+  // The keymap is in use whatever the rest does: both steps run, and the first error is
+  // raised once they have.
+  std::exception_ptr first_error;
+  for (const auto& step :
+       {std::function<void()>([&] { host_.SwitchInputLanguage(locale + locale); }),
+        std::function<void()>([&] { host_.keyitup(); })}) {
+    try {
+      step();
+    } catch (...) {
+      if (!first_error) first_error = std::current_exception();
+    }
+  }
+  if (first_error) std::rethrow_exception(first_error);
   return true;
 }
 
@@ -146,8 +217,15 @@ void KeymapSelection::readsettings() {
     // A missing or unusable file is not an error: the first keymap serves until the user
     // saves a choice.
   }
-  if (saved && lmenuItemmakeClick(saved->Lang) && kmenuItemmakeClick(saved->Layout)) return;
+  if (saved && lmenuItemmakeClick(saved->Lang)) {
+    std::u16string file;
+    for (int i = 0; i < Layout1_.Count(); ++i) {
+      if (Layout1_[i].Caption == saved->Layout) file = Layout1_[i].Hint;
+    }
+    if (!file.empty() && Activate(file, kNextIsTried)) return;
+  }
   if (SelectFirstUsable()) return;
+  ShowLayoutsInUse();
   platform_.MessageBoxW(engine_.OwnWindow,
                         u"No usable keymap was found in \"" + places_.data_folder.u16string() +
                             u"\", so typing is not transliterated.",
@@ -155,13 +233,15 @@ void KeymapSelection::readsettings() {
 }
 
 bool KeymapSelection::SelectFirstUsable() {
-  for (int language = 0; language < Language1_.Count(); ++language) {
-    const std::u16string caption = Language1_[language].Caption;
-    lmenuItemmakeClick(caption);
-    for (int layout = 0; layout < Layout1_.Count(); ++layout) {
+  std::vector<std::u16string> languages;
+  for (int language = 0; language < Language1_.Count(); ++language)
+    languages.push_back(Language1_[language].Caption);
+  for (const std::u16string& language : languages) {
+    if (!lmenuItemmakeClick(language)) continue;
+    for (const std::u16string& file : LayoutFiles()) {
       // A file that has failed once has been reported once.
-      if (failed_files_.count(Layout1_[layout].Hint)) continue;
-      if (SelectLayout(Layout1_[layout])) return true;
+      if (failed_files_.count(file)) continue;
+      if (Activate(file, kNextIsTried)) return true;
     }
   }
   return false;

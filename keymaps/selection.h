@@ -1,12 +1,16 @@
 // Choosing the active keymap: a language from the "Language" submenu fills the "Layout"
-// submenu with its layouts, and a layout makes its keymap file the active keymap. Start-up
-// makes the saved choice, and falls back to the first usable keymap.
+// submenu with its layouts and makes its first layout the active keymap, and a layout makes its
+// keymap file the active keymap. Start-up makes the saved choice, and falls back to the first
+// usable keymap. The checked language and layout, CurrentLanguage and CurrentLayout, and so
+// what Save writes, are always those of the keymap in use.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/transliterator.h"
 #include "forms/menu.h"
@@ -24,6 +28,8 @@ class ClimateHost {
   virtual void SwitchInputLanguage(const std::u16string& locale) = 0;
   // Shows the active keymap's keyboard picture in the on-screen keyboard window.
   virtual void keyitup() = 0;
+  // The standard error box, for an error raised by a menu command.
+  virtual void ShowError(const std::string& message) = 0;
 };
 
 struct SelectionPlaces {
@@ -40,17 +46,20 @@ class KeymapSelection {
   // Builds the catalogue and the language items, whose clicks come here.
   void filluplanguage();
 
-  // Click handlers of the language and layout items; any other sender is ignored.
+  // Click handlers of the language and layout items; any other sender is ignored. An error is
+  // shown in the standard error box, and the program goes on.
   void lmenuItemClick(TObject& Sender);
   void kmenuItemClick(TObject& Sender);
   // Rebuilds the layout submenu with the files of language captt, from catalogue index hintt.
   void filluplayout(std::u16string_view captt, std::u16string_view hintt);
-  // Select the last language (layout) item whose caption is s; false when there is none.
+  // Start-up: fill the layout submenu with the layouts of the last language item whose caption
+  // is s (select the last layout item whose caption is s); false when there is none.
   bool lmenuItemmakeClick(std::u16string_view s);
   bool kmenuItemmakeClick(std::u16string_view s);
 
-  // Loads keymap file xmn and makes it active. A file that fails leaves the active keymap as
-  // it was, tells the user which file failed and why, and answers false.
+  // Loads keymap file xmn and makes it active, with the menus and CurrentLanguage and
+  // CurrentLayout following it. A file that fails leaves the active keymap as it was, tells the
+  // user which file failed, why and what happens instead, and answers false.
   bool set_climate(const std::u16string& xmn);
   // Reads and checks keymap file profile into a table waiting to be made active; false, with
   // the reason in LastLoadError, when any of it is wrong.
@@ -72,10 +81,17 @@ class KeymapSelection {
 
  private:
   static TMenuItem* AsMenuItem(TObject& sender) { return dynamic_cast<TMenuItem*>(&sender); }
-  // Selects a layout item: CurrentLayout, set_climate, the check mark; undone when the load
-  // fails.
-  bool SelectLayout(TMenuItem& item);
+  // set_climate, with what the user is told happens when the file fails. No menu item is
+  // referred to once it may have shown a message box: the menus can change while one is up.
+  bool Activate(const std::u16string& xmn, std::u16string_view instead);
+  // Checks the language and layout items of the keymap in use, and only those.
+  void ShowChoiceInMenus();
+  // The keymap files of the layout submenu, in order.
+  std::vector<std::u16string> LayoutFiles() const;
+  // The layout submenu of the language in use again (empty when none is in use).
+  void ShowLayoutsInUse();
   bool SelectFirstUsable();
+  void Guarded(const std::function<void()>& command);
 
   Platform& platform_;
   Transliterator& engine_;

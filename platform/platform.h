@@ -113,6 +113,9 @@ class Platform {
   virtual std::u16string GetWindowTextW(WindowHandle window, int capacity) = 0;
 
   virtual bool SetForegroundWindow(WindowHandle window) = 0;
+  // The process that made the window (0 when there is no such window), and our own.
+  virtual std::uint32_t GetWindowThreadProcessId(WindowHandle window) = 0;
+  virtual std::uint32_t GetCurrentProcessId() = 0;
   // A hidden window whose messages go to handler, on this thread.
   virtual WindowHandle AllocateHWnd(MessageHandler handler) = 0;
   // Destroys it; no message reaches its handler afterwards.
@@ -189,5 +192,11 @@ class Platform {
   // The platform's text for the error of the last call that failed.
   virtual std::string LastErrorMessage() = 0;
 };
+
+// One of this program's own windows (the tray's, a menu, a message box, the keyboard picture):
+// never one to type into.
+inline bool IsOwnWindow(Platform& platform, WindowHandle window) {
+  return window != 0 && platform.GetWindowThreadProcessId(window) == platform.GetCurrentProcessId();
+}
 
 }  // namespace kavolt

@@ -37,6 +37,7 @@ TForm1::TForm1(Platform& platform, TApplication& application, TForm5& form5, She
   TntTrayIcon1.SetHint(u"Keymap Off");
   TntTrayIcon1.PopupMenu = &TntPopupMenu1;
   TntTrayIcon1.OnMouseDown = [this](MouseButton button) { trayclick(button); };
+  TntTrayIcon1.OnPopup = [this] { TrayMenuOpening(); };
 }
 
 TForm1::~TForm1() {
@@ -83,13 +84,7 @@ void TForm1::BuildMenu() {
   oggleScollLock1->SetChecked(true);
 }
 
-void TForm1::Guarded(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const std::exception& error) {
-    application_.ShowException(error.what());
-  }
-}
+void TForm1::Guarded(const std::function<void()>& step) { application_.Guard(step); }
 
 bool TForm1::NetFrameworkInstalled(std::u16string_view NetFrameWorkId) {
   return platform_.RegQueryValueExW(RegistryRoot::LocalMachine, NetFrameWorkId, u"").kind !=
@@ -210,6 +205,11 @@ void TForm1::trayclick(MouseButton button) {
   // The left-button menu has no items, so nothing appears; the null message lets the menu
   // close properly, as the shell wants of a notification icon's menu.
   platform_.PostMessageW(Handle, kWmNull, 0, 0);
+}
+
+void TForm1::TrayMenuOpening() {
+  const WindowHandle front = platform_.GetForegroundWindow();
+  if (front != 0 && !IsOwnWindow(platform_, front)) engine.TargetWindow = front;
 }
 
 void TForm1::oggleScollLock1Click() {

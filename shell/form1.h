@@ -61,6 +61,8 @@ class TForm1 : public TObject,
 
   // Tray and menu commands.
   void trayclick(MouseButton button);
+  // The window in front when the user opens the tray menu is the one typing goes back to.
+  void TrayMenuOpening();
   void oggleScollLock1Click();
   void pausepromode1Click();
   void VisitHelppage1Click();
@@ -84,6 +86,7 @@ class TForm1 : public TObject,
   // ClimateHost: what a change of keymap asks of the program.
   void SwitchInputLanguage(const std::u16string& locale) override;
   void keyitup() override;
+  void ShowError(const std::string& message) override { application_.ShowException(message); }
   // ErrorReporter: shown from our own window's message, after the hook callback returned.
   void ReportError(const std::string& message) override;
 

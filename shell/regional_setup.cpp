@@ -19,7 +19,11 @@ std::u16string_view Trimmed(std::u16string_view text) {
 void SetupRegionalLanguage(Platform& platform, TApplication& application,
                            const std::filesystem::path& program_folder) {
   const std::u16string installer = (program_folder / "Prereq.exe").u16string();
+  // Once a run: two copies would talk to the user at once.
+  bool started = false;
   auto start_installer = [&] {
+    if (started) return;
+    started = true;
     platform.ShellExecuteW(application.Handle, u"open", installer, kSwShowNormal);
   };
 
@@ -43,9 +47,12 @@ void SetupRegionalLanguage(Platform& platform, TApplication& application,
   const bool ready = indian.kind == RegistryValue::Kind::Number && indian.number == 4;
   if (ready) return;
   start_installer();
+  // Prereq.exe finds out whether Windows supports Indian scripts and says so: nothing is
+  // known here yet.
   platform.MessageBoxW(application.Handle,
-                       u"Regional Language Settings Enabled for Indian Languages\nRestart your "
-                       u"Computer",
+                       u"Kavolt Writer needs Windows' support for Indian scripts. Prereq.exe is "
+                       u"checking it now and will say what to do. Start Kavolt Writer again "
+                       u"afterwards.",
                        application.Title, kMbOk);
   application.Terminate();
 }

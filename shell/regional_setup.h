@@ -1,6 +1,7 @@
 // On Windows before NT 6, Indian scripts need the system's support for them switched on: start
-// the sibling installer Prereq.exe when this user's setup is not done, and when the system's
-// support is not ready, also tell the user to restart and end the program.
+// the sibling installer Prereq.exe (once) when this user's setup is not done or the system's
+// support is not recorded as ready; in the latter case also tell the user to start the program
+// again once Prereq.exe is done, and end it.
 #pragma once
 
 #include <filesystem>

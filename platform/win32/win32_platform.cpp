@@ -9,8 +9,12 @@
 #include <map>
 #include <vector>
 
+#include "platform/win32/window_errors.h"
+
 namespace kavolt {
 namespace {
+
+using win32::GuardWindowProcedure;
 
 HWND ToHwnd(WindowHandle window) { return reinterpret_cast<HWND>(window); }
 HANDLE ToHandle(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
@@ -29,7 +33,7 @@ LRESULT CALLBACK HiddenWindowProc(HWND window, UINT message, WPARAM wparam, LPAR
   if (found == HiddenWindows().end()) return ::DefWindowProcW(window, message, wparam, lparam);
   // A copy: the handler may destroy its own window.
   MessageHandler handler = found->second;
-  return handler(message, wparam, lparam);
+  return GuardWindowProcedure([&] { return handler(message, wparam, lparam); }, 0);
 }
 
 constexpr wchar_t kHiddenWindowClass[] = L"KavoltWriterHiddenWindow";
@@ -153,6 +157,13 @@ void Win32Platform::ShellExecuteW(WindowHandle owner, std::u16string_view verb,
 bool Win32Platform::SetForegroundWindow(WindowHandle window) {
   return ::SetForegroundWindow(ToHwnd(window)) != FALSE;
 }
+
+std::uint32_t Win32Platform::GetWindowThreadProcessId(WindowHandle window) {
+  DWORD process = 0;
+  return ::GetWindowThreadProcessId(ToHwnd(window), &process) ? process : 0;
+}
+
+std::uint32_t Win32Platform::GetCurrentProcessId() { return ::GetCurrentProcessId(); }
 
 WindowHandle Win32Platform::AllocateHWnd(MessageHandler handler) {
   static const ATOM window_class = [] {

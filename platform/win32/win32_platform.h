@@ -27,6 +27,8 @@ class Win32Platform : public Platform {
                 KeyboardLayoutHandle layout) override;
 
   bool SetForegroundWindow(WindowHandle window) override;
+  std::uint32_t GetWindowThreadProcessId(WindowHandle window) override;
+  std::uint32_t GetCurrentProcessId() override;
   WindowHandle AllocateHWnd(MessageHandler handler) override;
   void DeallocateHWnd(WindowHandle window) override;
   std::intptr_t DefWindowProcW(WindowHandle window, unsigned message, std::uintptr_t wparam,

@@ -7,6 +7,7 @@
 #include "engine/utf.h"
 #include "forms/application.h"
 #include "platform/win32/win32_platform.h"
+#include "platform/win32/window_errors.h"
 #include "shell/form1.h"
 #include "shell/form5.h"
 #include "shell/win32/win32_shell.h"
@@ -14,7 +15,9 @@
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   ::OleInitialize(nullptr);
   using namespace kavolt;
-  // KAVOLT_TRACE=<file>: what the program told the user, and one line per key event.
+  // KAVOLT_TRACE=<file>: what the program told the user, and its tray icon's state. Only a
+  // build made for testing (KAVOLT_KEY_TRACE) adds a line per key event: the shipped program
+  // writes no key anywhere.
   std::FILE* trace = nullptr;
   if (const wchar_t* path = ::_wgetenv(L"KAVOLT_TRACE")) trace = ::_wfopen(path, L"wb");
   struct TracingPlatform : Win32Platform {
@@ -34,6 +37,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
   TApplication application(platform);
   application.Title = u"Kavolt Writer";
+  win32::SetWindowErrorHandler(
+      [&application](const std::string& message) { application.ShowException(message); });
   win32::KeyboardPictureWindow keyboard_window;
   TForm5 form5(platform, keyboard_window);
   form5.TntFormCreate();
@@ -57,6 +62,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
       std::fprintf(trace, "started\n");
       std::fflush(trace);
     }
+#ifdef KAVOLT_KEY_TRACE
     if (trace && form1.KeyHook) {
       auto handler = form1.KeyHook->OnKey;
       form1.KeyHook->OnKey = [&, handler](TObject& sender, TKeyStates states, TKeyNames names) {
@@ -68,6 +74,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         std::fflush(trace);
       };
     }
+#endif
 
     MSG message;
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
@@ -77,6 +84,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // Hooks stopped and the icon removed while the tray still shows it.
     form1.FormDestroy();
   }
+  win32::SetWindowErrorHandler(nullptr);  // the application object goes before the splash
   ::OleUninitialize();
   return 0;
 }

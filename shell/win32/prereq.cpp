@@ -1,12 +1,16 @@
-// Prereq.exe: the least installer that makes Kavolt Writer's next start find Indian-language
-// support set up: it marks this user's setup as done and records the system's language value
-// (asking for elevation for the latter), then says what it did.
+// Prereq.exe: makes Kavolt Writer's next start find Indian-language support set up. Where
+// Windows supports Indian scripts it marks this user's setup as done and records the system's
+// language value (asking for elevation for the latter); where it does not, it opens the regional
+// settings and says what to switch on (shell/prerequisites.cpp).
 #include <windows.h>
 
 // After windows.h, which it needs.
 #include <shellapi.h>
 
 #include <string>
+#include <string_view>
+
+#include "shell/prerequisites.h"
 
 namespace {
 
@@ -58,22 +62,41 @@ bool WriteSystemValueElevated() {
   return code == 0;
 }
 
+// Windows as Prereq.exe sees it.
+class WindowsPrerequisites : public kavolt::PrerequisiteSystem {
+ public:
+  ~WindowsPrerequisites() override {
+    if (mutex_) ::CloseHandle(mutex_);
+  }
+  bool FirstCopy() override {
+    mutex_ = ::CreateMutexW(nullptr, FALSE, L"Local\\KavoltWriterPrereq");
+    return mutex_ && ::GetLastError() != ERROR_ALREADY_EXISTS;
+  }
+  bool IndianScriptsSupported() override {
+    return ::IsValidLanguageGroup(LGRPID_INDIC, LGRPID_INSTALLED) != FALSE;
+  }
+  bool WriteUserMarker() override { return ::WriteUserMarker(); }
+  bool WriteSystemValue() override {
+    const LONG result = ::WriteSystemValue();
+    return result == ERROR_SUCCESS || (result == ERROR_ACCESS_DENIED && WriteSystemValueElevated());
+  }
+  void OpenRegionalSettings() override {
+    ::ShellExecuteW(nullptr, L"open", L"control.exe", L"intl.cpl,,1", nullptr, SW_SHOWNORMAL);
+  }
+  void ShowMessage(std::u16string_view text, bool warning) override {
+    const std::wstring wide(text.begin(), text.end());
+    ::MessageBoxW(nullptr, wide.c_str(), kCaption,
+                  MB_OK | (warning ? MB_ICONWARNING : MB_ICONINFORMATION));
+  }
+
+ private:
+  HANDLE mutex_ = nullptr;
+};
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR command_line, int) {
   if (std::wstring(command_line) == L"/system") return WriteSystemValue() == ERROR_SUCCESS ? 0 : 1;
-
-  const bool user = WriteUserMarker();
-  LONG system = WriteSystemValue();
-  const bool system_done =
-      system == ERROR_SUCCESS || (system == ERROR_ACCESS_DENIED && WriteSystemValueElevated());
-  std::wstring report;
-  report += user ? L"Kavolt Writer is set up for Indian languages for this user.\n"
-                 : L"The setup for this user could not be recorded.\n";
-  report += system_done ? L"Indian-language support is recorded as ready on this computer."
-                        : L"Indian-language support could not be recorded for this computer: "
-                          L"run Prereq.exe as an administrator.";
-  ::MessageBoxW(nullptr, report.c_str(), kCaption,
-                MB_OK | (user && system_done ? MB_ICONINFORMATION : MB_ICONWARNING));
-  return user && system_done ? 0 : 1;
+  WindowsPrerequisites system;
+  return kavolt::RunPrerequisites(system);
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/window_errors.h"
+
 namespace kavolt::win32 {
 namespace {
 
@@ -72,8 +74,8 @@ LRESULT CALLBACK Window::Procedure(HWND window, UINT message, WPARAM wparam, LPA
     ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }
   auto* self = reinterpret_cast<Window*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-  return self ? self->OnMessage(message, wparam, lparam)
-              : ::DefWindowProcW(window, message, wparam, lparam);
+  if (!self) return ::DefWindowProcW(window, message, wparam, lparam);
+  return GuardWindowProcedure([&] { return self->OnMessage(message, wparam, lparam); }, 0);
 }
 
 // --- TrayRenderer -------------------------------------------------------------------------
@@ -148,6 +150,7 @@ HMENU TrayRenderer::Render(const TMenuItem& menu) {
 
 void TrayRenderer::PopUp() {
   if (!icon_.PopupMenu) return;
+  if (icon_.OnPopup) application_.Guard(icon_.OnPopup);
   commands_.clear();
   HMENU menu = Render(*icon_.PopupMenu);
   POINT at{};
@@ -158,7 +161,7 @@ void TrayRenderer::PopUp() {
   ::PostMessageW(Handle(), WM_NULL, 0, 0);
   ::DestroyMenu(menu);
   auto chosen = commands_.find(command);
-  if (chosen != commands_.end()) chosen->second->Click();
+  if (chosen != commands_.end()) application_.Guard([item = chosen->second] { item->Click(); });
 }
 
 LRESULT TrayRenderer::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {

@@ -14,7 +14,7 @@ log() { printf '==> %s\n' "$*" >&2; }
 source "$top/tests/wine/wine_env.sh"
 # shellcheck source=tests/wine/checks.sh
 source "$top/tests/wine/checks.sh"
-for needed in KavoltWriter.exe Bus.dll Bird.dll Prereq.exe e2e_editor.exe; do
+for needed in KavoltWriter.exe KavoltWriterKeyTrace.exe Bus.dll Bird.dll Prereq.exe e2e_editor.exe; do
   [[ -f $bin/$needed ]] || { log "FAILED: no $bin/$needed (build it first: ./dev build windows-x64)"; exit 1; }
 done
 if [[ -z ${KAVOLT_E2E_WATCH:-} ]]; then
@@ -48,13 +48,20 @@ program_started() { grep -q -E '^(started|message box: .*)$' "$trace" 2>/dev/nul
 
 # start_program [SETTINGS_XML [EXTRA_KEYMAP...]]: a fresh copy of the program with the test
 # keymaps (and the shipped ones), the test keymap selected unless SETTINGS_XML says otherwise.
+# The shipped program, whose trace says what it told the user and its tray icon's state; with
+# KEY_TRACE=1, the build made for tests, whose trace also has a line per key event.
 start_program() {
   local settings=${1:-<Settings><Lang>Test</Lang><Layout>E2E</Layout></Settings>}
   shift $(($# > 0 ? 1 : 0))
   stop_program
   rm -rf "$app"
   mkdir -p "$app/Data" "$app/Display"
-  cp "$bin"/{KavoltWriter.exe,Bus.dll,Bird.dll,Prereq.exe} "$app/"
+  cp "$bin"/{Bus.dll,Bird.dll,Prereq.exe} "$app/"
+  if [[ ${KEY_TRACE:-} == 1 ]]; then
+    cp "$bin/KavoltWriterKeyTrace.exe" "$app/KavoltWriter.exe"
+  else
+    cp "$bin/KavoltWriter.exe" "$app/"
+  fi
   cp "$here"/data/*.xml "$app/Data/"
   find "$top/Data" -name '*.xml' -exec cp {} "$app/Data/" \;
   find "$top/Display" -name '*.jpg' -exec cp {} "$app/Display/" \;
@@ -268,7 +275,7 @@ scenario_scroll_lock() {
 # (on Windows the light follows the injected key). What holds here: both toggles change the icon,
 # and after toggling off and on the light and the state agree again, so typing transliterates.
 scenario_tray_toggle() {
-  start_program && start_editor || return
+  KEY_TRACE=1 start_program && start_editor || return
   set_scroll_lock on
   type_keys "k"
   expect_text "typing before the toggle" "क"

@@ -198,11 +198,24 @@ TEST_F(TransliteratorTest, PauseToggleFlipsTheEnpsMarkAtEveryKeyEvent) {
 }
 
 TEST_F(TransliteratorTest, TargetIsTheLastForegroundWindowThatIsNeitherOursNorNull) {
-  keys.Type("k");
-  EXPECT_EQ(engine.TargetWindow, kEditor);
-  platform.SetForeground(kOwn);
-  keys.Type("k");
-  EXPECT_EQ(engine.TargetWindow, kEditor);
+  // Our own windows: the main form's, the tray's (in front while its menu is open: arrows and
+  // Enter are typed there), a message box, the keyboard picture.
+  struct OwnWindow {
+    WindowHandle window;
+    const char16_t* class_name;
+  };
+  for (const OwnWindow& own :
+       {OwnWindow{kOwn, u"KavoltWriterHiddenWindow"}, OwnWindow{0x210, u"KavoltWriterTray"},
+        OwnWindow{0x220, u"#32768"}, OwnWindow{0x230, u"#32770"},
+        OwnWindow{0x240, u"KavoltWriterKeyboard"}}) {
+    platform.AddWindow(own.window, own.class_name, u"", testing::FakePlatform::kOwnProcess);
+    platform.SetForeground(kEditor);
+    keys.Type("k");
+    EXPECT_EQ(engine.TargetWindow, kEditor);
+    platform.SetForeground(own.window);
+    keys.Type("{Down}{Enter}k");
+    EXPECT_EQ(engine.TargetWindow, kEditor) << Utf16ToUtf8(own.class_name);
+  }
   platform.SetForeground(0);
   keys.Type("k");
   EXPECT_EQ(engine.TargetWindow, kEditor);

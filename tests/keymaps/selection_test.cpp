@@ -76,18 +76,21 @@ class SelectionTest : public ::testing::Test {
                             {folder / "Data", folder / "Settings.xml"}};
 };
 
-TEST_F(SelectionTest, ChoosingALanguageListsItsLayoutsAndChangesNothingElse) {
+TEST_F(SelectionTest, ChoosingALanguageListsItsLayoutsAndMakesTheFirstActive) {
   Start();
   Language1[0].Click();  // P
-  EXPECT_EQ(Layouts(), (std::vector<std::string>{"X@a.xml", "Y@c.xml"}));
+  EXPECT_EQ(Layouts(), (std::vector<std::string>{"X@a.xml*", "Y@c.xml"}));
   EXPECT_EQ(Ascii(selection.CurrentLanguage), "P");
+  EXPECT_EQ(Ascii(selection.CurrentLayout), "X");
   EXPECT_EQ(CheckedLanguage(), "P");
+  EXPECT_EQ(engine.TableCount, 3);
   Language1[1].Click();  // Q
-  EXPECT_EQ(Layouts(), (std::vector<std::string>{"X@b.xml"}));
+  EXPECT_EQ(Layouts(), (std::vector<std::string>{"X@b.xml*"}));
   EXPECT_EQ(CheckedLanguage(), "Q");
-  EXPECT_EQ(engine.TableCount, 0);
-  EXPECT_TRUE(host.calls.empty());
-  EXPECT_EQ(selection.CurrentLayout, u"");
+  EXPECT_EQ(Ascii(selection.CurrentLanguage), "Q");
+  EXPECT_EQ(engine.TableCount, 1);
+  EXPECT_THAT(host.calls, ElementsAre("SwitchInputLanguage(04390439)", "keyitup()",
+                                      "SwitchInputLanguage(04490449)", "keyitup()"));
 }
 
 TEST_F(SelectionTest, ChoosingALayoutMakesItsKeymapActive) {
@@ -95,6 +98,8 @@ TEST_F(SelectionTest, ChoosingALayoutMakesItsKeymapActive) {
   Language1[0].Click();
   engine.cfstr = u"k";
   engine.KeymapOn = false;
+  platform.ClearRecords();
+  host.calls.clear();
   Layout1[1].Click();  // Y, c.xml
   EXPECT_EQ(Layouts(), (std::vector<std::string>{"X@a.xml", "Y@c.xml*"}));
   EXPECT_EQ(Ascii(selection.CurrentLayout), "Y");
@@ -106,9 +111,9 @@ TEST_F(SelectionTest, ChoosingALayoutMakesItsKeymapActive) {
   EXPECT_THAT(platform.CallsNamed("SetForegroundWindow"),
               ElementsAre("SetForegroundWindow(0x100)"));
   EXPECT_THAT(host.calls, ElementsAre("SwitchInputLanguage(044E044E)", "keyitup()"));
-  // Choosing the language again keeps the keymap and unchecks every layout.
+  // Choosing the language in use again keeps its keymap and its check marks.
   Language1[0].Click();
-  EXPECT_EQ(Layouts(), (std::vector<std::string>{"X@a.xml", "Y@c.xml"}));
+  EXPECT_EQ(Layouts(), (std::vector<std::string>{"X@a.xml", "Y@c.xml*"}));
   EXPECT_EQ(engine.TableCount, 2);
 }
 
@@ -116,9 +121,9 @@ TEST_F(SelectionTest, AFailedLoadKeepsThePreviousKeymapAndSaysWhy) {
   WriteFile(folder / "Data/c.xml",
             KeymapXml("P", "Y", "<E><Input>6B</Input><Output>915</Output></E>"));
   Start();
-  Language1[0].Click();
-  Layout1[0].Click();  // X, a.xml: 3 entries
+  Language1[0].Click();  // X, a.xml: 3 entries
   const std::string before = engine.KeymapTable.OutputRow(1);
+  host.calls.clear();
   Layout1[1].Click();  // Y, broken
   EXPECT_EQ(engine.TableCount, 3);
   EXPECT_EQ(engine.KeymapTable.OutputRow(1), before);
@@ -129,7 +134,74 @@ TEST_F(SelectionTest, AFailedLoadKeepsThePreviousKeymapAndSaysWhy) {
             "Kavolt Writer: The keymap could not be loaded, so the one in use stays active.\n\n"
             "c.xml: entry 1 (line 4) <Output> \"915\" has 3 characters; it must be groups of 4 "
             "hexadecimal digits, one group per UTF-16 code unit");
-  EXPECT_THAT(host.calls, ElementsAre("SwitchInputLanguage(04390439)", "keyitup()"));
+  EXPECT_TRUE(host.calls.empty());
+}
+
+// What the menus show, CurrentLanguage and CurrentLayout (what Save writes) are the keymap in use
+// after every click, whether it loaded or not.
+TEST_F(SelectionTest, TheMenusAndTheSavedChoiceAreAlwaysTheKeymapInUse) {
+  WriteFile(folder / "Data/b.xml", KeymapXml("Q", "X", "<!-- broken -->"));
+  Start();
+  Language1[0].Click();  // P: X, a.xml
+  Language1[1].Click();  // Q: its only layout fails
+  EXPECT_EQ(CheckedLanguage(), "P");
+  EXPECT_EQ(Layouts(), (std::vector<std::string>{"X@a.xml*", "Y@c.xml"}));
+  EXPECT_EQ(engine.TableCount, 3);
+  selection.writesettings();
+  EXPECT_THAT(testing::ReadFile(folder / "Settings.xml"),
+              ::testing::HasSubstr("<Lang>P</Lang>\r\n  <Layout>X</Layout>"));
+  ASSERT_EQ(platform.message_boxes.size(), 1u);
+  EXPECT_THAT(platform.message_boxes[0], ::testing::HasSubstr("so the one in use stays active"));
+}
+
+TEST_F(SelectionTest, WithNoKeymapInUseAFailedLoadSaysTypingIsNotTransliterated) {
+  WriteFile(folder / "Data/b.xml", KeymapXml("Q", "X", "<!-- broken -->"));
+  Start();
+  Language1[1].Click();
+  EXPECT_EQ(engine.TableCount, 0);
+  EXPECT_EQ(CheckedLanguage(), "");
+  EXPECT_EQ(Layout1.Count(), 0);
+  ASSERT_EQ(platform.message_boxes.size(), 1u);
+  EXPECT_THAT(platform.message_boxes[0],
+              ::testing::HasSubstr("so no keymap is in use, and typing is not transliterated."));
+}
+
+// While the failure's message box is up, the tray menu still works: the user chooses a language,
+// which rebuilds the layout submenu and frees the item that was clicked.
+TEST_F(SelectionTest, ChoosingALanguageWhileAFailureIsShownFreesNothingInUse) {
+  WriteFile(folder / "Data/c.xml", KeymapXml("P", "Y", "<!-- broken -->"));
+  Start();
+  Language1[0].Click();
+  platform.while_message_box = [this] {
+    platform.while_message_box = nullptr;
+    Language1[1].Click();  // Q
+  };
+  Layout1[1].Click();  // Y, broken: the box comes up
+  EXPECT_EQ(CheckedLanguage(), "Q");
+  EXPECT_EQ(Layouts(), (std::vector<std::string>{"X@b.xml*"}));
+  EXPECT_EQ(Ascii(selection.CurrentLanguage), "Q");
+  EXPECT_EQ(engine.TableCount, 1);
+}
+
+// An error raised while a keymap is made active (a locale that is not hexadecimal, a picture that
+// cannot be shown) goes to the standard error box; the keymap is in use and both steps ran.
+TEST_F(SelectionTest, ErrorsOfAMenuCommandAreShownAndTheKeymapIsInUse) {
+  Start();
+  host.fail_switch = "'hi-INhi-IN' is not a valid integer value";
+  host.fail_picture = "Unknown picture file extension (.png)";
+  Language1[1].Click();  // Q
+  EXPECT_THAT(host.errors, ElementsAre("'hi-INhi-IN' is not a valid integer value"));
+  EXPECT_THAT(host.calls, ElementsAre("SwitchInputLanguage(04490449)", "keyitup()"));
+  EXPECT_EQ(engine.TableCount, 1);
+  EXPECT_EQ(CheckedLanguage(), "Q");
+  EXPECT_EQ(Layouts(), (std::vector<std::string>{"X@b.xml*"}));
+  host.fail_switch.clear();
+  Language1[0].Click();
+  Layout1[1].Click();
+  EXPECT_THAT(host.errors, ElementsAre("'hi-INhi-IN' is not a valid integer value",
+                                       "Unknown picture file extension (.png)",
+                                       "Unknown picture file extension (.png)"));
+  EXPECT_EQ(Ascii(selection.CurrentLayout), "Y");
 }
 
 TEST_F(SelectionTest, TheSameLayoutTwiceInALanguageSelectsTheLaterAtStartUp) {
@@ -148,8 +220,7 @@ TEST_F(SelectionTest, AnAmpersandInALanguageWorksEndToEnd) {
   WriteFile(folder / "Data/e.xml", KeymapXml("Hindi &amp; Urdu", "R&amp;D", Entries(5)));
   Start();
   Language1[2].Click();
-  EXPECT_EQ(Layouts(), (std::vector<std::string>{"R&D@e.xml"}));
-  Layout1[0].Click();
+  EXPECT_EQ(Layouts(), (std::vector<std::string>{"R&D@e.xml*"}));
   EXPECT_EQ(engine.TableCount, 5);
   selection.writesettings();
   KeymapCatalogue catalogue2;

@@ -10,6 +10,7 @@
 #include "tests/support/fake_hook_libraries.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/fake_shell.h"
+#include "tests/support/key_driver.h"
 #include "tests/support/test_files.h"
 
 namespace kavolt {
@@ -134,8 +135,7 @@ TEST_F(Form1Test, RegionalSetupRunsOnlyOffNt6) {
   platform.SetVersion(OsVersion{2, 5, 1, u"Service Pack 3"});  // XP
   Start();
   EXPECT_THAT(platform.CallsNamed("ShellExecuteW"),
-              ElementsAre("ShellExecuteW(0x77,open," + (folder / "Prereq.exe").string() + ",1)",
-                          "ShellExecuteW(0x77,open," + (folder / "Prereq.exe").string() + ",1)"));
+              ElementsAre("ShellExecuteW(0x77,open," + (folder / "Prereq.exe").string() + ",1)"));
   EXPECT_TRUE(application.Terminated());
 }
 
@@ -218,6 +218,74 @@ TEST_F(Form1Test, ShutdownWithoutHookLibrariesStopsNothing) {
     EXPECT_TRUE(lone.TntTrayIcon1.Visible());
   }
   EXPECT_THAT(bare.CallsNamed("FreeLibrary"), IsEmpty());
+}
+
+// The item of the Layout submenu with this caption.
+TMenuItem& LayoutItem(TForm1& form, std::u16string_view caption) {
+  for (int i = 0; i < form.Layout1->Count(); ++i) {
+    if ((*form.Layout1)[i].Caption == caption) return (*form.Layout1)[i];
+  }
+  throw std::logic_error("no such layout");
+}
+
+// What the engine typed: the UTF-16 units of the key-down keystrokes it injected.
+std::u16string Typed(const testing::FakePlatform& platform) {
+  std::u16string typed;
+  for (const KeyboardInput& input : platform.sent()) {
+    if (input.dwFlags == kKeyEventUnicode) typed += static_cast<char16_t>(input.wScan);
+  }
+  return typed;
+}
+
+TEST_F(Form1Test, BrokenKeymapsChosenFromTheTrayMenuAreReportedAndTypingGoesOn) {
+  WriteFile(folder / "Data/z-bad-locale.xml", KeymapXml("Hindi", "Bad Locale",
+                                                        "<E><Input>6B</Input><Output>0916"
+                                                        "</Output></E>",
+                                                        "hi-IN"));
+  std::string bad_picture =
+      KeymapXml("Hindi", "Bad Picture", "<E><Input>6B</Input><Output>0917</Output></E>");
+  bad_picture.replace(bad_picture.find("picture.jpg"), 11, "x.png");
+  WriteFile(folder / "Data/z-bad-picture.xml", bad_picture);
+  WriteFile(folder / "Display/x.png", "png");
+  Start();
+  testing::KeyDriver keys(platform, form->KeyHook->OnKey);
+  platform.SetForeground(0x500);
+
+  LayoutItem(*form, u"Bad Locale").Click();
+  LayoutItem(*form, u"Bad Picture").Click();
+  EXPECT_THAT(platform.message_boxes,
+              ElementsAre("Kavolt Writer: ''$hi-I'' is not a valid integer value.",
+                          "Kavolt Writer: Unknown picture file extension (.png)"));
+  EXPECT_EQ(form->selection->CurrentLayout, u"Bad Picture");
+  platform.ClearRecords();
+  keys.Type("k");
+  EXPECT_EQ(Typed(platform), u"\u0917");
+  EXPECT_FALSE(application.Terminated());
+}
+
+// Typing goes back to the window that was in front when the user opened the tray menu, even when
+// nothing was typed there, and never to one of our own windows: keys pressed while the menu is
+// open go to the tray's window.
+TEST_F(Form1Test, AMenuChoiceGivesTheFocusBackToTheWindowInFrontWhenTheMenuOpened) {
+  constexpr WindowHandle kTyped = 0x500, kClicked = 0x600, kTray = 0x700;
+  platform.AddWindow(kTray, u"KavoltWriterTray", u"Kavolt Writer",
+                     testing::FakePlatform::kOwnProcess);
+  Start();
+  testing::KeyDriver keys(platform, form->KeyHook->OnKey);
+  platform.SetForeground(kTyped);
+  keys.Type("k");
+  platform.SetForeground(kClicked);  // the user clicks into another application
+  form->TntTrayIcon1.OnPopup();      // and opens the tray menu, which takes the front
+  platform.SetForeground(kTray);
+  keys.Type("{Down}{Down}{Enter}");
+  platform.ClearRecords();
+  (*form->Language1)[1].Click();  // Tamil
+  EXPECT_THAT(Calls({"SetForegroundWindow", "PostMessageW"}),
+              ElementsAre("SetForegroundWindow(0x600)", "PostMessageW(0x600,80,0x449,0x4490449)",
+                          "PostMessageW(0x600,81,0x449,0x4490449)"));
+  platform.ClearRecords();
+  keys.Type("k");
+  EXPECT_EQ(form->engine.TargetWindow, kClicked);
 }
 
 TEST_F(Form1Test, TheTrayMenuHoldsItsItemsAsGiven) {

@@ -24,7 +24,8 @@ TEST(SetupRegionalLanguage, FollowsTheTwoRegistryValues) {
       {"locales empty counts as done", u"", 4, nullptr, 0, false},
       {"INDIAN as text", u"1", std::nullopt, u"4", 1, true},
       {"INDIAN another number", u"1", 3, nullptr, 1, true},
-      {"neither key", std::nullopt, std::nullopt, nullptr, 2, true},
+      {"neither key: one installer, never two at once", std::nullopt, std::nullopt, nullptr, 1,
+       true},
   };
   for (const RegionalCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -50,8 +51,9 @@ TEST(SetupRegionalLanguage, FollowsTheTwoRegistryValues) {
     EXPECT_EQ(platform.message_boxes.size(), c.restart_message ? 1u : 0u);
     if (c.restart_message) {
       EXPECT_EQ(platform.message_boxes[0],
-                "Kavolt Writer: Regional Language Settings Enabled for Indian Languages\nRestart "
-                "your Computer");
+                "Kavolt Writer: Kavolt Writer needs Windows' support for Indian scripts. "
+                "Prereq.exe is checking it now and will say what to do. Start Kavolt Writer "
+                "again afterwards.");
     }
   }
 }

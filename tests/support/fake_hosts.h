@@ -2,6 +2,7 @@
 // indicators and the output.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,10 +60,19 @@ class FakeClimateHost : public ClimateHost {
  public:
   void SwitchInputLanguage(const std::u16string& locale) override {
     calls.push_back("SwitchInputLanguage(" + Utf16ToUtf8(locale) + ")");
+    if (!fail_switch.empty()) throw std::runtime_error(fail_switch);
   }
-  void keyitup() override { calls.push_back("keyitup()"); }
+  void keyitup() override {
+    calls.push_back("keyitup()");
+    if (!fail_picture.empty()) throw std::runtime_error(fail_picture);
+  }
+  void ShowError(const std::string& message) override { errors.push_back(message); }
 
   std::vector<std::string> calls;
+  std::vector<std::string> errors;  // what ShowError was given
+  // When set, the call raises this error after it is recorded.
+  std::string fail_switch;
+  std::string fail_picture;
 };
 
 }  // namespace kavolt::testing

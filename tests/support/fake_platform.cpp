@@ -90,8 +90,9 @@ void FakePlatform::SetToggled(std::uint16_t key, bool on) {
   keys_[key] = static_cast<std::uint8_t>((keys_[key] & 0x80) | (on ? 1 : 0));
 }
 
-void FakePlatform::AddWindow(WindowHandle window, std::u16string class_name, std::u16string title) {
-  windows_[window] = Window{std::move(class_name), std::move(title)};
+void FakePlatform::AddWindow(WindowHandle window, std::u16string class_name, std::u16string title,
+                             std::uint32_t process) {
+  windows_[window] = Window{std::move(class_name), std::move(title), process};
 }
 
 std::vector<std::string> FakePlatform::CallsNamed(const std::string& name) const {
@@ -389,10 +390,21 @@ bool FakePlatform::SetForegroundWindow(WindowHandle window) {
   return true;
 }
 
+std::uint32_t FakePlatform::GetWindowThreadProcessId(WindowHandle window) {
+  if (window == 0) return 0;
+  if (hidden_windows_.count(window)) return kOwnProcess;
+  auto found = windows_.find(window);
+  return found == windows_.end() ? kOtherProcess : found->second.process;
+}
+
 int FakePlatform::MessageBoxW(WindowHandle owner, std::u16string_view text,
                               std::u16string_view caption, unsigned type) {
   Record("MessageBoxW(" + Hex(owner) + "," + std::to_string(type) + ")");
   message_boxes.push_back(Utf16ToUtf8(caption) + ": " + Utf16ToUtf8(text));
+  if (while_message_box) {
+    const std::function<void()> user = while_message_box;
+    user();
+  }
   return 1;  // IDOK
 }
 

@@ -32,7 +32,11 @@ class FakePlatform : public Platform {
   // ToAscii reports the key as a dead key (returns -1).
   void SetDeadKey(std::uint16_t vk) { dead_keys_.insert(vk); }
 
-  void AddWindow(WindowHandle window, std::u16string class_name, std::u16string title);
+  // Processes: ours, and the one every other window belongs to unless a test says otherwise.
+  static constexpr std::uint32_t kOwnProcess = 1;
+  static constexpr std::uint32_t kOtherProcess = 2;
+  void AddWindow(WindowHandle window, std::u16string class_name, std::u16string title,
+                 std::uint32_t process = kOtherProcess);
   // The user brings a window to the front (not a call of ours: nothing is recorded).
   void SetForeground(WindowHandle window) { foreground_ = window; }
 
@@ -81,6 +85,9 @@ class FakePlatform : public Platform {
 
   // Called for every injected keystroke, after it is recorded.
   std::function<void(const KeyboardInput&)> on_send_input;
+  // Called while a message box is shown (after it is recorded), as the user may do things
+  // meanwhile: the box is modal only to its owner.
+  std::function<void()> while_message_box;
 
   // --- What was called ---------------------------------------------------------------------
   // Every call in order, written as "Name(arguments)".
@@ -108,6 +115,9 @@ class FakePlatform : public Platform {
   std::u16string GetClassNameW(WindowHandle window, int capacity) override;
   std::u16string GetWindowTextW(WindowHandle window, int capacity) override;
   bool SetForegroundWindow(WindowHandle window) override;
+  // Not recorded: asked at every key.
+  std::uint32_t GetWindowThreadProcessId(WindowHandle window) override;
+  std::uint32_t GetCurrentProcessId() override { return kOwnProcess; }
   WindowHandle AllocateHWnd(MessageHandler handler) override;
   void DeallocateHWnd(WindowHandle window) override;
   std::intptr_t DefWindowProcW(WindowHandle window, unsigned message, std::uintptr_t wparam,
@@ -172,6 +182,7 @@ class FakePlatform : public Platform {
   struct Window {
     std::u16string class_name;
     std::u16string title;
+    std::uint32_t process = kOtherProcess;
   };
   void Record(std::string call) { calls_.push_back(std::move(call)); }
 

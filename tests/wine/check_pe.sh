@@ -3,8 +3,8 @@
 # programs: each is a 32-bit Windows file; Bus.dll and Bird.dll export, undecorated, every
 # function the hook components load (hooks/hook_library_abi.h); and each imports nothing but
 # what its x64 twin imports (which the Wine tests run), so no MinGW runtime DLL we don't ship and
-# no function Windows lacks. (x86_64 objdump reads both kinds.) Exit status: the number of
-# failed checks.
+# no function Windows lacks; and KavoltWriter.exe, x86 and x64, holds no key-tracing code.
+# (x86_64 objdump reads both kinds.) Exit status: the number of failed checks.
 #   tests/wine/check_pe.sh X86_FOLDER X64_FOLDER
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -62,6 +62,13 @@ for file in "${FILES[@]}"; do
   check "$file imports only what its x64 twin imports, or its 32-bit names${missing:+ (more: $(echo $missing))}" \
     test -z "$missing"
   check "$file imports at all (the list was read)" test -n "$(imports_of "$x86/$file")"
+done
+
+# The shipped program writes no key anywhere: the key trace is only in the build made for tests.
+for folder in "$x86" "$x64"; do
+  [[ -f $folder/KavoltWriter.exe ]] || continue
+  check "$folder/KavoltWriter.exe holds no key-tracing code" \
+    bash -c '! grep -a -q -e "cfstr=%s" -e "vk=%u" "$0"' "$folder/KavoltWriter.exe"
 done
 
 for pair in Bus.dll:KeyboardHook Bird.dll:MouseHook; do

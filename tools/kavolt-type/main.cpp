@@ -126,6 +126,8 @@ class NoClimate : public ClimateHost {
  public:
   void SwitchInputLanguage(const std::u16string&) override {}
   void keyitup() override {}
+  // Only menu commands raise errors here, and the tool has no menu.
+  void ShowError(const std::string&) override {}
 };
 
 class Typist {
