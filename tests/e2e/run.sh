@@ -143,14 +143,31 @@ expect_text() {
   return 1
 }
 
-# Presses Enter in the program's visible message box, if there is one.
-answer_message_box() {
+# The program's visible message box, if there is one.
+visible_message_box() {
   local window
   for window in $(xdotool search --name '^Kavolt Writer$' 2>/dev/null); do
     if xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable'; then
-      xdotool windowfocus --sync "$window" key Return 2>/dev/null
+      echo "$window"
       return 0
     fi
+  done
+  return 1
+}
+no_message_box() { ! visible_message_box >/dev/null; }
+
+# Clicks OK in the program's message box (its one button, centred at the bottom) until the box
+# has gone; false when there was none. A click, not Enter: the X focus may still be on the
+# window the user typed in, where Enter would land.
+answer_message_box() {
+  local window try width height
+  window=$(visible_message_box) || return 1
+  for try in 1 2 3 4 5; do
+    read -r width height < <(xdotool getwindowgeometry "$window" 2>/dev/null |
+      sed -n 's/^ *Geometry: \([0-9]*\)x\([0-9]*\)/\1 \2/p')
+    xdotool mousemove --window "$window" $((width / 2)) $((height - 20)) click 1
+    wait_for 2 no_message_box && return 0
+    window=$(visible_message_box) || return 0
   done
   return 1
 }
@@ -310,29 +327,77 @@ click_into_editor() {
 tray_menu_items=(Layout Language - "Save as Default" "Display Keyboard" - "Toggle (Scoll Lock)"
   "Pause ENPS Mode" "Visit Help page" "About Kavolt" Exit)
 
-# The geometry (W H X Y) of the program's open popup menu: its only unnamed window of real size.
-popup_menu_geometry() {
+# The geometries (W H X Y) of the program's open popup menus: its unnamed windows of real size.
+popup_menus() {
   xwininfo -root -tree | sed -n -E \
     's/^ +0x[0-9a-f]+ \(has no name\): \("kavoltwriter.exe" "kavoltwriter.exe"\) +([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+) .*/\1 \2 \3 \4/p' |
-    awk '$1 > 1 && $2 > 1' | head -n 1
+    awk '$1 > 1 && $2 > 1'
+}
+popup_menu_geometry() { popup_menus | head -n 1; }
+
+# choose_from_tray_submenu ITEM INDEX COUNT: opens the tray menu's submenu ITEM (the pointer
+# rests on it, and clicks it if that is not enough) and clicks the submenu's item INDEX (from 0)
+# of COUNT, as a user does.
+choose_from_tray_submenu() {
+  local tray index try
+  index=$(tray_menu_index "$1") || return 1
+  tray=$(xdotool search --name '^Wine System Tray$' 2>/dev/null | head -n 1)
+  [[ -n $tray ]] || { log "no system tray window"; return 1; }
+  xdotool mousemove --window "$tray" 10 10 click 3
+  wait_for 10 menu_open || { log "the tray menu did not open"; return 1; }
+  opened_menu=$(popup_menu_geometry)
+  point_at_menu_item "$opened_menu" "$index" "${#tray_menu_items[@]}"
+  for try in 1 2 3; do
+    wait_for 2 submenu_open && break
+    xdotool click 1
+  done
+  submenu_open || {
+    log "the submenu $1 did not open (menus: $(popup_menus | paste -sd ','))"
+    import -window root "$top/build/e2e-submenu.png" 2>/dev/null
+    return 1
+  }
+  point_at_menu_item "$(popup_menus | grep -v -x -F "$opened_menu" | head -n 1)" "$2" "$3"
+  xdotool click 1
+  wait_for 10 menu_closed
+}
+opened_menu=
+submenu_open() { [[ -n $(popup_menus | grep -v -x -F "$opened_menu") ]]; }
+
+# (Predicates for wait_for, which runs its command again at each try.)
+menu_open() { [[ -n $(popup_menu_geometry) ]]; }
+menu_closed() { [[ -z $(popup_menu_geometry) ]]; }
+
+
+# point_at_menu_item "W H X Y" INDEX COUNT: the pointer in the middle of item INDEX of a menu of
+# COUNT items of equal height.
+point_at_menu_item() {
+  local width height x y
+  read -r width height x y <<<"$1"
+  xdotool mousemove $((x + width / 2)) $((y + height * (2 * $2 + 1) / (2 * $3)))
+}
+
+tray_menu_index() {
+  local i
+  for i in "${!tray_menu_items[@]}"; do
+    [[ ${tray_menu_items[i]} == "$1" ]] && { echo "$i"; return 0; }
+  done
+  log "no item $1 in the tray menu"
+  echo -1
+  return 1
 }
 
 # choose_from_tray_menu ITEM: right-clicks the icon in Wine's system tray and clicks ITEM, as a
 # user does. Items are of equal height.
 choose_from_tray_menu() {
-  local tray geometry width height x y index=-1 i
+  local tray index
+  index=$(tray_menu_index "$1") || return 1
   tray=$(xdotool search --name '^Wine System Tray$' 2>/dev/null | head -n 1)
   [[ -n $tray ]] || { log "no system tray window"; return 1; }
   xdotool mousemove --window "$tray" 10 10 click 3
-  wait_for 10 test -n "$(popup_menu_geometry)" || { log "the tray menu did not open"; return 1; }
-  geometry=$(popup_menu_geometry)
-  read -r width height x y <<<"$geometry"
-  for i in "${!tray_menu_items[@]}"; do
-    [[ ${tray_menu_items[i]} == "$1" ]] && index=$i
-  done
-  ((index >= 0)) || { log "no item $1 in the tray menu"; return 1; }
-  xdotool mousemove $((x + width / 2)) $((y + height * (2 * index + 1) / (2 * ${#tray_menu_items[@]}))) click 1
-  wait_for 10 test -z "$(popup_menu_geometry)"
+  wait_for 10 menu_open || { log "the tray menu did not open"; return 1; }
+  point_at_menu_item "$(popup_menu_geometry)" "$index" "${#tray_menu_items[@]}"
+  xdotool click 1
+  wait_for 10 menu_closed
 }
 
 scenario_breaks() {
@@ -407,6 +472,32 @@ scenario_broken_keymap() {
   expect_text "and types with the first usable keymap" "খ্"
 }
 
+# Keymaps that load but whose locale is not hexadecimal, or whose picture cannot be shown, chosen
+# from the real tray menu: the error is shown in the standard box, and the program still runs
+# and types with the keymap chosen.
+scenario_broken_keymap_from_menu() {
+  start_program "" "$here/data/menu/test-bad-locale.xml" "$here/data/menu/test-bad-picture.xml" &&
+    start_editor || return
+  convert -size 20x10 xc:white "$app/Display/x.png"
+  set_scroll_lock on
+  type_keys "k"
+  expect_text "typing before the menu" "क"
+  local layout index=1 error
+  for layout in "Bad Locale" "Bad Picture"; do
+    error="''\$hi-I'' is not a valid integer value."
+    [[ $layout == "Bad Picture" ]] && error="Unknown picture file extension (.png)"
+    # The Layout submenu: E2E, Bad Locale, Bad Picture (their files' order).
+    choose_from_tray_submenu Layout "$index" 3 || { fail "$layout: chosen from the tray menu"; return; }
+    check "$layout: the error is shown" wait_for 10 grep -q -F "message box: $error" "$trace"
+    check "$layout: the box can be answered" wait_for 10 answer_message_box
+    check "$layout: the program still runs" program_running
+    click_into_editor
+    type_keys " k"
+    index=$((index + 1))
+  done
+  expect_text "and still types with the keymap chosen" "क क क"
+}
+
 scenario_keyboard_picture() {
   start_program "<Settings><Lang>Hindi</Lang><Layout>ITRANS</Layout></Settings>" || return
   # The on-screen keyboard window takes the picture's size (650 x 200) and sits centred at
@@ -417,7 +508,7 @@ scenario_keyboard_picture() {
 
 program_window_at() { xwininfo -root -tree | grep -q "\"Kavolt Writer\": (\"kavoltwriter.exe\" \"kavoltwriter.exe\")  $1"; }
 
-scenarios=(keyboard_picture words sentences real_applications shift_and_caps_lock scroll_lock tray_toggle breaks keys_left_alone burst shutdown broken_keymap)
+scenarios=(keyboard_picture words sentences real_applications shift_and_caps_lock scroll_lock tray_toggle broken_keymap_from_menu breaks keys_left_alone burst shutdown broken_keymap)
 (($# > 0)) && scenarios=("$@")
 for scenario in "${scenarios[@]}"; do
   log "$scenario"

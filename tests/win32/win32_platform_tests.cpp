@@ -7,6 +7,11 @@
 
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/win32/window_errors.h"
 
 #include "tests/win32/xdo_client.h"
 
@@ -31,6 +36,36 @@ TEST_F(Win32PlatformTest, HiddenWindowsDeliverTheirMessagesUntilDestroyed) {
   platform.DeallocateHWnd(window);
   EXPECT_FALSE(::IsWindow(reinterpret_cast<HWND>(window)));
   EXPECT_EQ(calls, 1);
+}
+
+// An error that left a window procedure would cross Windows' own frames and end the program.
+TEST_F(Win32PlatformTest, AnErrorInAHiddenWindowsHandlerIsReportedAndTheWindowGoesOn) {
+  std::vector<std::string> reported;
+  win32::SetWindowErrorHandler([&](const std::string& message) { reported.push_back(message); });
+  const WindowHandle window =
+      platform.AllocateHWnd([](unsigned message, std::uintptr_t, std::intptr_t) -> std::intptr_t {
+        if (message == WM_USER + 1)
+          throw std::runtime_error("'hi-IN' is not a valid integer value");
+        if (message == WM_USER + 2) throw 42;
+        return 7;
+      });
+  const HWND hwnd = reinterpret_cast<HWND>(window);
+  EXPECT_EQ(::SendMessageW(hwnd, WM_USER + 1, 0, 0), 0);
+  EXPECT_EQ(::SendMessageW(hwnd, WM_USER + 2, 0, 0), 0);
+  EXPECT_EQ(::SendMessageW(hwnd, WM_USER + 3, 0, 0), 7);
+  EXPECT_EQ(reported, (std::vector<std::string>{"'hi-IN' is not a valid integer value",
+                                                "An unknown error was raised"}));
+  win32::SetWindowErrorHandler(nullptr);
+  platform.DeallocateHWnd(window);
+}
+
+TEST_F(Win32PlatformTest, OurOwnWindowsAreToldFromOthers) {
+  const WindowHandle window =
+      platform.AllocateHWnd([](unsigned, std::uintptr_t, std::intptr_t) { return 0; });
+  EXPECT_TRUE(IsOwnWindow(platform, window));
+  EXPECT_FALSE(IsOwnWindow(platform, reinterpret_cast<WindowHandle>(::GetDesktopWindow())));
+  EXPECT_FALSE(IsOwnWindow(platform, 0));
+  platform.DeallocateHWnd(window);
 }
 
 TEST_F(Win32PlatformTest, RegisteredMessagesAreStableAndDistinct) {
