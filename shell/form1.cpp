@@ -1,6 +1,7 @@
 #include "shell/form1.h"
 
 #include <exception>
+#include <stdexcept>
 
 #include "engine/utf.h"
 #include "engine/virtual_keys.h"
@@ -224,7 +225,14 @@ void TForm1::oggleScollLock1Click() {
 
 void TForm1::pausepromode1Click() { pausepromode1->SetChecked(!pausepromode1->Checked()); }
 
-void TForm1::VisitHelppage1Click() { platform_.ShellExecuteW(Handle, u"open", u"", kSwShowNormal); }
+void TForm1::VisitHelppage1Click() {
+  const std::filesystem::path help = program_folder_ / "Help.html";
+  if (!platform_.FileExists(help)) {
+    throw std::runtime_error("The help page is missing: " + help.string() +
+                             " (it comes with the program; reinstall it to get it back)");
+  }
+  platform_.ShellExecuteW(Handle, u"open", help.u16string(), kSwShowNormal);
+}
 
 void TForm1::CheckforUpdatesnow1Click() {
   platform_.ShellExecuteW(Handle, u"open", u"", kSwShowNormal);

@@ -14,7 +14,8 @@ log() { printf '==> %s\n' "$*" >&2; }
 source "$top/tests/wine/wine_env.sh"
 # shellcheck source=tests/wine/checks.sh
 source "$top/tests/wine/checks.sh"
-for needed in KavoltWriter.exe KavoltWriterKeyTrace.exe Bus.dll Bird.dll Prereq.exe e2e_editor.exe; do
+for needed in KavoltWriter.exe KavoltWriterKeyTrace.exe Bus.dll Bird.dll Prereq.exe Help.html \
+  e2e_editor.exe; do
   [[ -f $bin/$needed ]] || { log "FAILED: no $bin/$needed (build it first: ./dev build windows-x64)"; exit 1; }
 done
 if [[ -z ${KAVOLT_E2E_WATCH:-} ]]; then
@@ -56,7 +57,7 @@ start_program() {
   stop_program
   rm -rf "$app"
   mkdir -p "$app/Data" "$app/Display"
-  cp "$bin"/{Bus.dll,Bird.dll,Prereq.exe} "$app/"
+  cp "$bin"/{Bus.dll,Bird.dll,Prereq.exe,Help.html} "$app/"
   if [[ ${KEY_TRACE:-} == 1 ]]; then
     cp "$bin/KavoltWriterKeyTrace.exe" "$app/KavoltWriter.exe"
   else

@@ -82,6 +82,21 @@ TEST(Typing, WordsComeOutRightInEveryWindowKind) {
   }
 }
 
+// A known limit, shown here as it is (README, "Known limits"): in the browser classes whose sign
+// list holds the sign (the Chrome ones hold U+093F; the other browser class's shorter list does
+// not), the engine erases its letter with Left and Delete, which take a whole cluster, so a
+// combining sign at the start of the text after the caret goes with the letter it joined. The
+// engine cannot see text after the caret. Other windows erase with Backspace and keep it.
+TEST(Typing, KnownLimitABrowserTakesTheCombiningSignAfterTheCaretWithTheLetter) {
+  for (const Window& window : kWindows) {
+    SCOPED_TRACE(window.name);
+    TypingRig rig(SignKeymap(), window.window_class, window.title);
+    rig.editor.SetText(u"\u093F");  // text after the caret that begins with a vowel sign
+    const bool browser = std::u16string_view(window.window_class).find(u"Chrome") == 0;
+    EXPECT_EQ(Ascii(rig.Type("{Home}kh")), Ascii(browser ? u"\u0916" : u"\u0916\u093F"));
+  }
+}
+
 TEST(Typing, TextAlreadyInTheEditorIsNeverTouched) {
   const char16_t* before[] = {u"abc ", u"\u0915", u"\u0915\u093F", u"x\u0902"};
   const char* sequences[] = {"kii", "kuu", "ksh",  "ksa",        "kha", "M",

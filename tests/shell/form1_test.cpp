@@ -331,8 +331,14 @@ TEST_F(Form1Test, SmallCommands) {
   EXPECT_FALSE(form->PauseEnpsChecked());
 
   platform.ClearRecords();
+  form->VisitHelppage1->Click();  // no help page beside the program
+  EXPECT_THAT(platform.CallsNamed("ShellExecuteW"), IsEmpty());
+  ASSERT_EQ(platform.message_boxes.size(), 1u);
+  EXPECT_THAT(platform.message_boxes[0], ::testing::HasSubstr("The help page is missing: "));
+  WriteFile(folder / "Help.html", "<html></html>");
   form->VisitHelppage1->Click();
-  EXPECT_THAT(platform.CallsNamed("ShellExecuteW"), ElementsAre("ShellExecuteW(0x1000,open,,1)"));
+  EXPECT_THAT(platform.CallsNamed("ShellExecuteW"),
+              ElementsAre("ShellExecuteW(0x1000,open," + (folder / "Help.html").string() + ",1)"));
 
   platform.ClearRecords();
   form->trayclick(MouseButton::Right);

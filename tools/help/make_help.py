@@ -1,0 +1,126 @@
+#!/usr/bin/env python3
+"""Writes Help.html, the help page shipped beside the program: switching typing on and off,
+choosing a language and layout, the known limits, and for each keymap in the data folder its
+table of keys (read from the keymap file itself) and its keyboard picture.
+
+    python3 tools/help/make_help.py DATA_FOLDER OUTPUT_FILE
+"""
+import html
+import sys
+import xml.etree.ElementTree as ElementTree
+from pathlib import Path
+
+# The table's rows: a heading and the key sequences it shows, where the keymap has them.
+ROWS = [
+    ("Vowels", "a A i I u U RRi RRI LLi LLI e E ai o O au .e .o"),
+    ("Vowel signs, after k", "ka kA ki kI ku kU kRRi kRRI ke kE kai ko kO kau k.e k.o"),
+    ("Consonants (a consonant alone carries a virama: k types the consonant and its virama)",
+     "ka kha ga gha ~Na cha Cha ja jha ~na Ta Tha Da Dha Na ta tha da dha na pa pha ba bha ma "
+     "ya ra la va sha Sha sa ha La zha xa GYa"),
+    ("Letters with a nukta", "qa Ka Ga za fa .Da .Dha Ya Ra n2a"),
+    ("Signs", "kaM ka.N kaH .a OM k.h"),
+    ("Digits and full stops", "0 1 2 3 4 5 6 7 8 9 . .. | ||"),
+]
+
+
+def entries_of(keymap: Path):
+    """(language, layout, picture, {typed: text}) of a keymap file."""
+    root = ElementTree.parse(keymap).getroot()
+    info = root.find("Info")
+
+    def text_of(name):
+        node = info.find(name) if info is not None else None
+        return (node.text or "").strip() if node is not None else ""
+
+    table = {}
+    for entry in root.iter():
+        typed, output = entry.find("Input"), entry.find("Output")
+        if typed is None or output is None or not typed.text or not output.text:
+            continue
+        try:
+            keys = bytes.fromhex(typed.text.strip()).decode("ascii")
+            units = output.text.strip()
+            text = b"".join(bytes.fromhex(units[i:i + 4]) for i in range(0, len(units), 4))
+            table[keys] = text.decode("utf-16-be")
+        except ValueError:
+            continue  # the program reports a broken entry when it loads the file
+    return text_of("Lang"), text_of("Layout"), text_of("Display"), table
+
+
+def layout_section(keymap: Path) -> str:
+    language, layout, picture, table = entries_of(keymap)
+    parts = [f'<h3 id="{html.escape(keymap.stem)}">{html.escape(language)}: '
+             f"{html.escape(layout)}</h3>"]
+    if picture:
+        parts.append(f'<p><img src="Display/{html.escape(picture)}" '
+                     f'alt="The {html.escape(language)} keyboard"></p>')
+    for heading, sequences in ROWS:
+        cells = [f"<td><kbd>{html.escape(keys)}</kbd><span>{html.escape(table[keys])}</span></td>"
+                 for keys in sequences.split() if keys in table and table[keys] != keys]
+        if cells:
+            parts.append(f"<h4>{html.escape(heading)}</h4><table><tr>{''.join(cells)}</tr></table>")
+    return "\n".join(parts)
+
+
+PAGE = """<!DOCTYPE html>
+<html lang="en">
+<head>
+<meta charset="utf-8">
+<title>Kavolt Writer help</title>
+<style>
+body {{ font-family: "Segoe UI", "Noto Sans", sans-serif; max-width: 60em; margin: 2em auto; }}
+table {{ border-collapse: collapse; }}
+td {{ border: 1px solid #ccc; padding: 0.2em 0.5em; text-align: center; }}
+td kbd {{ display: block; font-size: 0.85em; color: #444; }}
+td span {{ font-size: 1.5em; }}
+img {{ max-width: 100%; }}
+</style>
+</head>
+<body>
+<h1>Kavolt Writer</h1>
+<p>Kavolt Writer types Indian scripts in any application: you type the Latin letters of a word
+as it sounds (ITRANS: <kbd>namaste</kbd>, <kbd>bhArata</kbd>) and it types the word in the script
+of the language you chose.</p>
+
+<h2>Switching typing on and off</h2>
+<p>While the <b>Scroll Lock</b> light is on, what you type is typed in the chosen script; while
+it is off, your keys reach applications as they are. Press Scroll Lock, or choose
+<b>Toggle (Scoll Lock)</b> in the menu of the pen in the notification area. The pen shows
+whether typing is on.</p>
+
+<h2>Choosing a language and a layout</h2>
+<p>Right-click the pen. <b>Language</b> lists the languages: choosing one starts typing in it,
+with its first layout. <b>Layout</b> lists the layouts of that language: choose another one
+there. <b>Save as Default</b> keeps the language and layout in use for the next start.
+<b>Display Keyboard</b> shows or hides a picture of the layout's keyboard. Typing goes on in the
+window you were in when you opened the menu.</p>
+
+<h2>Layouts</h2>
+<p>Each key sequence below types the text under it. A longer sequence replaces a shorter one as
+you type: <kbd>k</kbd> then <kbd>h</kbd> gives kha. Every other printable key types itself.
+A click, an arrow key, Home, End or Escape ends a word, so that the next key starts afresh.</p>
+{layouts}
+
+<h2>Known limits</h2>
+<ul>
+<li>Kavolt Writer cannot type into a window of a program that runs as administrator while Kavolt
+Writer does not: Windows keeps such a window from other programs' keystrokes. Start Kavolt Writer
+as administrator too, or type there with Scroll Lock off.</li>
+<li>In some browsers, when you type a word just in front of text that starts with a vowel sign or
+another combining sign, correcting the word as you type (<kbd>k</kbd> then <kbd>h</kbd>) can
+take that sign with it. Type a space first, or move the cursor away and back.</li>
+</ul>
+</body>
+</html>
+"""
+
+
+def main():
+    data, output = Path(sys.argv[1]), Path(sys.argv[2])
+    keymaps = sorted(data.glob("*.xml"), key=lambda p: p.name.lower())
+    output.write_text(PAGE.format(layouts="\n".join(layout_section(k) for k in keymaps)),
+                      encoding="utf-8")
+
+
+if __name__ == "__main__":
+    main()
