@@ -304,6 +304,10 @@ TEST_F(SelectionTest, ABrokenSavedKeymapIsReportedOnceAndTheFirstGoodOneServes) 
   ASSERT_EQ(platform.message_boxes.size(), 1u);
   EXPECT_NE(platform.message_boxes[0].find("a.xml: entry 1 (line 4) is a comment"),
             std::string::npos);
+  // None was in use yet: the message says what happens instead.
+  EXPECT_THAT(platform.message_boxes[0],
+              ::testing::StartsWith("Kavolt Writer: The keymap could not be loaded, so the next "
+                                    "keymap is tried instead."));
 }
 
 TEST_F(SelectionTest, NoUsableKeymapLeavesNoneActiveAndSaysSo) {
