@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "engine/us_layout.h"
+#include "simulation/us_layout.h"
 
 namespace kavolt::bench {
 

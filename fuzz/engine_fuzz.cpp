@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/break_events.h"
-#include "engine/key_notation.h"
 #include "engine/utf.h"
+#include "simulation/key_notation.h"
 #include "tests/support/typing_rig.h"
 
 using namespace kavolt;

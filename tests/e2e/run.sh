@@ -55,6 +55,7 @@ start_program() {
   local settings=${1:-<Settings><Lang>Test</Lang><Layout>E2E</Layout></Settings>}
   shift $(($# > 0 ? 1 : 0))
   stop_program
+  [[ $app == "$work"/* ]] || { log "the program's folder is not a temporary one: $app"; return 1; }
   rm -rf "$app"
   mkdir -p "$app/Data" "$app/Display"
   cp "$bin"/{Bus.dll,Bird.dll,Prereq.exe,Help.html} "$app/"
@@ -220,30 +221,31 @@ scenario_sentences() {
 # reaches it with Scroll Lock on). The file starts as UTF-16 with a byte order mark, so that both
 # keep it in Unicode.
 scenario_real_applications() {
-  local language app
+  local language application
   for language in hindi malayalam; do
-    for app in notepad wordpad; do
-      type_into_application "$language" "$app"
+    for application in notepad wordpad; do
+      type_into_application "$language" "$application"
     done
   done
 }
 
 # type_into_application LANGUAGE notepad|wordpad: three sentences of the language.
 type_into_application() {
-  local language=$1 app=$2 sentence expected file window_name app_pid
+  # (Not "app": that is the program's folder.)
+  local language=$1 application=$2 sentence expected file window_name application_pid
   # WordPad is not on Wine's search path.
   local -A program=([notepad]=notepad [wordpad]='C:\Program Files\Windows NT\Accessories\wordpad.exe')
   sentence=$(head -n 3 "$top/tests/data/sentences/$language.tsv" | cut -f1 | paste -sd ' ')
   expected=$(head -n 3 "$top/tests/data/sentences/$language.tsv" | cut -f2 | paste -sd ' ')
   start_program "<Settings><Lang>${language^}</Lang><Layout>ITRANS</Layout></Settings>" || return
-  file=$work/$app.txt
+  file=$work/$application.txt
   printf '\xff\xfe' >"$file"
-  "$WINE64" "${program[$app]}" "$(wine_x64 winepath -w "$file")" >/dev/null 2>&1 &
-  app_pid=$!
-  window_name="^$app.txt - "
+  "$WINE64" "${program[$application]}" "$(wine_x64 winepath -w "$file")" >/dev/null 2>&1 &
+  application_pid=$!
+  window_name="^$application.txt - "
   if ! wait_for 30 bash -c "xdotool search --name '$window_name' >/dev/null 2>&1"; then
-    fail "$app starts"
-    kill "$app_pid" 2>/dev/null
+    fail "$application starts"
+    kill "$application_pid" 2>/dev/null
     return 1
   fi
   sleep 1
@@ -252,17 +254,17 @@ type_into_application() {
   DELAY=20 type_keys "$sentence"
   sleep 1
   xdotool key ctrl+s
-  local name="3 $language sentences typed into $app, saved by $app"
+  local name="3 $language sentences typed into $application, saved by $application"
   if wait_for 20 bash -c "[[ \"\$(iconv -f UTF-16 -t UTF-8 '$file' 2>/dev/null)\" == \"\$0\" ]]" "$expected"; then
     pass "$name"
   else
     fail "$name"
     printf '  typed:    %s\n  expected: %s\n  saved:    %s\n' "$sentence" "$expected" \
       "$(iconv -f UTF-16 -t UTF-8 "$file" 2>/dev/null)"
-    import -window root "$top/build/e2e-$app-$language.png" 2>/dev/null
+    import -window root "$top/build/e2e-$application-$language.png" 2>/dev/null
   fi
-  kill "$app_pid" 2>/dev/null
-  wait "$app_pid" 2>/dev/null
+  kill "$application_pid" 2>/dev/null
+  wait "$application_pid" 2>/dev/null
 }
 
 scenario_shift_and_caps_lock() {

@@ -1,4 +1,4 @@
-#include "engine/key_notation.h"
+#include "simulation/key_notation.h"
 
 #include <gtest/gtest.h>
 

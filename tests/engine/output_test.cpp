@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/hex.h"
-#include "engine/key_notation.h"
+#include "simulation/key_notation.h"
 #include "tests/support/fake_output.h"
 
 namespace kavolt {

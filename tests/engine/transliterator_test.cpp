@@ -5,9 +5,9 @@
 #include <random>
 
 #include "engine/virtual_keys.h"
+#include "simulation/key_driver.h"
 #include "tests/support/fake_hosts.h"
 #include "tests/support/fake_platform.h"
-#include "tests/support/key_driver.h"
 
 namespace kavolt {
 namespace {
@@ -44,7 +44,7 @@ class TransliteratorTest : public ::testing::Test {
   testing::FakeTray tray;
   testing::RecordingOutput output;
   Transliterator engine{platform, hook, tray, output};
-  testing::KeyDriver keys{
+  KeyDriver keys{
       platform,
       [this](TObject& sender, TKeyStates states, TKeyNames names) {
         engine.OnKeyPressed(sender, states, names);

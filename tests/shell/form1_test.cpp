@@ -7,10 +7,10 @@
 
 #include "engine/utf.h"
 #include "engine/virtual_keys.h"
+#include "simulation/key_driver.h"
 #include "tests/support/fake_hook_libraries.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/fake_shell.h"
-#include "tests/support/key_driver.h"
 #include "tests/support/test_files.h"
 
 namespace kavolt {
@@ -248,7 +248,7 @@ TEST_F(Form1Test, BrokenKeymapsChosenFromTheTrayMenuAreReportedAndTypingGoesOn) 
   WriteFile(folder / "Data/z-bad-picture.xml", bad_picture);
   WriteFile(folder / "Display/x.png", "png");
   Start();
-  testing::KeyDriver keys(platform, form->KeyHook->OnKey);
+  KeyDriver keys(platform, form->KeyHook->OnKey);
   platform.SetForeground(0x500);
 
   LayoutItem(*form, u"Bad Locale").Click();
@@ -271,7 +271,7 @@ TEST_F(Form1Test, AMenuChoiceGivesTheFocusBackToTheWindowInFrontWhenTheMenuOpene
   platform.AddWindow(kTray, u"KavoltWriterTray", u"Kavolt Writer",
                      testing::FakePlatform::kOwnProcess);
   Start();
-  testing::KeyDriver keys(platform, form->KeyHook->OnKey);
+  KeyDriver keys(platform, form->KeyHook->OnKey);
   platform.SetForeground(kTyped);
   keys.Type("k");
   platform.SetForeground(kClicked);  // the user clicks into another application

@@ -2,8 +2,8 @@
 // keystrokes are only counted. For measuring the engine, not for asserting on calls.
 #pragma once
 
-#include "engine/us_layout.h"
 #include "engine/virtual_keys.h"
+#include "simulation/us_layout.h"
 #include "tests/support/fake_platform.h"
 
 namespace kavolt::testing {

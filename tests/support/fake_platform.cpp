@@ -4,48 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/key_notation.h"
-#include "engine/us_layout.h"
 #include "engine/utf.h"
 #include "engine/virtual_keys.h"
+#include "simulation/key_notation.h"
+#include "simulation/typing_platform.h"
+#include "simulation/us_layout.h"
 
 namespace kavolt::testing {
-namespace {
-
-// The generic key that a left- or right-hand modifier also moves; 0 for none.
-std::uint16_t GenericOf(std::uint16_t key) {
-  switch (key) {
-    case vk::kLShift:
-    case vk::kRShift:
-      return vk::kShift;
-    case vk::kLControl:
-    case vk::kRControl:
-      return vk::kControl;
-    case vk::kLMenu:
-    case vk::kRMenu:
-      return vk::kMenu;
-    default:
-      return 0;
-  }
-}
-
-// Wildcard match of the kind FindFirstFileW does: "*" any run, "?" one character, letter case
-// ignored.
-bool Matches(std::u16string_view name, std::u16string_view pattern) {
-  auto fold = [](char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; };
-  if (pattern.empty()) return name.empty();
-  if (pattern[0] == u'*') {
-    for (std::size_t skip = 0; skip <= name.size(); ++skip) {
-      if (Matches(name.substr(skip), pattern.substr(1))) return true;
-    }
-    return false;
-  }
-  return !name.empty() && (pattern[0] == u'?' || fold(pattern[0]) == fold(name[0])) &&
-         Matches(name.substr(1), pattern.substr(1));
-}
-
-}  // namespace
-
 std::string Hex(std::uintptr_t value) {
   char text[32];
   std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
@@ -68,28 +33,6 @@ std::string Ascii(std::u16string_view text) {
 
 FakePlatform::FakePlatform() = default;
 
-void FakePlatform::PressKey(std::uint16_t key) {
-  for (std::uint16_t k : {key, GenericOf(key)}) {
-    if (k == 0) continue;
-    keys_[k] = static_cast<std::uint8_t>((keys_[k] ^ 0x01) | 0x80);
-  }
-}
-
-void FakePlatform::ReleaseKey(std::uint16_t key) {
-  keys_[key] &= 0x01;
-  if (std::uint16_t generic = GenericOf(key)) {
-    bool other_held = false;
-    for (std::uint16_t k = vk::kLShift; k <= vk::kRMenu; ++k) {
-      if (GenericOf(k) == generic && (keys_[k] & 0x80)) other_held = true;
-    }
-    if (!other_held) keys_[generic] &= 0x01;
-  }
-}
-
-void FakePlatform::SetToggled(std::uint16_t key, bool on) {
-  keys_[key] = static_cast<std::uint8_t>((keys_[key] & 0x80) | (on ? 1 : 0));
-}
-
 void FakePlatform::AddWindow(WindowHandle window, std::u16string class_name, std::u16string title,
                              std::uint32_t process) {
   windows_[window] = Window{std::move(class_name), std::move(title), process};
@@ -110,14 +53,12 @@ void FakePlatform::ClearRecords() {
 
 std::int16_t FakePlatform::GetKeyState(int virtual_key) {
   Record("GetKeyState(" + std::to_string(virtual_key) + ")");
-  const std::uint8_t state = keys_[static_cast<std::size_t>(virtual_key) & 0xFF];
-  // Held reads as 0xFF80 (negative), as Windows returns it; the toggle is the low bit.
-  return static_cast<std::int16_t>(((state & 0x80) ? 0xFF80 : 0) | (state & 0x01));
+  return KeyStateWord(virtual_key);
 }
 
 bool FakePlatform::GetKeyboardState(KeyboardState& state) {
   Record("GetKeyboardState()");
-  state = keys_;
+  state = KeyStates();
   return true;
 }
 
@@ -161,7 +102,7 @@ std::u16string FakePlatform::GetWindowTextW(WindowHandle window, int capacity) {
 
 std::int16_t FakePlatform::GetAsyncKeyState(int virtual_key) {
   Record("GetAsyncKeyState(" + std::to_string(virtual_key) + ")");
-  return (keys_[static_cast<std::size_t>(virtual_key) & 0xFF] & 0x80)
+  return (KeyStateByte(static_cast<std::uint16_t>(virtual_key & 0xFF)) & 0x80)
              ? static_cast<std::int16_t>(0x8000)
              : 0;
 }
@@ -421,14 +362,7 @@ std::vector<std::filesystem::path> FakePlatform::FindFiles(const std::filesystem
                                                            std::u16string_view pattern) {
   Record("FindFiles(" + folder.filename().string() + "," + Utf16ToUtf8(pattern) + ")");
   if (auto scripted = listings_.find(folder); scripted != listings_.end()) return scripted->second;
-  std::vector<std::filesystem::path> names;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    if (entry.is_directory()) continue;
-    const std::filesystem::path name = entry.path().filename();
-    if (Matches(name.u16string(), pattern)) names.push_back(name);
-  }
-  return names;
+  return MatchingFiles(folder, pattern);
 }
 
 bool FakePlatform::FileExists(const std::filesystem::path& path) {

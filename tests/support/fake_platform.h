@@ -13,22 +13,16 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "simulation/keyboard.h"
 
 namespace kavolt::testing {
 
-class FakePlatform : public Platform {
+class FakePlatform : public Platform, public SimulatedKeyboard {
  public:
   FakePlatform();
 
   // --- Scripting ---------------------------------------------------------------------------
-  // A key goes down: its held bit is set and its toggle bit flips, as Windows does. The
-  // left/right Shift, Ctrl and Alt keys move their generic key too.
-  void PressKey(std::uint16_t vk);
-  void ReleaseKey(std::uint16_t vk);
-  void SetToggled(std::uint16_t vk, bool on);
-  // The raw per-key byte: bit 7 held, bit 0 toggled.
-  void SetKeyStateByte(std::uint16_t vk, std::uint8_t value) { keys_[vk] = value; }
-  std::uint8_t KeyStateByte(std::uint16_t vk) const { return keys_[vk]; }
+  // Keys: PressKey, ReleaseKey, SetToggled, SetKeyStateByte (SimulatedKeyboard).
   // ToAscii reports the key as a dead key (returns -1).
   void SetDeadKey(std::uint16_t vk) { dead_keys_.insert(vk); }
 
@@ -186,7 +180,6 @@ class FakePlatform : public Platform {
   };
   void Record(std::string call) { calls_.push_back(std::move(call)); }
 
-  KeyboardState keys_{};
   std::set<std::uint16_t> dead_keys_;
   std::map<WindowHandle, Window> windows_;
   WindowHandle foreground_ = 0;

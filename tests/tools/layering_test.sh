@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The layers keep to what they may include: Windows headers only in the Windows-only folders, and
-# the portable libraries only the libraries below them (docs/architecture.md).
+# the portable libraries only the libraries below them, and nothing but tests, fuzzers and
+# benchmarks the tests' own code (docs/architecture.md).
 # usage: layering_test.sh TOP
 set -uo pipefail
 top=$1
@@ -18,6 +19,8 @@ declare -A MAY_INCLUDE=(
   [hooks]="hooks engine platform"
   [keymaps]="keymaps engine forms platform"
   [shell]="shell engine forms hooks keymaps platform"
+  [simulation]="simulation engine platform"
+  [tools]="tools simulation engine forms keymaps platform"
 )
 
 sources=$(git ls-files '*.cpp' '*.h' 2>/dev/null || find . -name '*.cpp' -o -name '*.h')

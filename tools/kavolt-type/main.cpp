@@ -16,13 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/key_notation.h"
-#include "engine/us_layout.h"
 #include "engine/utf.h"
 #include "keymaps/keymap_file.h"
 #include "keymaps/selection.h"
 #include "keymaps/xml_file.h"
-#include "tests/support/typing_rig.h"
+#include "simulation/key_notation.h"
+#include "simulation/typing_platform.h"
+#include "simulation/typing_rig.h"
+#include "simulation/us_layout.h"
 
 namespace kavolt {
 namespace {
@@ -136,20 +137,23 @@ class Typist {
       : options_(options),
         rig_(Utf16Argument(options.window_class, "--window-class"),
              Utf16Argument(options.window_title, "--window-title")) {
+    if (options_.trace) {
+      // The keystrokes are kept only to be printed.
+      rig_.platform.on_send_input = [this](const KeyboardInput& input) {
+        sent_.push_back(input);
+        rig_.editor.Apply(input);
+      };
+    }
     ChooseKeymap();
   }
 
   // Types one text into the editor as it stands.
   void Type(const std::string& text) {
     for (const KeyAction& action : ActionsFor(text, options_.keys)) {
-      const std::size_t sent_before = rig_.platform.sent().size();
+      sent_.clear();
       rig_.keys.Perform(action);
-      if (!options_.trace) continue;
-      const auto& sent = rig_.platform.sent();
-      std::cerr << FormatKey(action) << " -> "
-                << FormatKeystrokes(
-                       {sent.begin() + static_cast<std::ptrdiff_t>(sent_before), sent.end()})
-                << '\n';
+      if (options_.trace)
+        std::cerr << FormatKey(action) << " -> " << FormatKeystrokes(sent_) << '\n';
     }
   }
 
@@ -207,7 +211,8 @@ class Typist {
   }
 
   const Options& options_;
-  testing::TypingRig rig_;
+  TypingRigOn<TypingPlatform> rig_;
+  std::vector<KeyboardInput> sent_;
   KeymapCatalogue catalogue_;
   TMenuItem language_menu_, layout_menu_;
   NoClimate climate_;

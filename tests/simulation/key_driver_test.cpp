@@ -1,8 +1,9 @@
-#include "tests/support/key_driver.h"
+#include "simulation/key_driver.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/virtual_keys.h"
+#include "simulation/typing_platform.h"
 
 namespace kavolt::testing {
 namespace {
@@ -19,7 +20,7 @@ struct Event {
 
 class KeyDriverTest : public ::testing::Test {
  protected:
-  FakePlatform platform;
+  TypingPlatform platform;
   std::vector<Event> events;
   std::vector<std::int32_t> mouse;
   KeyDriver driver{platform,

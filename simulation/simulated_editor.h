@@ -15,7 +15,7 @@
 
 #include "platform/platform.h"
 
-namespace kavolt::testing {
+namespace kavolt {
 
 class SimulatedEditor {
  public:
@@ -71,4 +71,4 @@ class SimulatedEditor {
   std::size_t caret_ = 0;
 };
 
-}  // namespace kavolt::testing
+}  // namespace kavolt

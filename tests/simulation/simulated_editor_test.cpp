@@ -1,4 +1,4 @@
-#include "tests/support/simulated_editor.h"
+#include "simulation/simulated_editor.h"
 
 #include <gtest/gtest.h>
 

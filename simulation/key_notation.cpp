@@ -1,13 +1,13 @@
-#include "engine/key_notation.h"
+#include "simulation/key_notation.h"
 
 #include <array>
 #include <cstdio>
 #include <optional>
 
 #include "engine/unicode_keystrokes.h"
-#include "engine/us_layout.h"
 #include "engine/utf.h"
 #include "engine/virtual_keys.h"
+#include "simulation/us_layout.h"
 
 namespace kavolt {
 namespace {

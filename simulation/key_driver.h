@@ -6,16 +6,16 @@
 #include <string_view>
 
 #include "engine/hook_records.h"
-#include "engine/key_notation.h"
-#include "tests/support/fake_platform.h"
+#include "simulation/key_notation.h"
+#include "simulation/keyboard.h"
 
-namespace kavolt::testing {
+namespace kavolt {
 
 class KeyDriver {
  public:
-  KeyDriver(FakePlatform& platform, TKeyHookedEvent on_key, TMouseHookedEvent on_mouse = {});
+  KeyDriver(SimulatedKeyboard& keyboard, TKeyHookedEvent on_key, TMouseHookedEvent on_mouse = {});
 
-  // Parses the notation (see engine/key_notation.h) and performs every action in turn.
+  // Parses the notation (see simulation/key_notation.h) and performs every action in turn.
   void Type(std::string_view notation);
   void Perform(const KeyAction& action);
   void KeyDown(std::uint16_t vk) { Deliver(vk, true); }
@@ -29,11 +29,11 @@ class KeyDriver {
  private:
   void Deliver(std::uint16_t vk, bool down);
 
-  FakePlatform& platform_;
+  SimulatedKeyboard& keyboard_;
   TKeyHookedEvent on_key_;
   TMouseHookedEvent on_mouse_;
   std::int32_t repeat_counter_ = 0;
   TObject sender_;
 };
 
-}  // namespace kavolt::testing
+}  // namespace kavolt

@@ -1,4 +1,4 @@
-#include "engine/us_layout.h"
+#include "simulation/us_layout.h"
 
 #include <array>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "tests/support/simulated_editor.h"
+#include "simulation/simulated_editor.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include "engine/unicode_keystrokes.h"
 #include "engine/virtual_keys.h"
 
-namespace kavolt::testing {
+namespace kavolt {
 namespace {
 constexpr std::uint16_t kZeroWidthNonJoiner = 0x200C;
 }  // namespace
@@ -116,4 +116,4 @@ void SimulatedEditor::Apply(const KeyboardInput& input) {
   }
 }
 
-}  // namespace kavolt::testing
+}  // namespace kavolt

@@ -1,12 +1,13 @@
-#include "tests/support/key_driver.h"
+#include "simulation/key_driver.h"
 
-#include "engine/us_layout.h"
 #include "engine/virtual_keys.h"
+#include "simulation/us_layout.h"
 
-namespace kavolt::testing {
+namespace kavolt {
 
-KeyDriver::KeyDriver(FakePlatform& platform, TKeyHookedEvent on_key, TMouseHookedEvent on_mouse)
-    : platform_(platform), on_key_(std::move(on_key)), on_mouse_(std::move(on_mouse)) {}
+KeyDriver::KeyDriver(SimulatedKeyboard& keyboard, TKeyHookedEvent on_key,
+                     TMouseHookedEvent on_mouse)
+    : keyboard_(keyboard), on_key_(std::move(on_key)), on_mouse_(std::move(on_mouse)) {}
 
 void KeyDriver::Type(std::string_view notation) {
   for (const KeyAction& action : ParseKeys(notation))
@@ -26,9 +27,9 @@ void KeyDriver::Perform(const KeyAction& action) {
       break;
   }
   // A low-level hook sees the left-hand modifier keys, not the generic ones.
-  const bool shift = action.shift && !(platform_.KeyStateByte(vk::kShift) & 0x80);
-  const bool ctrl = action.ctrl && !(platform_.KeyStateByte(vk::kControl) & 0x80);
-  const bool alt = action.alt && !(platform_.KeyStateByte(vk::kMenu) & 0x80);
+  const bool shift = action.shift && !(keyboard_.KeyStateByte(vk::kShift) & 0x80);
+  const bool ctrl = action.ctrl && !(keyboard_.KeyStateByte(vk::kControl) & 0x80);
+  const bool alt = action.alt && !(keyboard_.KeyStateByte(vk::kMenu) & 0x80);
   if (ctrl) KeyDown(vk::kLControl);
   if (alt) KeyDown(vk::kLMenu);
   if (shift) KeyDown(vk::kLShift);
@@ -48,9 +49,9 @@ void KeyDriver::Mouse(std::int32_t message) {
 TKeyStates KeyDriver::StatesFor(std::uint16_t key, bool down) {
   TKeyStates states;
   states.KeyDown = down;
-  states.ShiftDown = platform_.KeyStateByte(vk::kShift) & 0x80;
-  states.AltDown = platform_.KeyStateByte(vk::kMenu) & 0x80;
-  states.CtrlDown = platform_.KeyStateByte(vk::kControl) & 0x80;
+  states.ShiftDown = keyboard_.KeyStateByte(vk::kShift) & 0x80;
+  states.AltDown = keyboard_.KeyStateByte(vk::kMenu) & 0x80;
+  states.CtrlDown = keyboard_.KeyStateByte(vk::kControl) & 0x80;
   states.KeyInfo.vkCode = key;
   states.KeyInfo.scanCode = UsScanCode(key);
   states.KeyInfo.flags = UsIsExtendedKey(key) ? 1u : 0u;
@@ -67,8 +68,8 @@ TKeyStates KeyDriver::StatesFor(std::uint16_t key, bool down) {
 TKeyNames KeyDriver::NamesFor(std::uint16_t key) {
   TKeyNames names;
   names.KeyChar = UsCharForKey(
-      key, platform_.KeyStateByte(vk::kShift) & 0x80, platform_.KeyStateByte(vk::kCapital) & 0x01,
-      platform_.KeyStateByte(vk::kControl) & 0x80, platform_.KeyStateByte(vk::kMenu) & 0x80);
+      key, keyboard_.KeyStateByte(vk::kShift) & 0x80, keyboard_.KeyStateByte(vk::kCapital) & 0x01,
+      keyboard_.KeyStateByte(vk::kControl) & 0x80, keyboard_.KeyStateByte(vk::kMenu) & 0x80);
   return names;
 }
 
@@ -78,10 +79,10 @@ void KeyDriver::Deliver(std::uint16_t key, bool down) {
   TKeyNames names = NamesFor(key);
   if (on_key_) on_key_(sender_, states, names);
   if (down) {
-    platform_.PressKey(key);
+    keyboard_.PressKey(key);
   } else {
-    platform_.ReleaseKey(key);
+    keyboard_.ReleaseKey(key);
   }
 }
 
-}  // namespace kavolt::testing
+}  // namespace kavolt

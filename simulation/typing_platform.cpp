@@ -1,0 +1,122 @@
+#include "simulation/typing_platform.h"
+
+#include "engine/utf.h"
+#include "engine/virtual_keys.h"
+#include "simulation/us_layout.h"
+
+namespace kavolt {
+
+bool WildcardMatches(std::u16string_view name, std::u16string_view pattern) {
+  auto fold = [](char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; };
+  if (pattern.empty()) return name.empty();
+  if (pattern[0] == u'*') {
+    for (std::size_t skip = 0; skip <= name.size(); ++skip) {
+      if (WildcardMatches(name.substr(skip), pattern.substr(1))) return true;
+    }
+    return false;
+  }
+  return !name.empty() && (pattern[0] == u'?' || fold(pattern[0]) == fold(name[0])) &&
+         WildcardMatches(name.substr(1), pattern.substr(1));
+}
+
+std::vector<std::filesystem::path> MatchingFiles(const std::filesystem::path& folder,
+                                                 std::u16string_view pattern) {
+  std::vector<std::filesystem::path> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (entry.is_directory()) continue;
+    const std::filesystem::path name = entry.path().filename();
+    if (WildcardMatches(name.u16string(), pattern)) names.push_back(name);
+  }
+  return names;
+}
+
+void TypingPlatform::AddWindow(WindowHandle window, std::u16string class_name,
+                               std::u16string title) {
+  window_ = window;
+  class_name_ = std::move(class_name);
+  title_ = std::move(title);
+}
+
+bool TypingPlatform::GetKeyboardState(KeyboardState& state) {
+  state = KeyStates();
+  return true;
+}
+
+unsigned TypingPlatform::MapVirtualKeyW(unsigned code, unsigned map_type) {
+  return map_type == 0 ? UsScanCode(static_cast<std::uint16_t>(code)) : 0;
+}
+
+int TypingPlatform::ToAscii(unsigned virtual_key, unsigned, const KeyboardState& state,
+                            std::array<char16_t, 2>& chars, unsigned) {
+  chars = {0, 0};
+  chars[0] =
+      UsCharForKey(static_cast<std::uint16_t>(virtual_key), state[vk::kShift] & 0x80,
+                   state[vk::kCapital] & 0x01, state[vk::kControl] & 0x80, state[vk::kMenu] & 0x80);
+  return chars[0] == 0 ? 0 : 1;
+}
+
+int TypingPlatform::ToAsciiEx(unsigned virtual_key, unsigned scan_code, const KeyboardState& state,
+                              std::array<char16_t, 3>& chars, unsigned flags,
+                              KeyboardLayoutHandle) {
+  std::array<char16_t, 2> two{};
+  const int count = ToAscii(virtual_key, scan_code, state, two, flags);
+  chars = {two[0], two[1], 0};
+  return count;
+}
+
+std::int16_t TypingPlatform::GetAsyncKeyState(int virtual_key) {
+  return (KeyStateByte(static_cast<std::uint16_t>(virtual_key & 0xFF)) & 0x80)
+             ? static_cast<std::int16_t>(0x8000)
+             : 0;
+}
+
+std::u16string TypingPlatform::GetClassNameW(WindowHandle window, int capacity) {
+  if (window != window_ || capacity <= 0) return {};
+  return class_name_.substr(0, static_cast<std::size_t>(capacity - 1));
+}
+
+std::u16string TypingPlatform::GetWindowTextW(WindowHandle window, int capacity) {
+  if (window != window_ || capacity <= 0) return {};
+  return title_.substr(0, static_cast<std::size_t>(capacity - 1));
+}
+
+bool TypingPlatform::SetForegroundWindow(WindowHandle window) {
+  foreground_ = window;
+  return true;
+}
+
+int TypingPlatform::MessageBoxW(WindowHandle, std::u16string_view text, std::u16string_view caption,
+                                unsigned) {
+  message_boxes.push_back(Utf16ToUtf8(caption) + ": " + Utf16ToUtf8(text));
+  return 1;  // IDOK
+}
+
+unsigned TypingPlatform::SendInput(const KeyboardInput& input) {
+  if (on_send_input) on_send_input(input);
+  return 1;
+}
+
+bool TypingPlatform::GetCursorPos(std::int32_t& x, std::int32_t& y) {
+  x = y = 0;
+  return true;
+}
+
+RegistryValue TypingPlatform::RegQueryValueExW(RegistryRoot, std::u16string_view,
+                                               std::u16string_view) {
+  RegistryValue missing;
+  missing.kind = RegistryValue::Kind::NoKey;
+  return missing;
+}
+
+std::vector<std::filesystem::path> TypingPlatform::FindFiles(const std::filesystem::path& folder,
+                                                             std::u16string_view pattern) {
+  return MatchingFiles(folder, pattern);
+}
+
+bool TypingPlatform::FileExists(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+}  // namespace kavolt

@@ -1,0 +1,84 @@
+// The whole engine path wired as the program wires it, over a platform with a simulated
+// keyboard, typing into a simulated editor: key notation in, editor text out. PlatformType is a
+// Platform and a SimulatedKeyboard with AddWindow, SetForeground and on_send_input: the lean
+// TypingPlatform for tools, the recording FakePlatform for tests.
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "engine/erase_retype.h"
+#include "engine/transliterator.h"
+#include "engine/unicode_keystrokes.h"
+#include "engine/virtual_keys.h"
+#include "simulation/key_driver.h"
+#include "simulation/simulated_editor.h"
+#include "simulation/typing_hosts.h"
+
+namespace kavolt {
+
+template <class PlatformType>
+class TypingRigOn {
+ public:
+  static constexpr WindowHandle kTarget = 0x100;
+
+  // Scroll Lock is on and the target window, of this class and title, has the focus; no
+  // keymap is active yet.
+  explicit TypingRigOn(std::u16string window_class = u"Edit", std::u16string title = u"")
+      : keys(
+            platform,
+            [this](TObject& sender, TKeyStates states, TKeyNames names) {
+              engine.OnKeyPressed(sender, states, names);
+              // What the hook does not withhold reaches the application.
+              if (states.KeyDown && !hook.disable) {
+                editor.ApplyTypedKey(static_cast<std::uint16_t>(states.KeyInfo.vkCode),
+                                     names.KeyChar, states.CtrlDown || states.AltDown);
+              }
+            },
+            [this](TObject& sender, TMouseStates states) { engine.OnMouseEvent(sender, states); }),
+        window_kind_(output.WindowKindOf(window_class)),
+        enps_(window_class == u"ThunderRT6FormDC" && title == u"ENPS") {
+    editor = SimulatedEditor(window_kind_, enps_);
+    platform.AddWindow(kTarget, std::move(window_class), std::move(title));
+    platform.SetForeground(kTarget);
+    platform.SetToggled(vk::kScroll, true);
+    platform.on_send_input = [this](const KeyboardInput& input) { editor.Apply(input); };
+  }
+  // The same, with the keymap made active.
+  explicit TypingRigOn(KeymapTable keymap, std::u16string window_class = u"Edit",
+                       std::u16string title = u"")
+      : TypingRigOn(std::move(window_class), std::move(title)) {
+    engine.MakeActive(std::move(keymap));
+  }
+  TypingRigOn(const TypingRigOn&) = delete;
+  TypingRigOn& operator=(const TypingRigOn&) = delete;
+
+  // A fresh, empty editor and an empty composition.
+  void ResetEditor() {
+    editor = SimulatedEditor(window_kind_, enps_);
+    engine.setallnull();
+  }
+
+  // Types notation into the editor; returns the editor's text.
+  std::u16string Type(std::string_view notation) {
+    keys.Type(notation);
+    return editor.text();
+  }
+
+  PlatformType platform;
+  SimulatedKeyBlocker hook;
+  SimulatedTray tray;
+  // The output reads the key handler's TargetWindow, so the handler is built first and handed
+  // the output it will call once both exist.
+  Transliterator engine{platform, hook, tray, output};
+  UnicodeKeystrokes keystrokes{platform, tray, engine.TargetWindow};
+  EraseAndRetype output{keystrokes};
+  SimulatedEditor editor;
+  KeyDriver keys;
+
+ private:
+  int window_kind_;
+  bool enps_;
+};
+
+}  // namespace kavolt
