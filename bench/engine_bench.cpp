@@ -44,8 +44,8 @@ void TypeStream(benchmark::State& state, KeymapTable keymap) {
     rig.Type(events);
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * events.size()));
-  state.counters["keystrokes_per_key"] = static_cast<double>(rig.platform.sent) /
-                                         static_cast<double>(state.iterations() * events.size());
+  state.counters["keystrokes_per_key"] =
+      static_cast<double>(rig.sent) / static_cast<double>(state.iterations() * events.size());
 }
 
 void BM_PerKey_ShippedHindi(benchmark::State& state) {
@@ -63,7 +63,7 @@ void BM_LoadLargestShippedKeymap(benchmark::State& state) {
 BENCHMARK(BM_LoadLargestShippedKeymap)->Unit(benchmark::kMillisecond);
 
 void BM_CatalogueScanAndDefaultLoad(benchmark::State& state) {
-  testing::FakePlatform platform;
+  TypingPlatform platform;
   for (auto _ : state) {
     KeymapCatalogue catalogue;
     TMenuItem languages;

@@ -10,8 +10,9 @@
 #include "engine/hook_records.h"
 #include "engine/transliterator.h"
 #include "engine/unicode_keystrokes.h"
-#include "tests/support/counting_platform.h"
-#include "tests/support/fake_hosts.h"
+#include "engine/virtual_keys.h"
+#include "simulation/typing_hosts.h"
+#include "simulation/typing_platform.h"
 
 namespace kavolt::bench {
 
@@ -26,18 +27,28 @@ std::vector<KeyEvent> EventsFor(const std::string& text);
 // The ITRANS of the first count words of a word list, separated by spaces.
 std::string WordListText(const std::filesystem::path& list, int count);
 
+// The engine over the same lean platform kavolt-type types through, an edit control in front
+// and Scroll Lock on; injected keystrokes are only counted.
 struct EngineUnderTest {
-  testing::CountingPlatform platform;
-  testing::FakeKeyBlocker hook;
-  testing::FakeTray tray;
+  EngineUnderTest() {
+    platform.AddWindow(0x100, u"Edit", u"");
+    platform.SetForeground(0x100);
+    platform.SetToggled(vk::kScroll, true);
+    platform.on_send_input = [this](const KeyboardInput&) { ++sent; };
+  }
+
+  TypingPlatform platform;
+  SimulatedKeyBlocker hook;
+  SimulatedTray tray;
   Transliterator engine{platform, hook, tray, output};
   UnicodeKeystrokes keystrokes{platform, tray, engine.TargetWindow};
   EraseAndRetype output{keystrokes};
+  std::size_t sent = 0;
 
   void Type(const std::vector<KeyEvent>& events) {
     TObject sender;
     for (const KeyEvent& event : events) {
-      platform.shift = event.shift;
+      platform.SetKeyStateByte(vk::kShift, event.shift ? 0x80 : 0);
       engine.OnKeyPressed(sender, event.states, event.names);
     }
   }

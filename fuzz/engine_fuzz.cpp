@@ -87,6 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   TypingRig rig(KeymapTable(entries, u"0439"), window.class_name, window.title);
+  rig.editor.record_erasures = true;  // before the text, whose origins it then keeps
   rig.editor.SetText(u"xy");
   int composition = 0;  // counts the breaks: the origin of what the engine types now
   std::vector<KeyAction> typed;

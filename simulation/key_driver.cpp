@@ -5,8 +5,7 @@
 
 namespace kavolt {
 
-KeyDriver::KeyDriver(SimulatedKeyboard& keyboard, TKeyHookedEvent on_key,
-                     TMouseHookedEvent on_mouse)
+KeyDriver::KeyDriver(SimulatedKeyboard& keyboard, KeyHandler on_key, TMouseHookedEvent on_mouse)
     : keyboard_(keyboard), on_key_(std::move(on_key)), on_mouse_(std::move(on_mouse)) {}
 
 void KeyDriver::Type(std::string_view notation) {
@@ -65,19 +64,17 @@ TKeyStates KeyDriver::StatesFor(std::uint16_t key, bool down) {
   return states;
 }
 
-TKeyNames KeyDriver::NamesFor(std::uint16_t key) {
-  TKeyNames names;
-  names.KeyChar = UsCharForKey(
+const TKeyNames& KeyDriver::NamesFor(std::uint16_t key) {
+  names_.KeyChar = UsCharForKey(
       key, keyboard_.KeyStateByte(vk::kShift) & 0x80, keyboard_.KeyStateByte(vk::kCapital) & 0x01,
       keyboard_.KeyStateByte(vk::kControl) & 0x80, keyboard_.KeyStateByte(vk::kMenu) & 0x80);
-  return names;
+  return names_;
 }
 
 void KeyDriver::Deliver(std::uint16_t key, bool down) {
   // The hook sees the event before the system applies it to the key state.
-  TKeyStates states = StatesFor(key, down);
-  TKeyNames names = NamesFor(key);
-  if (on_key_) on_key_(sender_, states, names);
+  const TKeyStates states = StatesFor(key, down);
+  if (on_key_) on_key_(sender_, states, NamesFor(key));
   if (down) {
     keyboard_.PressKey(key);
   } else {

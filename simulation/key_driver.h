@@ -13,7 +13,11 @@ namespace kavolt {
 
 class KeyDriver {
  public:
-  KeyDriver(SimulatedKeyboard& keyboard, TKeyHookedEvent on_key, TMouseHookedEvent on_mouse = {});
+  // What receives each key event; the hook components' handlers (TKeyHookedEvent) fit too. The
+  // event is lent, not copied: the driver types every key of a text through it.
+  using KeyHandler = std::function<void(TObject&, const TKeyStates&, const TKeyNames&)>;
+
+  KeyDriver(SimulatedKeyboard& keyboard, KeyHandler on_key, TMouseHookedEvent on_mouse = {});
 
   // Parses the notation (see simulation/key_notation.h) and performs every action in turn.
   void Type(std::string_view notation);
@@ -24,13 +28,14 @@ class KeyDriver {
 
   // The event the hook would build for the key now, before the system applies it.
   TKeyStates StatesFor(std::uint16_t vk, bool down);
-  TKeyNames NamesFor(std::uint16_t vk);
+  const TKeyNames& NamesFor(std::uint16_t vk);
 
  private:
   void Deliver(std::uint16_t vk, bool down);
 
   SimulatedKeyboard& keyboard_;
-  TKeyHookedEvent on_key_;
+  KeyHandler on_key_;
+  TKeyNames names_;  // only KeyChar changes from key to key
   TMouseHookedEvent on_mouse_;
   std::int32_t repeat_counter_ = 0;
   TObject sender_;

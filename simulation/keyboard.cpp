@@ -46,9 +46,4 @@ void SimulatedKeyboard::SetToggled(std::uint16_t key, bool on) {
   keys_[key] = static_cast<std::uint8_t>((keys_[key] & 0x80) | (on ? 1 : 0));
 }
 
-std::int16_t SimulatedKeyboard::KeyStateWord(int key) const {
-  const std::uint8_t state = keys_[static_cast<std::size_t>(key) & 0xFF];
-  return static_cast<std::int16_t>(((state & 0x80) ? 0xFF80 : 0) | (state & 0x01));
-}
-
 }  // namespace kavolt

@@ -19,7 +19,10 @@ class SimulatedKeyboard {
   std::uint8_t KeyStateByte(std::uint16_t vk) const { return keys_[vk]; }
   const KeyboardState& KeyStates() const { return keys_; }
   // GetKeyState's answer: held reads as 0xFF80 (negative), the toggle is the low bit.
-  std::int16_t KeyStateWord(int vk) const;
+  std::int16_t KeyStateWord(int vk) const {
+    const std::uint8_t state = keys_[static_cast<std::size_t>(vk) & 0xFF];
+    return static_cast<std::int16_t>(((state & 0x80) ? 0xFF80 : 0) | (state & 0x01));
+  }
 
  private:
   KeyboardState keys_{};

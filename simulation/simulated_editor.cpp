@@ -14,25 +14,32 @@ constexpr std::uint16_t kZeroWidthNonJoiner = 0x200C;
 
 void SimulatedEditor::SetText(std::u16string text) {
   text_ = std::move(text);
-  origins_.assign(text_.size(), kTypedByUser);
+  origins_.assign(record_erasures ? text_.size() : 0, kTypedByUser);
   caret_ = text_.size();
 }
 
 void SimulatedEditor::Insert(char16_t c, int origin) {
-  text_.insert(caret_, 1, c);
-  origins_.insert(origins_.begin() + static_cast<std::ptrdiff_t>(caret_), origin);
+  if (record_erasures)
+    origins_.insert(origins_.begin() + static_cast<std::ptrdiff_t>(caret_), origin);
+  if (caret_ == text_.size()) {  // the common case: typing at the end
+    text_.push_back(c);
+  } else {
+    text_.insert(caret_, 1, c);
+  }
   ++caret_;
 }
 
 void SimulatedEditor::Erase(std::size_t at, std::size_t count, bool by_engine) {
   if (at >= text_.size()) return;
   count = std::min(count, text_.size() - at);
-  for (std::size_t i = at; i < at + count && by_engine; ++i) {
-    engine_erasures.push_back({text_[i], origins_[i], origins_[at]});
+  if (record_erasures) {
+    for (std::size_t i = at; i < at + count && by_engine; ++i) {
+      engine_erasures.push_back({text_[i], origins_[i], origins_[at]});
+    }
+    const auto first = origins_.begin() + static_cast<std::ptrdiff_t>(at);
+    origins_.erase(first, first + static_cast<std::ptrdiff_t>(count));
   }
   text_.erase(at, count);
-  const auto first = origins_.begin() + static_cast<std::ptrdiff_t>(at);
-  origins_.erase(first, first + static_cast<std::ptrdiff_t>(count));
 }
 
 bool SimulatedEditor::IsClusterSign(char16_t c) const {

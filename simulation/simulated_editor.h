@@ -50,7 +50,10 @@ class SimulatedEditor {
 
   // The origin the engine's characters get from now on.
   int output_origin = 0;
-  // Every character the engine's keystrokes erased, oldest first; the tester clears it.
+  // While it is on, the editor keeps who typed each character (origins()) and every character
+  // the engine's keystrokes erased, oldest first (engine_erasures, which the tester clears).
+  // Off, it keeps only the text: typing costs less. Set it before the first text.
+  bool record_erasures = false;
   std::vector<Erasure> engine_erasures;
 
   // A combining sign that the window kind's Left and Delete keep with the letter before it.

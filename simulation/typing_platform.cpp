@@ -73,11 +73,13 @@ std::int16_t TypingPlatform::GetAsyncKeyState(int virtual_key) {
 
 std::u16string TypingPlatform::GetClassNameW(WindowHandle window, int capacity) {
   if (window != window_ || capacity <= 0) return {};
+  if (class_name_.size() < static_cast<std::size_t>(capacity)) return class_name_;
   return class_name_.substr(0, static_cast<std::size_t>(capacity - 1));
 }
 
 std::u16string TypingPlatform::GetWindowTextW(WindowHandle window, int capacity) {
   if (window != window_ || capacity <= 0) return {};
+  if (title_.size() < static_cast<std::size_t>(capacity)) return title_;
   return title_.substr(0, static_cast<std::size_t>(capacity - 1));
 }
 

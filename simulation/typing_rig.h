@@ -27,7 +27,7 @@ class TypingRigOn {
   explicit TypingRigOn(std::u16string window_class = u"Edit", std::u16string title = u"")
       : keys(
             platform,
-            [this](TObject& sender, TKeyStates states, TKeyNames names) {
+            [this](TObject& sender, const TKeyStates& states, const TKeyNames& names) {
               engine.OnKeyPressed(sender, states, names);
               // What the hook does not withhold reaches the application.
               if (states.KeyDown && !hook.disable) {

@@ -69,6 +69,52 @@ constexpr auto kScanCodes = std::to_array<ScanCode>({
     {vk::kSnapshot, 0x37},
 });
 
+// Every virtual key's scan code, looked up at each simulated key event.
+constexpr std::array<std::uint16_t, 256> kScanCodeOf = [] {
+  std::array<std::uint16_t, 256> table{};
+  for (const ScanCode& entry : kScanCodes)
+    table[entry.vk] = entry.scan;
+  for (int f = 0; f < 10; ++f)
+    table[vk::kF1 + f] = static_cast<std::uint16_t>(0x3B + f);
+  table[vk::kF1 + 10] = 0x57;
+  table[vk::kF12] = 0x58;
+  table[vk::kLShift] = 0x2A;
+  table[vk::kRShift] = 0x36;
+  table[vk::kLControl] = table[vk::kRControl] = 0x1D;
+  table[vk::kLMenu] = table[vk::kRMenu] = 0x38;
+  return table;
+}();
+
+constexpr char16_t CharForKey(std::uint16_t vk, bool shift, bool caps_lock, bool ctrl, bool alt) {
+  for (const ControlKey& key : kControlKeys) {
+    if (key.vk == vk) return key.ch;
+  }
+  // Ctrl with Alt is AltGr, which types nothing on a US keyboard.
+  if (ctrl && alt) return 0;
+  if (vk >= 'A' && vk <= 'Z') {
+    if (ctrl) return static_cast<char16_t>(vk - 'A' + 1);
+    return static_cast<char16_t>(shift != caps_lock ? vk : vk - 'A' + 'a');
+  }
+  if (vk == vk::kSpace) return u' ';
+  if (ctrl) return 0;
+  if (vk >= '0' && vk <= '9') return shift ? kShiftedDigits[vk - '0'] : static_cast<char16_t>(vk);
+  for (const PunctuationKey& key : kPunctuationKeys) {
+    if (key.vk == vk) return shift ? key.shifted : key.plain;
+  }
+  return 0;
+}
+
+// What each key types without Ctrl and Alt, by Shift and Caps Lock (index shift * 2 + caps),
+// looked up at each simulated key event.
+constexpr auto kPlainCharOf = [] {
+  std::array<std::array<char16_t, 4>, 256> table{};
+  for (std::uint16_t vk = 0; vk < 256; ++vk) {
+    for (int modifiers = 0; modifiers < 4; ++modifiers)
+      table[vk][modifiers] = CharForKey(vk, modifiers & 2, modifiers & 1, false, false);
+  }
+  return table;
+}();
+
 }  // namespace
 
 std::optional<UsKey> UsKeyForChar(char16_t c) {
@@ -90,41 +136,10 @@ std::optional<UsKey> UsKeyForChar(char16_t c) {
 }
 
 char16_t UsCharForKey(std::uint16_t vk, bool shift, bool caps_lock, bool ctrl, bool alt) {
-  for (const ControlKey& key : kControlKeys) {
-    if (key.vk == vk) return key.ch;
-  }
-  // Ctrl with Alt is AltGr, which types nothing on a US keyboard.
-  if (ctrl && alt) return 0;
-  if (vk >= 'A' && vk <= 'Z') {
-    if (ctrl) return static_cast<char16_t>(vk - 'A' + 1);
-    return static_cast<char16_t>(shift != caps_lock ? vk : vk - 'A' + 'a');
-  }
-  if (vk == vk::kSpace) return u' ';
-  if (ctrl) return 0;
-  if (vk >= '0' && vk <= '9') return shift ? kShiftedDigits[vk - '0'] : static_cast<char16_t>(vk);
-  for (const PunctuationKey& key : kPunctuationKeys) {
-    if (key.vk == vk) return shift ? key.shifted : key.plain;
-  }
-  return 0;
+  if (ctrl || alt || vk >= kPlainCharOf.size()) return CharForKey(vk, shift, caps_lock, ctrl, alt);
+  return kPlainCharOf[vk][(shift ? 2 : 0) + (caps_lock ? 1 : 0)];
 }
 
-std::uint16_t UsScanCode(std::uint16_t vk) {
-  if (vk >= vk::kF1 && vk <= vk::kF1 + 9) return static_cast<std::uint16_t>(0x3B + vk - vk::kF1);
-  if (vk == vk::kF1 + 10) return 0x57;
-  if (vk == vk::kF12) return 0x58;
-  if (vk == vk::kLShift) return 0x2A;
-  if (vk == vk::kRShift) return 0x36;
-  if (vk == vk::kLControl || vk == vk::kRControl) return 0x1D;
-  if (vk == vk::kLMenu || vk == vk::kRMenu) return 0x38;
-  for (const ScanCode& entry : kScanCodes) {
-    if (entry.vk == vk) return entry.scan;
-  }
-  return 0;
-}
-
-bool UsIsExtendedKey(std::uint16_t vk) {
-  return (vk >= vk::kPrior && vk <= vk::kDown) || vk == vk::kInsert || vk == vk::kDelete ||
-         vk == vk::kRControl || vk == vk::kRMenu;
-}
+std::uint16_t UsScanCode(std::uint16_t vk) { return vk < kScanCodeOf.size() ? kScanCodeOf[vk] : 0; }
 
 }  // namespace kavolt

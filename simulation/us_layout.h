@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/virtual_keys.h"
+
 namespace kavolt {
 
 struct UsKey {
@@ -23,6 +25,9 @@ std::uint16_t UsScanCode(std::uint16_t vk);
 
 // True for keys whose low-level events carry the extended-key flag (cursor block, right Ctrl
 // and Alt, Insert and Delete).
-bool UsIsExtendedKey(std::uint16_t vk);
+inline bool UsIsExtendedKey(std::uint16_t vk) {
+  return (vk >= vk::kPrior && vk <= vk::kDown) || vk == vk::kInsert || vk == vk::kDelete ||
+         vk == vk::kRControl || vk == vk::kRMenu;
+}
 
 }  // namespace kavolt

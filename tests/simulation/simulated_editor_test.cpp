@@ -63,6 +63,7 @@ TEST(SimulatedEditor, EnpsBackspaceTakesBackTheJoinerThatOpenedTheRun) {
 
 TEST(SimulatedEditor, KnowsWhoTypedEachCharacterAndWhatTheEngineErased) {
   SimulatedEditor editor(0);  // a browser: Delete takes a letter with its signs
+  editor.record_erasures = true;
   editor.SetText(u"a");
   editor.output_origin = 1;
   editor.Apply(Char(u'\u0915'));

@@ -112,6 +112,17 @@ std::u16string Utf16Argument(const std::string& text, const char* what) {
 std::vector<KeyAction> ActionsFor(const std::string& text, bool notation) {
   try {
     if (notation) return ParseKeys(text);
+    // Printable ASCII, the common case, goes key by key; anything else through the notation,
+    // which says what no key types.
+    std::vector<KeyAction> actions;
+    actions.reserve(text.size());
+    for (char c : text) {
+      if (c < ' ' || c > '~' || c == '{') break;
+      const std::optional<UsKey> key = UsKeyForChar(static_cast<char16_t>(c));
+      if (!key) break;
+      actions.push_back({KeyAction::Kind::Key, key->vk, key->shift, false, false});
+    }
+    if (actions.size() == text.size()) return actions;
     std::string escaped;
     for (char c : text) {
       escaped += c;
@@ -243,6 +254,9 @@ int Run(int argc, char** argv) {
 }  // namespace kavolt
 
 int main(int argc, char** argv) {
+  // Batch mode reads and writes a line at a time: C stdio's character-at-a-time locking is not
+  // needed, and std::endl still flushes each line for pipes.
+  std::ios::sync_with_stdio(false);
   try {
     return kavolt::Run(argc, argv);
   } catch (const kavolt::Exit& exit) {
