@@ -45,17 +45,23 @@ void KeyDriver::Mouse(std::int32_t message) {
   if (on_mouse_) on_mouse_(sender_, states);
 }
 
+TKbDllHookStruct KeyDriver::RecordFor(std::uint16_t key, bool down) const {
+  TKbDllHookStruct record;
+  record.vkCode = key;
+  record.scanCode = UsScanCode(key);
+  record.flags = UsIsExtendedKey(key) ? 1u : 0u;
+  if (keyboard_.KeyStateByte(vk::kMenu) & 0x80) record.flags |= 0x20;  // LLKHF_ALTDOWN
+  if (!down) record.flags |= 0x80;                                     // LLKHF_UP
+  return record;
+}
+
 TKeyStates KeyDriver::StatesFor(std::uint16_t key, bool down) {
   TKeyStates states;
   states.KeyDown = down;
   states.ShiftDown = keyboard_.KeyStateByte(vk::kShift) & 0x80;
   states.AltDown = keyboard_.KeyStateByte(vk::kMenu) & 0x80;
   states.CtrlDown = keyboard_.KeyStateByte(vk::kControl) & 0x80;
-  states.KeyInfo.vkCode = key;
-  states.KeyInfo.scanCode = UsScanCode(key);
-  states.KeyInfo.flags = UsIsExtendedKey(key) ? 1u : 0u;
-  if (states.AltDown) states.KeyInfo.flags |= 0x20;  // LLKHF_ALTDOWN
-  if (!down) states.KeyInfo.flags |= 0x80;           // LLKHF_UP
+  states.KeyInfo = RecordFor(key, down);
   states.ExtendedKey = states.KeyInfo.flags & 1u;
   // In the low-level mode every press counts as a repeat; any release resets the counter.
   states.KeyRepeated = down;
@@ -73,8 +79,11 @@ const TKeyNames& KeyDriver::NamesFor(std::uint16_t key) {
 
 void KeyDriver::Deliver(std::uint16_t key, bool down) {
   // The hook sees the event before the system applies it to the key state.
-  const TKeyStates states = StatesFor(key, down);
-  if (on_key_) on_key_(sender_, states, NamesFor(key));
+  if (on_raw_key) {
+    on_raw_key(down, RecordFor(key, down));
+  } else if (on_key_) {
+    on_key_(sender_, StatesFor(key, down), NamesFor(key));
+  }
   if (down) {
     keyboard_.PressKey(key);
   } else {

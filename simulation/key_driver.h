@@ -19,6 +19,11 @@ class KeyDriver {
 
   KeyDriver(SimulatedKeyboard& keyboard, KeyHandler on_key, TMouseHookedEvent on_mouse = {});
 
+  // When set, each key event goes out as the raw record a low-level keyboard hook receives
+  // (whether it goes down, and the record), for the real hook component to decode, in place of
+  // the decoded event for on_key.
+  std::function<void(bool down, const TKbDllHookStruct& record)> on_raw_key;
+
   // Parses the notation (see simulation/key_notation.h) and performs every action in turn.
   void Type(std::string_view notation);
   void Perform(const KeyAction& action);
@@ -26,7 +31,9 @@ class KeyDriver {
   void KeyUp(std::uint16_t vk) { Deliver(vk, false); }
   void Mouse(std::int32_t message);
 
-  // The event the hook would build for the key now, before the system applies it.
+  // The record a low-level hook receives for the key now, and the event the hook component
+  // would build from it, before the system applies the key to the key state.
+  TKbDllHookStruct RecordFor(std::uint16_t vk, bool down) const;
   TKeyStates StatesFor(std::uint16_t vk, bool down);
   const TKeyNames& NamesFor(std::uint16_t vk);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/virtual_keys.h"
+#include "tests/support/hooked_typing_rig.h"
 #include "tests/support/typing_rig.h"
 
 namespace kavolt {
@@ -94,6 +95,19 @@ TEST(Typing, KnownLimitABrowserTakesTheCombiningSignAfterTheCaretWithTheLetter) 
     rig.editor.SetText(u"\u093F");  // text after the caret that begins with a vowel sign
     const bool browser = std::u16string_view(window.window_class).find(u"Chrome") == 0;
     EXPECT_EQ(Ascii(rig.Type("{Home}kh")), Ascii(browser ? u"\u0916" : u"\u0916\u093F"));
+  }
+}
+
+// The same words from the raw records of a low-level hook, through the real keyboard hook
+// component and the fake Bus.dll, whose withholding the engine decides.
+TEST(Typing, WordsComeOutRightThroughTheRealHookComponent) {
+  for (const Window& window : kWindows) {
+    for (const WordCase& word : kWords) {
+      SCOPED_TRACE(std::string(word.keys) + " in " + window.name);
+      testing::HookedTypingRig rig(SignKeymap(), window.window_class, window.title);
+      EXPECT_EQ(Ascii(rig.Type(word.keys)), Ascii(word.text));
+      EXPECT_TRUE(rig.errors.errors.empty());
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/hex.h"
 #include "engine/utf.h"
 #include "keymaps/keymap_file.h"
+#include "tests/support/hooked_typing_rig.h"
 #include "tests/support/test_files.h"
 #include "tests/support/typing_rig.h"
 
@@ -40,7 +41,8 @@ TEST(ShippedKeymaps, TypeTheTextOfEachCase) {
     std::getline(fields, typed, '\t');
     std::getline(fields, expected, '\t');
     SCOPED_TRACE(language + ": " + typed);
-    testing::TypingRig rig(LoadKeymapFile(TestData("shipped") / (language + ".xml")).table);
+    // From the raw records of a low-level hook, through the real keyboard hook component.
+    testing::HookedTypingRig rig(LoadKeymapFile(TestData("shipped") / (language + ".xml")).table);
     EXPECT_EQ(Utf16ToUtf8(rig.Type(typed)), expected);
     ++checked;
   }
@@ -58,6 +60,31 @@ std::u16string TextOf(std::string_view groups) {
 
 // The key notation of one typed character.
 std::string KeyFor(char c) { return c == '{' ? "{{" : std::string(1, c); }
+
+// Sentences as users type them, with punctuation, quotes, brackets, digits and full stops, from
+// the raw records of a low-level hook through the real keyboard hook component.
+TEST(ShippedKeymaps, SentencesTypeRightThroughTheRealHookComponent) {
+  int checked = 0;
+  for (const auto& file : std::filesystem::directory_iterator(TestData("sentences"))) {
+    const std::string language = file.path().stem().string();
+    testing::HookedTypingRig rig(LoadKeymapFile(TestData("shipped") / (language + ".xml")).table);
+    std::ifstream sentences(file.path());
+    std::string line;
+    while (std::getline(sentences, line)) {
+      const std::string typed = line.substr(0, line.find('\t'));
+      const std::string expected = line.substr(line.find('\t') + 1);
+      std::string keys;
+      for (char c : typed)
+        keys += KeyFor(c);
+      SCOPED_TRACE(language + ": " + typed);
+      rig.editor = SimulatedEditor(rig.output.WindowKindOf(u"Edit"));
+      rig.engine.setallnull();
+      EXPECT_EQ(Utf16ToUtf8(rig.Type(keys)), expected);
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 50);
+}
 
 // No typed character vanishes: each printable one, typed with the keymap on, types its entry
 // alone, and changes what the editor shows after a consonant, after a vowel sign and before a

@@ -35,6 +35,7 @@ HookBool KAVOLT_STDCALL BusStartLL(std::uintptr_t window, std::uint32_t message,
                                    HookBool injected) {
   Bus().calls.push_back("StartLL(" + Hex(window) + "," + std::to_string(message) + "," +
                         std::to_string(disable) + "," + std::to_string(injected) + ")");
+  Bus().withholding = disable != 0;
   return Bus().start_result;
 }
 HookBool KAVOLT_STDCALL BusStopLL() {
@@ -44,6 +45,7 @@ HookBool KAVOLT_STDCALL BusStopLL() {
 HookBool KAVOLT_STDCALL BusUpdateHookLL(HookBool disable, HookBool injected) {
   Bus().calls.push_back("UpdateHookLL(" + std::to_string(disable) + "," + std::to_string(injected) +
                         ")");
+  Bus().withholding = disable != 0;
   return Bus().update_result;
 }
 const TKbDllHookStruct* KAVOLT_STDCALL BusGetDataLL() {

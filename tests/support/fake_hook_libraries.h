@@ -23,7 +23,10 @@ struct FakeBus {
   bool start_result = true;
   bool stop_result = true;
   bool update_result = true;
-  TKbDllHookStruct record;            // what GetDataLL points to
+  TKbDllHookStruct record;  // what GetDataLL points to
+  // Whether the hook withholds the key it is handling, as the program last told it (StartLL,
+  // UpdateHookLL): the library decides once the hook message has been answered.
+  bool withholding = false;
   std::uint32_t last_event_time = 0;  // what LastEventTime answers (not recorded as a call)
   std::set<std::string> missing;
 

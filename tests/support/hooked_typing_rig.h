@@ -1,0 +1,50 @@
+// The engine path from the raw record a low-level keyboard hook receives: the key driver's
+// records go through the fake Bus.dll to the real keyboard hook component, which decodes them
+// for the engine; whether the library withholds each key is what the engine last told it.
+// Text out of a simulated editor, as with the typing rig.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/erase_retype.h"
+#include "engine/transliterator.h"
+#include "engine/unicode_keystrokes.h"
+#include "hooks/cp_key_hook.h"
+#include "simulation/key_driver.h"
+#include "simulation/simulated_editor.h"
+#include "simulation/typing_hosts.h"
+#include "tests/support/fake_hook_libraries.h"
+#include "tests/support/fake_hosts.h"
+#include "tests/support/fake_platform.h"
+
+namespace kavolt::testing {
+
+class HookedTypingRig {
+ public:
+  static constexpr WindowHandle kTarget = 0x100;
+
+  explicit HookedTypingRig(KeymapTable keymap, std::u16string window_class = u"Edit",
+                           std::u16string title = u"");
+  HookedTypingRig(const HookedTypingRig&) = delete;
+  HookedTypingRig& operator=(const HookedTypingRig&) = delete;
+
+  std::u16string Type(std::string_view notation) {
+    keys.Type(notation);
+    return editor.text();
+  }
+
+  FakePlatform platform;
+  FakeBus bus;
+  FakeErrorReporter errors;
+  SimulatedTray tray;
+  TCPKeyHook key_hook{platform, errors, "/program/Bus.dll"};
+  // The hook component is the engine's blocking switch, as in the program.
+  Transliterator engine{platform, key_hook, tray, output};
+  UnicodeKeystrokes keystrokes{platform, tray, engine.TargetWindow};
+  EraseAndRetype output{keystrokes};
+  SimulatedEditor editor;
+  KeyDriver keys;
+};
+
+}  // namespace kavolt::testing
