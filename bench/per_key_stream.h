@@ -6,11 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/erase_retype.h"
 #include "engine/hook_records.h"
-#include "engine/transliterator.h"
-#include "engine/unicode_keystrokes.h"
 #include "engine/virtual_keys.h"
+#include "simulation/engine_path.h"
 #include "simulation/typing_hosts.h"
 #include "simulation/typing_platform.h"
 
@@ -40,9 +38,8 @@ struct EngineUnderTest {
   TypingPlatform platform;
   SimulatedKeyBlocker hook;
   SimulatedTray tray;
-  Transliterator engine{platform, hook, tray, output};
-  UnicodeKeystrokes keystrokes{platform, tray, engine.TargetWindow};
-  EraseAndRetype output{keystrokes};
+  EnginePath path{platform, hook, tray};
+  Transliterator& engine = path.engine;
   std::size_t sent = 0;
 
   void Type(const std::vector<KeyEvent>& events) {

@@ -7,10 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/erase_retype.h"
-#include "engine/transliterator.h"
-#include "engine/unicode_keystrokes.h"
 #include "engine/virtual_keys.h"
+#include "simulation/engine_path.h"
 #include "simulation/key_driver.h"
 #include "simulation/simulated_editor.h"
 #include "simulation/typing_hosts.h"
@@ -68,11 +66,10 @@ class TypingRigOn {
   PlatformType platform;
   SimulatedKeyBlocker hook;
   SimulatedTray tray;
-  // The output reads the key handler's TargetWindow, so the handler is built first and handed
-  // the output it will call once both exist.
-  Transliterator engine{platform, hook, tray, output};
-  UnicodeKeystrokes keystrokes{platform, tray, engine.TargetWindow};
-  EraseAndRetype output{keystrokes};
+  EnginePath path{platform, hook, tray};
+  Transliterator& engine = path.engine;
+  UnicodeKeystrokes& keystrokes = path.keystrokes;
+  EraseAndRetype& output = path.output;
   SimulatedEditor editor;
   KeyDriver keys;
 

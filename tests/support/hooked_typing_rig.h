@@ -7,10 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/erase_retype.h"
-#include "engine/transliterator.h"
-#include "engine/unicode_keystrokes.h"
 #include "hooks/cp_key_hook.h"
+#include "simulation/engine_path.h"
 #include "simulation/key_driver.h"
 #include "simulation/simulated_editor.h"
 #include "simulation/typing_hosts.h"
@@ -40,9 +38,9 @@ class HookedTypingRig {
   SimulatedTray tray;
   TCPKeyHook key_hook{platform, errors, "/program/Bus.dll"};
   // The hook component is the engine's blocking switch, as in the program.
-  Transliterator engine{platform, key_hook, tray, output};
-  UnicodeKeystrokes keystrokes{platform, tray, engine.TargetWindow};
-  EraseAndRetype output{keystrokes};
+  EnginePath path{platform, key_hook, tray};
+  Transliterator& engine = path.engine;
+  EraseAndRetype& output = path.output;
   SimulatedEditor editor;
   KeyDriver keys;
 };
