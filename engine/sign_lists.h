@@ -8,7 +8,8 @@
 
 namespace kavolt {
 
-// The list for window kinds 0, 2 and 3: 140 code points.
+// The list for window kinds 0, 2 and 3: 203 code points, every sign Unicode joins to the letter
+// before it in the scripts from Devanagari to Malayalam.
 std::span<const std::string_view> VowelSigns();
 // The list for window kind 1: 76 code points, all of them also in the first list.
 std::span<const std::string_view> VowelSigns1();

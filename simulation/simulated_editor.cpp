@@ -6,6 +6,7 @@
 #include "engine/sign_lists.h"
 #include "engine/unicode_keystrokes.h"
 #include "engine/virtual_keys.h"
+#include "simulation/grapheme.h"
 
 namespace kavolt {
 namespace {
@@ -43,10 +44,21 @@ void SimulatedEditor::Erase(std::size_t at, std::size_t count, bool by_engine) {
 }
 
 bool SimulatedEditor::IsClusterSign(char16_t c) const {
-  if (window_kind_ < 0 || window_kind_ > 3) return false;
-  char group[5];
-  std::snprintf(group, sizeof group, "%04X", static_cast<unsigned>(c));
-  return window_kind_ == 1 ? vowelhas1(group) : vowelhas(group);
+  switch (window_kind_) {
+    case 0:
+    case 2:
+    case 3:
+      // These browsers move and delete by Unicode's grapheme clusters.
+      return JoinsClusterBefore(c);
+    case 1: {
+      // This one by its own, shorter rule, which the engine's second sign list describes.
+      char group[5];
+      std::snprintf(group, sizeof group, "%04X", static_cast<unsigned>(c));
+      return vowelhas1(group);
+    }
+    default:
+      return false;
+  }
 }
 
 std::size_t SimulatedEditor::ClusterStartBefore(std::size_t at) const {

@@ -62,28 +62,32 @@ std::u16string TextOf(std::string_view groups) {
 std::string KeyFor(char c) { return c == '{' ? "{{" : std::string(1, c); }
 
 // Sentences as users type them, with punctuation, quotes, brackets, digits and full stops, from
-// the raw records of a low-level hook through the real keyboard hook component.
+// the raw records of a low-level hook through the real keyboard hook component, into an edit
+// control and into a browser window (which erases by grapheme clusters).
 TEST(ShippedKeymaps, SentencesTypeRightThroughTheRealHookComponent) {
   int checked = 0;
-  for (const auto& file : std::filesystem::directory_iterator(TestData("sentences"))) {
-    const std::string language = file.path().stem().string();
-    testing::HookedTypingRig rig(LoadKeymapFile(TestData("shipped") / (language + ".xml")).table);
-    std::ifstream sentences(file.path());
-    std::string line;
-    while (std::getline(sentences, line)) {
-      const std::string typed = line.substr(0, line.find('\t'));
-      const std::string expected = line.substr(line.find('\t') + 1);
-      std::string keys;
-      for (char c : typed)
-        keys += KeyFor(c);
-      SCOPED_TRACE(language + ": " + typed);
-      rig.editor = SimulatedEditor(rig.output.WindowKindOf(u"Edit"));
-      rig.engine.setallnull();
-      EXPECT_EQ(Utf16ToUtf8(rig.Type(keys)), expected);
-      ++checked;
+  for (const char16_t* window_class : {u"Edit", u"Chrome_XPFrame"}) {
+    for (const auto& file : std::filesystem::directory_iterator(TestData("sentences"))) {
+      const std::string language = file.path().stem().string();
+      testing::HookedTypingRig rig(LoadKeymapFile(TestData("shipped") / (language + ".xml")).table,
+                                   window_class);
+      std::ifstream sentences(file.path());
+      std::string line;
+      while (std::getline(sentences, line)) {
+        const std::string typed = line.substr(0, line.find('\t'));
+        const std::string expected = line.substr(line.find('\t') + 1);
+        std::string keys;
+        for (char c : typed)
+          keys += KeyFor(c);
+        SCOPED_TRACE(language + " in " + Utf16ToUtf8(window_class) + ": " + typed);
+        rig.editor = SimulatedEditor(rig.output.WindowKindOf(window_class));
+        rig.engine.setallnull();
+        EXPECT_EQ(Utf16ToUtf8(rig.Type(keys)), expected);
+        ++checked;
+      }
     }
   }
-  EXPECT_EQ(checked, 50);
+  EXPECT_EQ(checked, 100);
 }
 
 // No typed character vanishes: each printable one, typed with the keymap on, types its entry
