@@ -21,10 +21,10 @@ Transliterator::Transliterator(Platform& platform, KeyBlocker& hook, TrayIndicat
     : platform_(platform), hook_(hook), tray_(tray), output_(output) {}
 
 void Transliterator::MakeActive(kavolt::KeymapTable table) {
-  KeymapTable = std::move(table);
-  TableCount = KeymapTable.EntryCount();
-  MaxKeyLength = KeymapTable.MaxInputLength();
-  trie_ = KeymapTrie(KeymapTable, TableCount);
+  keymap_ = std::move(table);
+  table_count_ = keymap_.EntryCount();
+  max_key_length_ = keymap_.MaxInputLength();
+  trie_ = KeymapTrie(keymap_, table_count_);
 }
 
 void Transliterator::OnKeyPressed(TObject& /*Sender*/, TKeyStates AKeyStates, TKeyNames AKeyNames) {
@@ -125,7 +125,7 @@ std::string Transliterator::convert_text(std::u16string_view srctext) const {
   std::size_t pos = 0;
   while (pos < length) {
     const std::size_t longest =
-        std::min(static_cast<std::size_t>(std::max(MaxKeyLength, 0)), length - pos);
+        std::min(static_cast<std::size_t>(std::max(max_key_length_, 0)), length - pos);
     if (longest == 0) break;
     const auto [n, index] = LongestEntryAt(srctext.substr(pos), longest);
     // A lone space or return is tested before the table: an entry for one alone is never
@@ -134,7 +134,7 @@ std::string Transliterator::convert_text(std::u16string_view srctext) const {
       result += srctext[pos] == u' ' ? "0020" : "000D";
       ++pos;
     } else if (index != -1) {
-      result += KeymapTable.OutputRow(index);
+      result += keymap_.OutputRow(index);
       pos += n;
     } else {
       ++pos;  // a character no length matches contributes nothing
@@ -145,12 +145,7 @@ std::string Transliterator::convert_text(std::u16string_view srctext) const {
 
 std::pair<std::size_t, int> Transliterator::LongestEntryAt(std::u16string_view text,
                                                            std::size_t longest) const {
-  if (TrieCurrent()) return trie_.LongestAt(text, longest);
-  for (std::size_t n = longest; n >= 1; --n) {
-    const int index = KeymapTable.BinSearch(text.substr(0, n), TableCount);
-    if (index != -1) return {n, index};
-  }
-  return {0, -1};
+  return trie_.LongestAt(text, longest);
 }
 
 void Transliterator::setallnull() {

@@ -35,24 +35,19 @@ class Transliterator {
   // The character(s) the virtual key types in the current keyboard state; empty for none.
   std::u16string GetCharFromVirtualKey(std::uint16_t Key);
 
-  // Replaces the active keymap and sets the lookup bounds to cover all of it.
+  // Replaces the active keymap; the lookups cover all of it.
   void MakeActive(kavolt::KeymapTable table);
 
-  // Exact lookup and prefix test over the active entries 1..TableCount: the table's own
-  // answers, given by its trie while that covers the same entries.
-  int BinSearch(std::u16string_view SubStr) const {
-    return TrieCurrent() ? trie_.Find(SubStr) : KeymapTable.BinSearch(SubStr, TableCount);
-  }
-  bool HasInputPrefix(std::u16string_view s) const {
-    return TrieCurrent() ? trie_.HasPrefix(s) : KeymapTable.HasInputPrefix(s, TableCount);
-  }
+  // Exact lookup and prefix test over the active entries, through the trie built when the
+  // keymap became active (it answers what the table's bisection answers).
+  int BinSearch(std::u16string_view SubStr) const { return trie_.Find(SubStr); }
+  bool HasInputPrefix(std::u16string_view s) const { return trie_.HasPrefix(s); }
 
-  // The active keymap and the engine's lookup bounds over it. Nothing is found until a keymap
-  // is made active; until then the conversion tries up to 5 characters at a position. The
-  // table is replaced only through MakeActive.
-  kavolt::KeymapTable KeymapTable;
-  int TableCount = 0;
-  int MaxKeyLength = 5;
+  // The active keymap, its number of entries and its longest Input. Nothing is found until a
+  // keymap is made active; until then the conversion tries up to 5 characters at a position.
+  const kavolt::KeymapTable& KeymapTable() const { return keymap_; }
+  int TableCount() const { return table_count_; }
+  int MaxKeyLength() const { return max_key_length_; }
 
   // The composition.
   std::u16string cfstr;  // the Latin characters being converted
@@ -72,8 +67,7 @@ class Transliterator {
  private:
   // The light is on and a keymap is in use: with none, nothing would be typed in place of a
   // withheld key.
-  bool Transliterating() const { return KeymapOn && TableCount > 0; }
-  bool TrieCurrent() const { return trie_.EntryCount() == TableCount && TableCount > 0; }
+  bool Transliterating() const { return KeymapOn && table_count_ > 0; }
   // The longest n of 1..longest for which text's first n characters are an active Input, and
   // that entry; {0, -1} when there is none.
   std::pair<std::size_t, int> LongestEntryAt(std::u16string_view text, std::size_t longest) const;
@@ -82,7 +76,10 @@ class Transliterator {
   KeyBlocker& hook_;
   TrayIndicators& tray_;
   OutputSink& output_;
-  KeymapTrie trie_;  // over entries 1..EntryCount of KeymapTable
+  kavolt::KeymapTable keymap_;
+  int table_count_ = 0;
+  int max_key_length_ = 5;
+  KeymapTrie trie_;  // over all of keymap_
 };
 
 }  // namespace kavolt

@@ -92,7 +92,7 @@ TEST(KeymapTrie, TheEngineConvertsAsWithBisections) {
     engine.MakeActive(table);
     for (int query = 0; query < 20; ++query) {
       const std::u16string text = RandomText(random, 9);
-      ASSERT_EQ(engine.convert_text(text), ConvertByBisection(table, text, engine.MaxKeyLength))
+      ASSERT_EQ(engine.convert_text(text), ConvertByBisection(table, text, engine.MaxKeyLength()))
           << round;
     }
   }

@@ -259,8 +259,8 @@ TEST_F(TransliteratorTest, ConversionIsGreedyLongestMatchWithinMaxKeyLength) {
   for (const ConversionCase& c : cases) {
     EXPECT_EQ(engine.convert_text(c.text), c.hex) << Ascii(c.text);
   }
-  engine.MaxKeyLength = 2;  // ksh can no longer match
-  EXPECT_EQ(engine.convert_text(u"ksh"), "09150938");
+  // The conversion looks no further ahead than the longest Input, ksh.
+  EXPECT_EQ(engine.MaxKeyLength(), 3);
 }
 
 // With no keymap in use, a withheld key would be lost: nothing is typed in its place.
@@ -291,8 +291,8 @@ TEST(TransliteratorStart, BeforeAnyKeymapOnlySpaceAndReturnConvert) {
   testing::RecordingOutput output;
   Transliterator engine(platform, hook, tray, output);
   EXPECT_TRUE(engine.KeymapOn);
-  EXPECT_EQ(engine.TableCount, 0);
-  EXPECT_EQ(engine.MaxKeyLength, 5);
+  EXPECT_EQ(engine.TableCount(), 0);
+  EXPECT_EQ(engine.MaxKeyLength(), 5);
   EXPECT_EQ(engine.convert_text(u"a b\r"), "0020000D");
 }
 

@@ -130,8 +130,8 @@ TEST(HostileKeymaps, ARefusedOneLeavesTheActiveKeymapActive) {
                             {folder / "Data", folder / "Settings.xml"});
   ASSERT_TRUE(selection.set_climate(u"good.xml"));
   EXPECT_FALSE(selection.set_climate(u"bad.xml"));
-  EXPECT_EQ(engine.TableCount, 1);
-  EXPECT_EQ(engine.KeymapTable.OutputRow(1), "0915");
+  EXPECT_EQ(engine.TableCount(), 1);
+  EXPECT_EQ(engine.KeymapTable().OutputRow(1), "0915");
   EXPECT_EQ(selection.ActiveKeymapFile, u"good.xml");
 }
 

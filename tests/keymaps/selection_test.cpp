@@ -83,12 +83,12 @@ TEST_F(SelectionTest, ChoosingALanguageListsItsLayoutsAndMakesTheFirstActive) {
   EXPECT_EQ(Ascii(selection.CurrentLanguage), "P");
   EXPECT_EQ(Ascii(selection.CurrentLayout), "X");
   EXPECT_EQ(CheckedLanguage(), "P");
-  EXPECT_EQ(engine.TableCount, 3);
+  EXPECT_EQ(engine.TableCount(), 3);
   Language1[1].Click();  // Q
   EXPECT_EQ(Layouts(), (std::vector<std::string>{"X@b.xml*"}));
   EXPECT_EQ(CheckedLanguage(), "Q");
   EXPECT_EQ(Ascii(selection.CurrentLanguage), "Q");
-  EXPECT_EQ(engine.TableCount, 1);
+  EXPECT_EQ(engine.TableCount(), 1);
   EXPECT_THAT(host.calls, ElementsAre("SwitchInputLanguage(04390439)", "keyitup()",
                                       "SwitchInputLanguage(04490449)", "keyitup()"));
 }
@@ -103,8 +103,8 @@ TEST_F(SelectionTest, ChoosingALayoutMakesItsKeymapActive) {
   Layout1[1].Click();  // Y, c.xml
   EXPECT_EQ(Layouts(), (std::vector<std::string>{"X@a.xml", "Y@c.xml*"}));
   EXPECT_EQ(Ascii(selection.CurrentLayout), "Y");
-  EXPECT_EQ(engine.TableCount, 2);
-  EXPECT_EQ(engine.MaxKeyLength, 2);
+  EXPECT_EQ(engine.TableCount(), 2);
+  EXPECT_EQ(engine.MaxKeyLength(), 2);
   EXPECT_EQ(engine.cfstr, u"");
   EXPECT_TRUE(engine.KeymapOn);
   EXPECT_EQ(Ascii(selection.KeymapDisplay), "picture.jpg");
@@ -114,7 +114,7 @@ TEST_F(SelectionTest, ChoosingALayoutMakesItsKeymapActive) {
   // Choosing the language in use again keeps its keymap and its check marks.
   Language1[0].Click();
   EXPECT_EQ(Layouts(), (std::vector<std::string>{"X@a.xml", "Y@c.xml*"}));
-  EXPECT_EQ(engine.TableCount, 2);
+  EXPECT_EQ(engine.TableCount(), 2);
 }
 
 TEST_F(SelectionTest, AFailedLoadKeepsThePreviousKeymapAndSaysWhy) {
@@ -122,11 +122,11 @@ TEST_F(SelectionTest, AFailedLoadKeepsThePreviousKeymapAndSaysWhy) {
             KeymapXml("P", "Y", "<E><Input>6B</Input><Output>915</Output></E>"));
   Start();
   Language1[0].Click();  // X, a.xml: 3 entries
-  const std::string before = engine.KeymapTable.OutputRow(1);
+  const std::string before = engine.KeymapTable().OutputRow(1);
   host.calls.clear();
   Layout1[1].Click();  // Y, broken
-  EXPECT_EQ(engine.TableCount, 3);
-  EXPECT_EQ(engine.KeymapTable.OutputRow(1), before);
+  EXPECT_EQ(engine.TableCount(), 3);
+  EXPECT_EQ(engine.KeymapTable().OutputRow(1), before);
   EXPECT_EQ(Ascii(selection.CurrentLayout), "X");
   EXPECT_EQ(Layouts(), (std::vector<std::string>{"X@a.xml*", "Y@c.xml"}));
   ASSERT_EQ(platform.message_boxes.size(), 1u);
@@ -146,7 +146,7 @@ TEST_F(SelectionTest, TheMenusAndTheSavedChoiceAreAlwaysTheKeymapInUse) {
   Language1[1].Click();  // Q: its only layout fails
   EXPECT_EQ(CheckedLanguage(), "P");
   EXPECT_EQ(Layouts(), (std::vector<std::string>{"X@a.xml*", "Y@c.xml"}));
-  EXPECT_EQ(engine.TableCount, 3);
+  EXPECT_EQ(engine.TableCount(), 3);
   selection.writesettings();
   EXPECT_THAT(testing::ReadFile(folder / "Settings.xml"),
               ::testing::HasSubstr("<Lang>P</Lang>\r\n  <Layout>X</Layout>"));
@@ -158,7 +158,7 @@ TEST_F(SelectionTest, WithNoKeymapInUseAFailedLoadSaysTypingIsNotTransliterated)
   WriteFile(folder / "Data/b.xml", KeymapXml("Q", "X", "<!-- broken -->"));
   Start();
   Language1[1].Click();
-  EXPECT_EQ(engine.TableCount, 0);
+  EXPECT_EQ(engine.TableCount(), 0);
   EXPECT_EQ(CheckedLanguage(), "");
   EXPECT_EQ(Layout1.Count(), 0);
   ASSERT_EQ(platform.message_boxes.size(), 1u);
@@ -180,7 +180,7 @@ TEST_F(SelectionTest, ChoosingALanguageWhileAFailureIsShownFreesNothingInUse) {
   EXPECT_EQ(CheckedLanguage(), "Q");
   EXPECT_EQ(Layouts(), (std::vector<std::string>{"X@b.xml*"}));
   EXPECT_EQ(Ascii(selection.CurrentLanguage), "Q");
-  EXPECT_EQ(engine.TableCount, 1);
+  EXPECT_EQ(engine.TableCount(), 1);
 }
 
 // An error raised while a keymap is made active (a locale that is not hexadecimal, a picture that
@@ -192,7 +192,7 @@ TEST_F(SelectionTest, ErrorsOfAMenuCommandAreShownAndTheKeymapIsInUse) {
   Language1[1].Click();  // Q
   EXPECT_THAT(host.errors, ElementsAre("'hi-INhi-IN' is not a valid integer value"));
   EXPECT_THAT(host.calls, ElementsAre("SwitchInputLanguage(04490449)", "keyitup()"));
-  EXPECT_EQ(engine.TableCount, 1);
+  EXPECT_EQ(engine.TableCount(), 1);
   EXPECT_EQ(CheckedLanguage(), "Q");
   EXPECT_EQ(Layouts(), (std::vector<std::string>{"X@b.xml*"}));
   host.fail_switch.clear();
@@ -211,7 +211,7 @@ TEST_F(SelectionTest, TheSameLayoutTwiceInALanguageSelectsTheLaterAtStartUp) {
   EXPECT_EQ(Layouts(), (std::vector<std::string>{"X@a.xml", "Y@c.xml", "X@d.xml"}));
   ASSERT_TRUE(selection.kmenuItemmakeClick(u"X"));
   EXPECT_EQ(Layouts(), (std::vector<std::string>{"X@a.xml", "Y@c.xml", "X@d.xml*"}));
-  EXPECT_EQ(engine.TableCount, 4);
+  EXPECT_EQ(engine.TableCount(), 4);
   EXPECT_FALSE(selection.kmenuItemmakeClick(u"Z"));
   EXPECT_FALSE(selection.lmenuItemmakeClick(u"p"));
 }
@@ -221,7 +221,7 @@ TEST_F(SelectionTest, AnAmpersandInALanguageWorksEndToEnd) {
   Start();
   Language1[2].Click();
   EXPECT_EQ(Layouts(), (std::vector<std::string>{"R&D@e.xml*"}));
-  EXPECT_EQ(engine.TableCount, 5);
+  EXPECT_EQ(engine.TableCount(), 5);
   selection.writesettings();
   KeymapCatalogue catalogue2;
   TMenuItem language2, layout2;
@@ -237,7 +237,7 @@ TEST_F(SelectionTest, AnAmpersandInALanguageWorksEndToEnd) {
   restarted.readsettings();
   EXPECT_EQ(Ascii(restarted.CurrentLanguage), "Hindi & Urdu");
   EXPECT_EQ(Ascii(restarted.CurrentLayout), "R&D");
-  EXPECT_EQ(engine.TableCount, 5);
+  EXPECT_EQ(engine.TableCount(), 5);
 }
 
 TEST_F(SelectionTest, ClicksFromAnythingButAMenuItemAreIgnored) {
@@ -285,7 +285,7 @@ TEST_F(SelectionTest, StartUpSelectsTheSavedChoiceOrTheFirstKeymap) {
     fresh.readsettings();
     EXPECT_EQ(Ascii(fresh.CurrentLanguage), c.language);
     EXPECT_EQ(Ascii(fresh.CurrentLayout), c.layout);
-    EXPECT_EQ(engine.TableCount, c.table_count);
+    EXPECT_EQ(engine.TableCount(), c.table_count);
     EXPECT_EQ(Ascii(language.CheckedItem()->Caption), c.language);
     EXPECT_EQ(Ascii(layout.CheckedItem()->Caption), c.layout);
     EXPECT_TRUE(platform.message_boxes.empty());
@@ -300,7 +300,7 @@ TEST_F(SelectionTest, ABrokenSavedKeymapIsReportedOnceAndTheFirstGoodOneServes) 
   selection.readsettings();
   EXPECT_EQ(Ascii(selection.CurrentLanguage), "P");
   EXPECT_EQ(Ascii(selection.CurrentLayout), "Y");
-  EXPECT_EQ(engine.TableCount, 2);
+  EXPECT_EQ(engine.TableCount(), 2);
   ASSERT_EQ(platform.message_boxes.size(), 1u);
   EXPECT_NE(platform.message_boxes[0].find("a.xml: entry 1 (line 4) is a comment"),
             std::string::npos);
@@ -316,7 +316,7 @@ TEST_F(SelectionTest, NoUsableKeymapLeavesNoneActiveAndSaysSo) {
   }
   Start();
   selection.readsettings();
-  EXPECT_EQ(engine.TableCount, 0);
+  EXPECT_EQ(engine.TableCount(), 0);
   ASSERT_EQ(platform.message_boxes.size(), 4u);  // each broken file once, then the summary
   EXPECT_THAT(platform.message_boxes.back(),
               ::testing::StartsWith("Kavolt Writer: No usable keymap was found in \""));
@@ -326,7 +326,7 @@ TEST_F(SelectionTest, AnEmptyDataFolderStartsWithNoKeymap) {
   std::filesystem::remove_all(folder / "Data");
   Start();
   selection.readsettings();
-  EXPECT_EQ(engine.TableCount, 0);
+  EXPECT_EQ(engine.TableCount(), 0);
   EXPECT_EQ(Language1.Count(), 0);
   EXPECT_EQ(platform.message_boxes.size(), 1u);
 }

@@ -89,7 +89,7 @@ TEST_F(Form1Test, StartUpRunsItsStepsInOrder) {
   EXPECT_EQ(form->engine.OwnWindow, form->Handle);
   EXPECT_EQ(form->DefaultKeyboardLayout, u"00000409");
   EXPECT_EQ(form->selection->CurrentLanguage, u"Hindi");  // no Settings.xml: the first
-  EXPECT_EQ(form->engine.TableCount, 1);
+  EXPECT_EQ(form->engine.TableCount(), 1);
   EXPECT_FALSE(application.Terminated());
   EXPECT_THAT(platform.message_boxes, IsEmpty());
 }
@@ -156,7 +156,7 @@ TEST_F(Form1Test, BrokenFilesAreReportedAndStartUpCarriesOn) {
 TEST_F(Form1Test, AnEmptyDataFolderStillBringsUpTheTrayAndHooks) {
   std::filesystem::remove_all(folder / "Data");
   Start();
-  EXPECT_EQ(form->engine.TableCount, 0);
+  EXPECT_EQ(form->engine.TableCount(), 0);
   EXPECT_TRUE(form->TntTrayIcon1.Visible());
   EXPECT_TRUE(form->KeyHook->Enabled() && form->MouseHook->Enabled());
   EXPECT_EQ(platform.message_boxes.size(), 1u);
