@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "forms/menu.h"
 #include "keymaps/catalogue.h"
 #include "keymaps/keymap_file.h"
 #include "keymaps/xml_file.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/test_files.h"
+#include "ui_model/menu.h"
 
 using namespace kavolt;
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "forms/menu.h"
 #include "platform/platform.h"
+#include "ui_model/menu.h"
 
 namespace kavolt {
 

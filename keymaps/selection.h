@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "engine/transliterator.h"
-#include "forms/menu.h"
 #include "keymaps/catalogue.h"
 #include "keymaps/keymap_file.h"
 #include "platform/platform.h"
+#include "ui_model/menu.h"
 
 namespace kavolt {
 

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "forms/application.h"
 #include "platform/platform.h"
+#include "ui_model/application.h"
 
 namespace kavolt {
 

@@ -5,12 +5,12 @@
 #include <cstdio>
 
 #include "engine/utf.h"
-#include "forms/application.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/window_errors.h"
-#include "shell/form1.h"
-#include "shell/form5.h"
+#include "shell/keyboard_picture_form.h"
+#include "shell/main_form.h"
 #include "shell/win32/win32_shell.h"
+#include "ui_model/application.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   ::OleInitialize(nullptr);

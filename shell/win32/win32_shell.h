@@ -10,11 +10,11 @@
 #include <memory>
 #include <utility>
 
-#include "forms/application.h"
-#include "forms/menu.h"
-#include "forms/tray_icon.h"
-#include "shell/form1.h"
-#include "shell/form5.h"
+#include "shell/keyboard_picture_form.h"
+#include "shell/main_form.h"
+#include "ui_model/application.h"
+#include "ui_model/menu.h"
+#include "ui_model/tray_icon.h"
 
 namespace kavolt::win32 {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/form1.h"
-#include "shell/form5.h"
+#include "shell/keyboard_picture_form.h"
+#include "shell/main_form.h"
 
 namespace kavolt::testing {
 

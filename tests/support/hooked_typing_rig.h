@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "hooks/cp_key_hook.h"
+#include "hooks/key_hook_component.h"
 #include "simulation/engine_path.h"
 #include "simulation/key_driver.h"
 #include "simulation/simulated_editor.h"

@@ -15,12 +15,12 @@ readonly WINDOWS_HEADERS='#include <(windows|ole2|olectl|shellapi|winuser|winbas
 declare -A MAY_INCLUDE=(
   [engine]="engine platform"
   [platform]="platform engine"
-  [forms]="forms engine platform"
+  [ui_model]="ui_model engine platform"
   [hooks]="hooks engine platform"
-  [keymaps]="keymaps engine forms platform"
-  [shell]="shell engine forms hooks keymaps platform"
+  [keymaps]="keymaps engine ui_model platform"
+  [shell]="shell engine ui_model hooks keymaps platform"
   [simulation]="simulation engine platform"
-  [tools]="tools simulation engine forms keymaps platform"
+  [tools]="tools simulation engine ui_model keymaps platform"
 )
 
 sources=$(git ls-files '*.cpp' '*.h' 2>/dev/null || find . -name '*.cpp' -o -name '*.h')

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "engine/hook_records.h"
-#include "hooks/cp_key_hook.h"
-#include "hooks/cp_mouse_hook.h"
 #include "hooks/hook_watchdog.h"
+#include "hooks/key_hook_component.h"
+#include "hooks/mouse_hook_component.h"
 #include "platform/win32/win32_platform.h"
 #include "tests/win32/xdo_client.h"
 

@@ -11,16 +11,16 @@
 #include "engine/erase_retype.h"
 #include "engine/transliterator.h"
 #include "engine/unicode_keystrokes.h"
-#include "forms/application.h"
-#include "forms/menu.h"
-#include "forms/tray_icon.h"
-#include "hooks/cp_key_hook.h"
-#include "hooks/cp_mouse_hook.h"
 #include "hooks/hook_watchdog.h"
+#include "hooks/key_hook_component.h"
+#include "hooks/mouse_hook_component.h"
 #include "keymaps/catalogue.h"
 #include "keymaps/selection.h"
 #include "platform/platform.h"
-#include "shell/form5.h"
+#include "shell/keyboard_picture_form.h"
+#include "ui_model/application.h"
+#include "ui_model/menu.h"
+#include "ui_model/tray_icon.h"
 
 namespace kavolt {
 

@@ -1,4 +1,4 @@
-#include "forms/menu.h"
+#include "ui_model/menu.h"
 
 namespace kavolt {
 

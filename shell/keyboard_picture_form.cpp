@@ -1,4 +1,4 @@
-#include "shell/form5.h"
+#include "shell/keyboard_picture_form.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "forms/menu.h"
+#include "ui_model/menu.h"
 
 namespace kavolt {
 

@@ -1,4 +1,4 @@
-#include "shell/form1.h"
+#include "shell/main_form.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "forms/application.h"
+#include "ui_model/application.h"
 
 #include "engine/utf.h"
 
