@@ -24,7 +24,7 @@ inline constexpr auto kBreakKeys = std::to_array<CodeRange>({
     {112, 123},  // F1 to F12
     {145, 145},  // Scroll Lock
     {166, 167},  // Browser Back, Browser Forward
-    {255, 255},
+    {255, 255},  // what some keyboards send for keys Windows has no code for
 });
 
 // Mouse messages that end the composition: button presses and double clicks in the client and

@@ -26,7 +26,9 @@ class UnicodeKeystrokes {
   // Types the 4-hex-digit groups of str (trailing characters short of a group are dropped).
   // A group that is not hexadecimal throws ConversionError; what was sent stays sent.
   void SendunicodeKey(std::string_view str);
-  // One key-down (flags 4) or key-up (flags 2) of a virtual key.
+  // One key-down (flags 4) or key-up (flags 2) of a virtual key. The key-down carries the Unicode
+  // flag, as the program has always sent it; the end-to-end suite erases this way (Backspace,
+  // Left, Delete) in real controls under Wine.
   void SendKeyDown(std::uint16_t vk);
   void SendKeyUp(std::uint16_t vk);
   // One character keystroke: a key-down only.

@@ -93,7 +93,7 @@ bool TForm1::NetFrameworkInstalled(std::u16string_view NetFrameWorkId) {
 }
 
 void TForm1::FormCreate() {
-  // 1. The prerequisite check. A termination request only ends the loop later: start-up goes on.
+  // The prerequisite check. A termination request only ends the loop later: start-up goes on.
   bool prerequisites = false;
   for (std::u16string_view key : kNetFrameworkKeys) {
     if ((prerequisites = NetFrameworkInstalled(key))) break;
@@ -105,13 +105,13 @@ void TForm1::FormCreate() {
                           application_.Title, kMbOk);
     application_.Terminate();
   }
-  // 2 to 5.
+  // The browser classes, the hidden application window and splash, the tray balloon's title.
   output.BrowserClasses = {u"Chrome_XPFrame", u"{1C03B488-D53B-4a81-97F8-754559640193}",
                            u"Chrome_VistaFrame", u"Chrome_2003Frame"};
   platform_.ShowWindow(application_.Handle, kSwHide);
   shell_.HideSplash();
   TntTrayIcon1.BalloonTitle = u"Kavolt Writer :: Online Update";
-  // 6, 7. The hooks, loaded by full path from our own folder.
+  // The hooks, loaded by full path from our own folder.
   MouseHook = std::make_unique<TCPMouseHook>(platform_, *this, program_folder_ / "Bird.dll");
   MouseHook->SetUserHookMsg(platform_.RegisterWindowMessageW(u"mousehook_msg"));
   MouseHook->SetDisableMouse(false);
@@ -126,10 +126,10 @@ void TForm1::FormCreate() {
   KeyHook->OnKey = [this](TObject& sender, TKeyStates states, TKeyNames names) {
     engine.OnKeyPressed(sender, states, names);
   };
-  // 8, 9.
+  // The keymap on, and the keyboard layout to give back at Exit.
   engine.KeymapOn = true;
   DefaultKeyboardLayout = GetDefaultKeyboardLayout(platform_);
-  // 11, 12. The catalogue, then the saved choice; files that cannot be used are reported.
+  // The catalogue, then the saved choice; files that cannot be used are reported.
   Guarded([this] {
     selection->filluplanguage();
     if (catalogue.Problems.empty()) return;
@@ -139,7 +139,8 @@ void TForm1::FormCreate() {
     platform_.MessageBoxW(0, text, application_.Title, kMbOk | kMbIconError);
   });
   Guarded([this] { selection->readsettings(); });
-  // 13 to 16. From here the tray icon, and with it Exit, is always there.
+  // The tray icon, and with it Exit, is always there from here; then the hooks and their
+  // watchdog.
   engine.OwnWindow = Handle;
   TntTrayIcon1.SetVisible(true);
   seticon(0);
@@ -147,12 +148,13 @@ void TForm1::FormCreate() {
   MouseHook->Start_MouseHook();
   Watchdog = std::make_unique<HookWatchdog>(
       platform_, [this] { return LatestHookCall(); }, [this] { RestartHooks(); });
-  // 17 to 19.
+  // An empty composition, and the state, the check mark and the icon as the Scroll Lock light
+  // says.
   engine.setallnull();
   engine.KeymapOn = platform_.GetKeyState(vk::kScroll) == 1;
   seticon(engine.KeymapOn ? 1 : 0);
   oggleScollLock1->SetChecked(engine.KeymapOn);
-  // 20.
+  // Windows before NT 6 needs its support for Indian scripts switched on.
   if (GetWindowsVersionCode(platform_) != 8) {
     Guarded([this] { SetupRegionalLanguage(platform_, application_, program_folder_); });
   }

@@ -93,20 +93,21 @@ class TForm1 : public TObject,
   WindowHandle Handle = 0;  // the form's own (hidden) window
   TTrayIcon TntTrayIcon1;
   TMenuItem TntPopupMenu1;
-  TMenuItem* Layout1;
-  TMenuItem* Language1;
-  TMenuItem* N2;
-  TMenuItem* SaveasDefault1;
-  TMenuItem* OnScreenKeyboard1;
-  TMenuItem* N1;
-  TMenuItem* oggleScollLock1;
-  TMenuItem* pausepromode1;
-  TMenuItem* ManageProfiles1;
-  TMenuItem* sett1;
-  TMenuItem* CheckforUpdatesnow1;
-  TMenuItem* VisitHelppage1;
-  TMenuItem* About1;
-  TMenuItem* Exit1;
+  // The tray menu's items, by the names the program has always given them.
+  TMenuItem* Layout1;              // "Layout": the layouts of the chosen language
+  TMenuItem* Language1;            // "Language": the languages of the keymaps in Data
+  TMenuItem* N2;                   // the first separator
+  TMenuItem* SaveasDefault1;       // "Save as Default"
+  TMenuItem* OnScreenKeyboard1;    // "Display Keyboard ": the keyboard picture window
+  TMenuItem* N1;                   // the second separator
+  TMenuItem* oggleScollLock1;      // "Toggle (Scoll Lock)", spelt so on purpose
+  TMenuItem* pausepromode1;        // "Pause ENPS Mode"
+  TMenuItem* ManageProfiles1;      // "Settings", hidden
+  TMenuItem* sett1;                // "Key Preview", hidden
+  TMenuItem* CheckforUpdatesnow1;  // "Check for Updates", hidden
+  TMenuItem* VisitHelppage1;       // "Visit Help page": Help.html
+  TMenuItem* About1;               // "About Kavolt"
+  TMenuItem* Exit1;                // "Exit"
 
   std::unique_ptr<TCPMouseHook> MouseHook;
   std::unique_ptr<TCPKeyHook> KeyHook;

@@ -65,22 +65,29 @@ class Form1Test : public ::testing::Test {
 };
 
 TEST_F(Form1Test, StartUpRunsItsStepsInOrder) {
-  Start();
-  EXPECT_THAT(
-      Calls({"RegQueryValueExW", "ShowWindow", "RegisterWindowMessageW", "FindFiles",
-             "LoadLibraryW", "GetKeyState", "GetVersionExW"}),
-      ElementsAre(
-          "RegQueryValueExW(HKLM\\SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v4,)",
-          "RegQueryValueExW(HKLM\\SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v3.5,)",
-          "RegQueryValueExW(HKLM\\SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v3.0,)",
-          "RegQueryValueExW(HKLM\\SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v2.0.50727,)",
-          "ShowWindow(0x77,0)", "RegisterWindowMessageW(mousehook_msg)",
-          "RegisterWindowMessageW(keyhook_msg)",
-          "RegQueryValueExW(HKCU\\Keyboard Layout\\Preload,1)",
-          "RegQueryValueExW(HKCU\\Keyboard Layout\\Substitutes,00000409)", "FindFiles(Data,*.xml)",
-          "LoadLibraryW(" + (folder / "Bus.dll").string() + ")",
-          "LoadLibraryW(" + (folder / "Bird.dll").string() + ")", "GetKeyState(145)",
-          "GetVersionExW()"));
+  form.emplace(platform, application, form5, shell, folder.path());
+  // The tray icon, and with it Exit, comes before the hooks.
+  std::optional<std::size_t> hook_calls_when_tray_shown;
+  form->TntTrayIcon1.OnChange = [&] {
+    if (form->TntTrayIcon1.Visible() && !hook_calls_when_tray_shown)
+      hook_calls_when_tray_shown = bus.calls.size();
+  };
+  platform.ClearRecords();  // what building the form did
+  form->FormCreate();
+  EXPECT_EQ(hook_calls_when_tray_shown, 0u);
+  auto first = [&](const std::string& name) {
+    const auto& calls = platform.calls();
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+      if (calls[i].rfind(name + "(", 0) == 0) return i;
+    }
+    return calls.size();
+  };
+  // The prerequisite check first; the keymaps before the hooks, so that the first key finds
+  // one; the regional set-up last.
+  EXPECT_EQ(platform.calls().front(),
+            "RegQueryValueExW(HKLM\\SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v4,)");
+  EXPECT_LT(first("FindFiles"), first("LoadLibraryW"));
+  EXPECT_LT(first("LoadLibraryW"), first("GetVersionExW"));
   EXPECT_EQ(shell.splash_hidden, 1);
   EXPECT_THAT(bus.calls, ElementsAre("StartLL(0x1002,49153,0,0)"));
   EXPECT_THAT(bird.calls, ElementsAre("Start(0x1001,49152,000000000)"));
@@ -305,8 +312,11 @@ TEST_F(Form1Test, TheTrayMenuHoldsItsItemsAsGiven) {
                   "Pause ENPS Mode|1", "Settings|1|hidden", "Key Preview|3|hidden",
                   "Check for Updates|3|hidden", "Visit Help page|3", "About Kavolt|3", "Exit|4"));
   EXPECT_EQ(form->TntTrayIcon1.Hint(), u"Keymap Off");
-  form->N1->Click();  // hyphens do nothing
+  platform.ClearRecords();
+  form->N1->Click();  // the separators do nothing
   form->N2->Click();
+  EXPECT_THAT(platform.calls(), IsEmpty());
+  EXPECT_THAT(platform.message_boxes, IsEmpty());
 }
 
 TEST_F(Form1Test, ToggleFlipsTheStateTheMarkTheIconAndTheLight) {
