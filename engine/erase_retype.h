@@ -29,9 +29,12 @@ class EraseAndRetype : public OutputSink {
   int WindowKindOf(std::u16string_view class_name) const;
 
   // The browser window classes, in the order that gives their window kinds 0 to 3.
-  std::array<std::u16string, 4> BrowserClasses{u"Chrome_XPFrame",
-                                               u"{1C03B488-D53B-4a81-97F8-754559640193}",
-                                               u"Chrome_VistaFrame", u"Chrome_2003Frame"};
+  static constexpr std::array<std::u16string_view, 4> kBrowserClasses{
+      u"Chrome_XPFrame", u"{1C03B488-D53B-4a81-97F8-754559640193}", u"Chrome_VistaFrame",
+      u"Chrome_2003Frame"};
+  std::array<std::u16string, 4> BrowserClasses{
+      std::u16string(kBrowserClasses[0]), std::u16string(kBrowserClasses[1]),
+      std::u16string(kBrowserClasses[2]), std::u16string(kBrowserClasses[3])};
 
   // The old output still standing during a browser-window erase, one group shorter per pass.
   std::string EraseBuffer;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/utf.h"
+
 namespace kavolt {
 namespace {
 
@@ -318,13 +320,11 @@ constexpr auto kVowelSigns1 = std::to_array<std::string_view>({
     "0BCD",
 });
 
-constexpr char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
 bool ContainsIgnoringCase(std::span<const std::string_view> list, std::string_view vow) {
   return std::any_of(list.begin(), list.end(), [vow](std::string_view sign) {
     return sign.size() == vow.size() &&
            std::equal(sign.begin(), sign.end(), vow.begin(),
-                      [](char a, char b) { return Upper(a) == Upper(b); });
+                      [](char a, char b) { return AsciiUpper(a) == AsciiUpper(b); });
   });
 }
 

@@ -8,6 +8,12 @@
 
 namespace kavolt {
 
+// The capital of an ASCII letter; any other character as it is.
+template <class Char>
+constexpr Char AsciiUpper(Char c) {
+  return c >= Char('a') && c <= Char('z') ? static_cast<Char>(c - 32) : c;
+}
+
 class Utf8Error : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -7,7 +7,6 @@ constexpr unsigned kWmTimer = 0x0113;
 constexpr std::uintptr_t kTimerId = 1;
 
 // Tick counts wrap after 49.7 days, so times are compared by their difference.
-bool Later(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) > 0; }
 
 }  // namespace
 
@@ -35,7 +34,7 @@ HookWatchdog::~HookWatchdog() {
 void HookWatchdog::Check() {
   std::uint32_t input = 0;
   if (!platform_.GetLastInputInfo(input)) return;
-  if (!Later(input, last_hook_call_())) return;  // a hook was called for it, or after it
+  if (!TickIsLater(input, last_hook_call_())) return;  // a hook was called for it, or after it
   const std::uint32_t now = platform_.GetTickCount();
   if (now - input < kUnseenForMs) return;  // its hook call may still be on the way
   if (last_restart_ && now - *last_restart_ < kRestartSpacingMs) return;

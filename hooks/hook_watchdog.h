@@ -13,6 +13,11 @@
 
 namespace kavolt {
 
+// Tick counts wrap after 49.7 days: a is later than b when it is less than half the range ahead.
+inline bool TickIsLater(std::uint32_t a, std::uint32_t b) {
+  return static_cast<std::int32_t>(a - b) > 0;
+}
+
 class HookWatchdog {
  public:
   static constexpr unsigned kCheckIntervalMs = 250;

@@ -8,22 +8,14 @@
 namespace kavolt {
 namespace {
 
-char16_t FoldCase(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
-
 TKeymapFile ReadCatalogueEntry(const std::filesystem::path& path) {
   const XmlFile file(path);
   const pugi::xml_node info = FirstChildNoCase(file.Root(), "Info");
   if (!info) throw file.Error("has no <Info>");
   TKeymapFile entry;
-  for (auto [element, text] : {std::pair{"Lang", &entry.Lang}, {"Layout", &entry.Layout}}) {
-    const pugi::xml_node child = FirstChildNoCase(info, element);
-    if (!child) throw file.Error(std::string("<Info> has no <") + element + ">");
-    try {
-      *text = ElementText(child);
-    } catch (const Utf8Error&) {
-      throw file.Error(std::string("<") + element + "> is not UTF-8 text");
-    }
-  }
+  const auto error = [&file](const std::string& what) { return file.Error(what); };
+  entry.Lang = RequiredChildText(info, "Lang", "<Info> ", error);
+  entry.Layout = RequiredChildText(info, "Layout", "<Info> ", error);
   entry.FileName = path.filename().u16string();
   return entry;
 }
@@ -33,10 +25,10 @@ TKeymapFile ReadCatalogueEntry(const std::filesystem::path& path) {
 bool FileNameLess(std::u16string_view a, std::u16string_view b) {
   const bool less = std::lexicographical_compare(
       a.begin(), a.end(), b.begin(), b.end(),
-      [](char16_t x, char16_t y) { return FoldCase(x) < FoldCase(y); });
+      [](char16_t x, char16_t y) { return AsciiUpper(x) < AsciiUpper(y); });
   const bool greater = std::lexicographical_compare(
       b.begin(), b.end(), a.begin(), a.end(),
-      [](char16_t x, char16_t y) { return FoldCase(x) < FoldCase(y); });
+      [](char16_t x, char16_t y) { return AsciiUpper(x) < AsciiUpper(y); });
   // Names that differ only in letter case still get one fixed order.
   return less || (!greater && a < b);
 }

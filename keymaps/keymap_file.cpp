@@ -65,13 +65,8 @@ class EntryReader {
   }
 
   std::u16string Text(const char* element) const {
-    const pugi::xml_node child = FirstChildNoCase(node_, element);
-    if (!child) throw Fail(std::string("has no <") + element + ">");
-    try {
-      return ElementText(child);
-    } catch (const Utf8Error&) {
-      throw Fail(std::string("<") + element + "> is not UTF-8 text");
-    }
+    return RequiredChildText(node_, element, "",
+                             [this](const std::string& what) { return Fail(what); });
   }
 
   void Check(std::u16string_view text, const char* element, std::size_t width) const {
@@ -95,13 +90,8 @@ class EntryReader {
 
 std::u16string RequiredText(const XmlFile& file, pugi::xml_node parent, const char* parent_name,
                             const char* element) {
-  const pugi::xml_node child = FirstChildNoCase(parent, element);
-  if (!child) throw file.Error(std::string("<") + parent_name + "> has no <" + element + ">");
-  try {
-    return ElementText(child);
-  } catch (const Utf8Error&) {
-    throw file.Error(std::string("<") + element + "> is not UTF-8 text");
-  }
+  return RequiredChildText(parent, element, std::string("<") + parent_name + "> ",
+                           [&file](const std::string& what) { return file.Error(what); });
 }
 
 }  // namespace

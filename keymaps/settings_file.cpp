@@ -60,14 +60,9 @@ std::string SettingsFileBytes(std::u16string_view lang, std::u16string_view layo
 SavedChoice ReadSettingsFile(const std::filesystem::path& path) {
   const XmlFile file(path);
   SavedChoice choice;
+  const auto error = [&file](const std::string& what) { return file.Error(what); };
   for (auto [element, text] : {std::pair{"Lang", &choice.Lang}, {"Layout", &choice.Layout}}) {
-    const pugi::xml_node child = FirstChildNoCase(file.Root(), element);
-    if (!child) throw file.Error(std::string("has no <") + element + ">");
-    try {
-      *text = ElementText(child);
-    } catch (const Utf8Error&) {
-      throw file.Error(std::string("<") + element + "> is not UTF-8 text");
-    }
+    *text = RequiredChildText(file.Root(), element, "", error);
   }
   return choice;
 }

@@ -62,4 +62,16 @@ pugi::xml_node FirstChildNoCase(pugi::xml_node parent, std::string_view name) {
 
 std::u16string ElementText(pugi::xml_node element) { return Utf8ToUtf16(element.text().get()); }
 
+std::u16string RequiredChildText(pugi::xml_node parent, const std::string& element,
+                                 const std::string& where,
+                                 const std::function<FileFormatError(const std::string&)>& error) {
+  const pugi::xml_node child = FirstChildNoCase(parent, element);
+  if (!child) throw error(where + "has no <" + element + ">");
+  try {
+    return ElementText(child);
+  } catch (const Utf8Error&) {
+    throw error("<" + element + "> is not UTF-8 text");
+  }
+}
+
 }  // namespace kavolt

@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -44,5 +45,12 @@ pugi::xml_node FirstChildNoCase(pugi::xml_node parent, std::string_view name);
 
 // The element's decoded text as UTF-16; throws Utf8Error for text that is not UTF-8.
 std::u16string ElementText(pugi::xml_node element);
+
+// The text of parent's first child element named element. When there is none, throws what
+// error makes of where + "has no <element>"; when its text is not UTF-8, of
+// "<element> is not UTF-8 text".
+std::u16string RequiredChildText(pugi::xml_node parent, const std::string& element,
+                                 const std::string& where,
+                                 const std::function<FileFormatError(const std::string&)>& error);
 
 }  // namespace kavolt

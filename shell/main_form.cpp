@@ -106,8 +106,8 @@ void TForm1::FormCreate() {
     application_.Terminate();
   }
   // The browser classes, the hidden application window and splash, the tray balloon's title.
-  output.BrowserClasses = {u"Chrome_XPFrame", u"{1C03B488-D53B-4a81-97F8-754559640193}",
-                           u"Chrome_VistaFrame", u"Chrome_2003Frame"};
+  std::copy(EraseAndRetype::kBrowserClasses.begin(), EraseAndRetype::kBrowserClasses.end(),
+            output.BrowserClasses.begin());
   platform_.ShowWindow(application_.Handle, kSwHide);
   shell_.HideSplash();
   TntTrayIcon1.BalloonTitle = u"Kavolt Writer :: Online Update";
@@ -180,7 +180,7 @@ std::uint32_t TForm1::LatestHookCall() const {
   const std::uint32_t mouse = MouseHook ? MouseHook->LastEventTime() : 0;
   if (!MouseHook || !MouseHook->Enabled()) return key;
   if (!KeyHook || !KeyHook->Enabled()) return mouse;
-  return static_cast<std::int32_t>(mouse - key) > 0 ? mouse : key;
+  return TickIsLater(mouse, key) ? mouse : key;
 }
 
 void TForm1::RestartHooks() {

@@ -7,7 +7,6 @@
 namespace kavolt {
 
 bool WildcardMatches(std::u16string_view name, std::u16string_view pattern) {
-  auto fold = [](char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; };
   if (pattern.empty()) return name.empty();
   if (pattern[0] == u'*') {
     for (std::size_t skip = 0; skip <= name.size(); ++skip) {
@@ -15,7 +14,7 @@ bool WildcardMatches(std::u16string_view name, std::u16string_view pattern) {
     }
     return false;
   }
-  return !name.empty() && (pattern[0] == u'?' || fold(pattern[0]) == fold(name[0])) &&
+  return !name.empty() && (pattern[0] == u'?' || AsciiUpper(pattern[0]) == AsciiUpper(name[0])) &&
          WildcardMatches(name.substr(1), pattern.substr(1));
 }
 

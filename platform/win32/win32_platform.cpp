@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/win32/wide.h"
 #include "platform/win32/window_errors.h"
 
 namespace kavolt {
@@ -19,7 +20,7 @@ using win32::GuardWindowProcedure;
 HWND ToHwnd(WindowHandle window) { return reinterpret_cast<HWND>(window); }
 HANDLE ToHandle(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
 
-std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
+using win32::Wide;
 std::u16string Narrow(const std::wstring& text) { return std::u16string(text.begin(), text.end()); }
 
 // The handlers of our hidden windows. Only the GUI thread creates and uses them.

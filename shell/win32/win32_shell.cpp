@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/wide.h"
 #include "platform/win32/window_errors.h"
 
 namespace kavolt::win32 {
@@ -18,8 +19,6 @@ namespace {
 
 constexpr UINT kTrayCallback = WM_APP + 10;
 constexpr UINT kFirstCommand = 100;
-
-std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 
 HFONT Font(const wchar_t* face, int height, int weight) {
   return ::CreateFontW(-height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,

@@ -42,9 +42,7 @@ struct KeySeen {
 };
 
 // The newest of two tick counts, across the wrap at 49.7 days.
-std::uint32_t Newest(std::uint32_t a, std::uint32_t b) {
-  return static_cast<std::int32_t>(a - b) > 0 ? a : b;
-}
+std::uint32_t Newest(std::uint32_t a, std::uint32_t b) { return TickIsLater(a, b) ? a : b; }
 
 std::uint32_t LastInputTick() {
   LASTINPUTINFO info{sizeof(info), 0};
