@@ -6,15 +6,10 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/sender.h"
 #include "platform/platform.h"
 
 namespace kavolt {
-
-// The object that sends an event: a hook component or a menu item.
-class TObject {
- public:
-  virtual ~TObject() = default;
-};
 
 // The layout of the platform's KBDLLHOOKSTRUCT: four 32-bit fields and the extra information,
 // which is pointer-sized (20 bytes in all on 32-bit Windows, 24 on 64-bit).

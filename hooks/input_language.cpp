@@ -6,9 +6,6 @@
 namespace kavolt {
 namespace {
 
-constexpr std::uint32_t kWin32Windows = 1;
-constexpr std::uint32_t kWin32Nt = 2;
-
 std::uint32_t HexWord(std::u16string_view text) {
   return static_cast<std::uint32_t>(HexToInt(Utf16ToUtf8(text))) & 0xFFFF;
 }
@@ -28,26 +25,6 @@ std::u16string GetDefaultKeyboardLayout(Platform& platform) {
   const auto substitute = platform.RegQueryString(RegistryRoot::CurrentUser,
                                                   u"Keyboard Layout\\Substitutes", *preloaded);
   return substitute ? *substitute : *preloaded;
-}
-
-int GetWindowsVersionCode(Platform& platform) {
-  const std::optional<OsVersion> version = platform.GetVersionExW();
-  if (!version) return 0;
-  const auto [id, major, minor, service_pack] = *version;
-  if (id == kWin32Windows) {
-    if (major == 4 && minor == 0) return 1;
-    if (major == 4 && minor == 10)
-      return service_pack.size() >= 2 && service_pack[1] == u'A' ? 3 : 2;
-    if (major == 4 && minor == 90) return 5;
-    return 0;
-  }
-  if (id == kWin32Nt) {
-    if (major <= 4) return 4;
-    if (major == 5 && minor == 0) return 6;
-    if (major == 5 && minor == 1) return 7;
-    if (major == 6) return 8;
-  }
-  return 0;
 }
 
 void BroadcastInputLanguage(Platform& platform, std::u16string_view default_layout) {

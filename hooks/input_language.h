@@ -15,9 +15,6 @@ inline constexpr unsigned kWmInputLangChange = 81;
 // The user's first preloaded keyboard layout (through its substitute, if any), or "False".
 std::u16string GetDefaultKeyboardLayout(Platform& platform);
 
-// 0 unknown, 1 95, 2 98, 3 98 SE, 4 NT 4 and older, 5 Me, 6 2000, 7 XP, 8 NT 6.x.
-int GetWindowsVersionCode(Platform& platform);
-
 // Asks every top-level window to switch to the language of default_layout (8 hex digits).
 // Throws ConversionError, before posting anything, for a layout that is not hexadecimal.
 void BroadcastInputLanguage(Platform& platform, std::u16string_view default_layout);

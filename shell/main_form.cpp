@@ -7,6 +7,7 @@
 #include "engine/virtual_keys.h"
 #include "hooks/input_language.h"
 #include "shell/regional_setup.h"
+#include "shell/windows_version.h"
 
 namespace kavolt {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/hook_records.h"
+#include "engine/sender.h"
 
 namespace kavolt {
 
