@@ -138,11 +138,16 @@ bool KeymapSelection::lmenuItemmakeClick(std::u16string_view s) {
 }
 
 bool KeymapSelection::kmenuItemmakeClick(std::u16string_view s) {
+  const std::u16string file = LayoutFileNamed(s);
+  return !file.empty() && set_climate(file);
+}
+
+std::u16string KeymapSelection::LayoutFileNamed(std::u16string_view caption) const {
   std::u16string file;
   for (int i = 0; i < Layout1_.Count(); ++i) {
-    if (Layout1_[i].Caption == s) file = Layout1_[i].Hint;
+    if (Layout1_[i].Caption == caption) file = Layout1_[i].Hint;
   }
-  return !file.empty() && set_climate(file);
+  return file;
 }
 
 bool KeymapSelection::celebritycheck(const std::u16string& profile) {
@@ -191,14 +196,15 @@ bool KeymapSelection::Activate(const std::u16string& xmn, std::u16string_view in
   // The keymap is in use whatever the rest does: both steps run, and the first error is
   // raised once they have.
   std::exception_ptr first_error;
-  for (const auto& step :
-       {std::function<void()>([&] { host_.SwitchInputLanguage(locale + locale); }),
-        std::function<void()>([&] { host_.keyitup(); })}) {
-    try {
-      step();
-    } catch (...) {
-      if (!first_error) first_error = std::current_exception();
-    }
+  try {
+    host_.SwitchInputLanguage(locale + locale);
+  } catch (...) {
+    first_error = std::current_exception();
+  }
+  try {
+    host_.keyitup();
+  } catch (...) {
+    if (!first_error) first_error = std::current_exception();
   }
   if (first_error) std::rethrow_exception(first_error);
   return true;
@@ -218,10 +224,7 @@ void KeymapSelection::readsettings() {
     // saves a choice.
   }
   if (saved && lmenuItemmakeClick(saved->Lang)) {
-    std::u16string file;
-    for (int i = 0; i < Layout1_.Count(); ++i) {
-      if (Layout1_[i].Caption == saved->Layout) file = Layout1_[i].Hint;
-    }
+    const std::u16string file = LayoutFileNamed(saved->Layout);
     if (!file.empty() && Activate(file, kNextIsTried)) return;
   }
   if (SelectFirstUsable()) return;

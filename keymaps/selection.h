@@ -88,6 +88,8 @@ class KeymapSelection {
   void ShowChoiceInMenus();
   // The keymap files of the layout submenu, in order.
   std::vector<std::u16string> LayoutFiles() const;
+  // The file of the last layout item whose caption is caption; empty when there is none.
+  std::u16string LayoutFileNamed(std::u16string_view caption) const;
   // The layout submenu of the language in use again (empty when none is in use).
   void ShowLayoutsInUse();
   bool SelectFirstUsable();

@@ -106,9 +106,8 @@ void TForm1::FormCreate() {
                           application_.Title, kMbOk);
     application_.Terminate();
   }
-  // The browser classes, the hidden application window and splash, the tray balloon's title.
-  std::copy(EraseAndRetype::kBrowserClasses.begin(), EraseAndRetype::kBrowserClasses.end(),
-            output.BrowserClasses.begin());
+  // The hidden application window and splash, the tray balloon's title. (The output knows the
+  // browser classes from the start.)
   platform_.ShowWindow(application_.Handle, kSwHide);
   shell_.HideSplash();
   TntTrayIcon1.BalloonTitle = u"Kavolt Writer :: Online Update";
