@@ -1,5 +1,6 @@
 // Types the Hindi stream REPEAT times (argument), for callgrind: the instructions of two runs
-// with different REPEAT, divided by the keys between them, are the cost of one key.
+// with different REPEAT, divided by the keys between them, are the cost of one key. Prints the
+// stream's key events and typed characters.
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,11 +13,12 @@ int main(int argc, char** argv) {
   const std::filesystem::path top = KAVOLT_SOURCE_DIR;
   EngineUnderTest rig;
   rig.engine.MakeActive(kavolt::LoadKeymapFile(top / "Data/hindi.xml").table);
-  const auto events = EventsFor(WordListText(top / "tests/data/words/hindi.tsv", 500));
+  const std::string text = WordListText(top / "tests/data/words/hindi.tsv", 500);
+  const auto events = EventsFor(text);
   for (int i = 0; i < repeat; ++i) {
     rig.engine.setallnull();
     rig.Type(events);
   }
-  std::printf("%zu\n", events.size());
+  std::printf("%zu %zu\n", events.size(), TypedCharacters(text));
   return 0;
 }

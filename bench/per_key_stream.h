@@ -17,11 +17,15 @@ namespace kavolt::bench {
 struct KeyEvent {
   TKeyStates states;
   TKeyNames names;
-  bool shift;
+  bool shift_held;  // what the key state says of Shift when the hook sees the event
 };
 
-// Key-down and key-up events for each character of text, as the keyboard hook delivers them.
+// The key events a user typing text at a US keyboard makes, as the keyboard hook delivers them:
+// a key-down and a key-up for each character, inside a press and release of the left Shift key
+// for the characters that need it.
 std::vector<KeyEvent> EventsFor(const std::string& text);
+// The characters of text that events were made for.
+std::size_t TypedCharacters(const std::string& text);
 // The ITRANS of the first count words of a word list, separated by spaces.
 std::string WordListText(const std::filesystem::path& list, int count);
 
@@ -45,7 +49,7 @@ struct EngineUnderTest {
   void Type(const std::vector<KeyEvent>& events) {
     TObject sender;
     for (const KeyEvent& event : events) {
-      platform.SetKeyStateByte(vk::kShift, event.shift ? 0x80 : 0);
+      platform.SetKeyStateByte(vk::kShift, event.shift_held ? 0x80 : 0);
       engine.OnKeyPressed(sender, event.states, event.names);
     }
   }

@@ -59,18 +59,36 @@ std::u16string Utf8ToUtf16(std::string_view text) {
 }
 
 std::string Utf16ToUtf8(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size() * 3);  // the most a UTF-16 unit takes in UTF-8
+  // Written through a pointer into room for the most a UTF-16 unit takes (three bytes): the
+  // text printed after every typed line goes through here.
+  std::string out(text.size() * 3, '\0');
+  char* to = out.data();
+  auto put = [&to](char32_t byte) { *to++ = static_cast<char>(byte); };
   for (std::size_t i = 0; i < text.size(); ++i) {
     char32_t code = text[i];
+    if (code < 0x80) {
+      put(code);
+      continue;
+    }
     if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
         text[i + 1] <= 0xDFFF) {
       code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
     } else if (code >= 0xD800 && code <= 0xDFFF) {
       code = 0xFFFD;
     }
-    AppendUtf8(out, code);
+    if (code < 0x800) {
+      put(0xC0 | (code >> 6));
+    } else if (code < 0x10000) {
+      put(0xE0 | (code >> 12));
+      put(0x80 | ((code >> 6) & 0x3F));
+    } else {  // a pair of units, six bytes of room, becomes four
+      put(0xF0 | (code >> 18));
+      put(0x80 | ((code >> 12) & 0x3F));
+      put(0x80 | ((code >> 6) & 0x3F));
+    }
+    put(0x80 | (code & 0x3F));
   }
+  out.resize(static_cast<std::size_t>(to - out.data()));
   return out;
 }
 

@@ -69,8 +69,7 @@ constexpr auto kScanCodes = std::to_array<ScanCode>({
     {vk::kSnapshot, 0x37},
 });
 
-// Every virtual key's scan code, looked up at each simulated key event.
-constexpr std::array<std::uint16_t, 256> kScanCodeOf = [] {
+constexpr std::array<std::uint16_t, 256> kScanCodeTable = [] {
   std::array<std::uint16_t, 256> table{};
   for (const ScanCode& entry : kScanCodes)
     table[entry.vk] = entry.scan;
@@ -104,9 +103,7 @@ constexpr char16_t CharForKey(std::uint16_t vk, bool shift, bool caps_lock, bool
   return 0;
 }
 
-// What each key types without Ctrl and Alt, by Shift and Caps Lock (index shift * 2 + caps),
-// looked up at each simulated key event.
-constexpr auto kPlainCharOf = [] {
+constexpr auto kPlainCharTable = [] {
   std::array<std::array<char16_t, 4>, 256> table{};
   for (std::uint16_t vk = 0; vk < 256; ++vk) {
     for (int modifiers = 0; modifiers < 4; ++modifiers)
@@ -115,9 +112,7 @@ constexpr auto kPlainCharOf = [] {
   return table;
 }();
 
-}  // namespace
-
-std::optional<UsKey> UsKeyForChar(char16_t c) {
+constexpr std::optional<UsKey> KeyForChar(char16_t c) {
   if (c >= u'a' && c <= u'z') return UsKey{static_cast<std::uint16_t>(c - u'a' + 'A'), false};
   if (c >= u'A' && c <= u'Z') return UsKey{static_cast<std::uint16_t>(c), true};
   if (c >= u'0' && c <= u'9') return UsKey{static_cast<std::uint16_t>(c), false};
@@ -135,11 +130,25 @@ std::optional<UsKey> UsKeyForChar(char16_t c) {
   return std::nullopt;
 }
 
-char16_t UsCharForKey(std::uint16_t vk, bool shift, bool caps_lock, bool ctrl, bool alt) {
-  if (ctrl || alt || vk >= kPlainCharOf.size()) return CharForKey(vk, shift, caps_lock, ctrl, alt);
-  return kPlainCharOf[vk][(shift ? 2 : 0) + (caps_lock ? 1 : 0)];
-}
+constexpr auto kKeyForAsciiTable = [] {
+  std::array<std::optional<UsKey>, 128> table{};
+  for (char16_t c = 0; c < table.size(); ++c)
+    table[c] = KeyForChar(c);
+  return table;
+}();
 
-std::uint16_t UsScanCode(std::uint16_t vk) { return vk < kScanCodeOf.size() ? kScanCodeOf[vk] : 0; }
+}  // namespace
+
+const std::array<std::array<char16_t, 4>, 256> kUsPlainCharOf = kPlainCharTable;
+const std::array<std::uint16_t, 256> kUsScanCodeOf = kScanCodeTable;
+
+const std::array<std::optional<UsKey>, 128> kUsKeyForAscii = kKeyForAsciiTable;
+
+std::optional<UsKey> UsKeyForNonAsciiChar(char16_t c) { return KeyForChar(c); }
+
+char16_t UsCharForKeyWithCtrlOrAlt(std::uint16_t vk, bool shift, bool caps_lock, bool ctrl,
+                                   bool alt) {
+  return CharForKey(vk, shift, caps_lock, ctrl, alt);
+}
 
 }  // namespace kavolt

@@ -2,6 +2,7 @@
 // events as a user at a US keyboard would produce them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -14,14 +15,33 @@ struct UsKey {
   bool shift = false;
 };
 
+// The key for each ASCII character, looked up as each character of a text is typed.
+extern const std::array<std::optional<UsKey>, 128> kUsKeyForAscii;
+std::optional<UsKey> UsKeyForNonAsciiChar(char16_t c);
+
 // The key (and whether Shift is needed) that types c; none for a character no key types.
-std::optional<UsKey> UsKeyForChar(char16_t c);
+inline std::optional<UsKey> UsKeyForChar(char16_t c) {
+  return c < kUsKeyForAscii.size() ? kUsKeyForAscii[c] : UsKeyForNonAsciiChar(c);
+}
+
+// What each key types without Ctrl and Alt, by Shift and Caps Lock (index shift * 2 + caps),
+// and each key's scan code: looked up at every simulated key event, so read inline below.
+extern const std::array<std::array<char16_t, 4>, 256> kUsPlainCharOf;
+extern const std::array<std::uint16_t, 256> kUsScanCodeOf;
+char16_t UsCharForKeyWithCtrlOrAlt(std::uint16_t vk, bool shift, bool caps_lock, bool ctrl,
+                                   bool alt);
 
 // The character a key types with the given modifiers on a US keyboard; 0 for none.
-char16_t UsCharForKey(std::uint16_t vk, bool shift, bool caps_lock, bool ctrl, bool alt);
+inline char16_t UsCharForKey(std::uint16_t vk, bool shift, bool caps_lock, bool ctrl, bool alt) {
+  if (ctrl || alt || vk >= kUsPlainCharOf.size())
+    return UsCharForKeyWithCtrlOrAlt(vk, shift, caps_lock, ctrl, alt);
+  return kUsPlainCharOf[vk][(shift ? 2 : 0) + (caps_lock ? 1 : 0)];
+}
 
 // The key's scan code (set 1), as MapVirtualKeyW(vk, MAPVK_VK_TO_VSC) gives it; 0 for none.
-std::uint16_t UsScanCode(std::uint16_t vk);
+inline std::uint16_t UsScanCode(std::uint16_t vk) {
+  return vk < kUsScanCodeOf.size() ? kUsScanCodeOf[vk] : 0;
+}
 
 // True for keys whose low-level events carry the extended-key flag (cursor block, right Ctrl
 // and Alt, Insert and Delete).

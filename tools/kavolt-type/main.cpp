@@ -10,6 +10,7 @@
 // character no key types), 3 no usable keymap.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -108,27 +109,29 @@ std::u16string Utf16Argument(const std::string& text, const char* what) {
   }
 }
 
-// The key actions for TEXT: the notation with --keys, else every character as itself.
-std::vector<KeyAction> ActionsFor(const std::string& text, bool notation) {
+// Performs the key actions for TEXT: the notation with --keys, else every character as itself.
+template <class Perform>
+void ForEachAction(const std::string& text, bool notation, Perform perform) {
   try {
-    if (notation) return ParseKeys(text);
-    // Printable ASCII, the common case, goes key by key; anything else through the notation,
-    // which says what no key types.
-    std::vector<KeyAction> actions;
-    actions.reserve(text.size());
-    for (char c : text) {
-      if (c < ' ' || c > '~' || c == '{') break;
-      const std::optional<UsKey> key = UsKeyForChar(static_cast<char16_t>(c));
-      if (!key) break;
-      actions.push_back({KeyAction::Kind::Key, key->vk, key->shift, false, false});
+    // Printable ASCII, the common case, goes key by key as it is read (a US keyboard types
+    // every printable ASCII character); anything else through the notation, which says what no
+    // key types.
+    const bool plain = !notation && std::all_of(text.begin(), text.end(),
+                                                [](char c) { return c >= ' ' && c <= '~'; });
+    if (plain) {
+      for (char c : text) {
+        const UsKey key = UsKeyForChar(static_cast<char16_t>(c)).value();
+        perform(KeyAction{KeyAction::Kind::Key, key.vk, key.shift, false, false});
+      }
+      return;
     }
-    if (actions.size() == text.size()) return actions;
     std::string escaped;
     for (char c : text) {
       escaped += c;
-      if (c == '{') escaped += '{';
+      if (c == '{' && !notation) escaped += '{';
     }
-    return ParseKeys(escaped);
+    for (const KeyAction& action : ParseKeys(escaped))
+      perform(action);
   } catch (const KeyNotationError& error) {
     throw Exit{kUsage, error.what()};
   }
@@ -160,12 +163,12 @@ class Typist {
 
   // Types one text into the editor as it stands.
   void Type(const std::string& text) {
-    for (const KeyAction& action : ActionsFor(text, options_.keys)) {
+    ForEachAction(text, options_.keys, [this](const KeyAction& action) {
       sent_.clear();
       rig_.keys.Perform(action);
       if (options_.trace)
         std::cerr << FormatKey(action) << " -> " << FormatKeystrokes(sent_) << '\n';
-    }
+    });
   }
 
   void NewEditor() { rig_.ResetEditor(); }
