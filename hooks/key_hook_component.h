@@ -11,6 +11,7 @@
 #include "engine/hook_records.h"
 #include "hooks/hook_library.h"
 #include "hooks/hook_library_abi.h"
+#include "hooks/hook_window.h"
 #include "platform/platform.h"
 
 namespace kavolt {
@@ -34,11 +35,8 @@ class TCPKeyHook : public TObject, public KeyBlocker {
   // running.
   bool UpdateHook() override;
 
-  // The hidden window's procedure: hook messages are decoded and answered 1.
-  std::intptr_t WndProc(unsigned message, std::uintptr_t wparam, std::intptr_t lparam);
-
   bool HookLibLoaded() const { return FHookLibLoaded; }
-  kavolt::WindowHandle WindowHandle() const { return FWindowHandle; }
+  kavolt::WindowHandle WindowHandle() const { return window_.Handle(); }
   bool Enabled() const { return FEnabled; }
   // When the running hook's procedure was last called (the system's tick count); 0 when not
   // running.
@@ -47,8 +45,8 @@ class TCPKeyHook : public TObject, public KeyBlocker {
   kavolt::KeyboardLayoutHandle KeyboardLayoutHandle() const { return FKeyboardLayoutHandle; }
 
   // Setters store only a changed value; none reaches a running hook by itself.
-  std::uint32_t UserHookMsg() const { return FUserHookMsg; }
-  void SetUserHookMsg(std::uint32_t value) { FUserHookMsg = value; }
+  std::uint32_t UserHookMsg() const { return window_.Message(); }
+  void SetUserHookMsg(std::uint32_t value) { window_.SetMessage(value); }
   bool DisableKeyboard() const override { return FDisableKeyboard; }
   void SetDisableKeyboard(bool value) override { FDisableKeyboard = value; }
   bool HookInjected() const { return FHookInjected; }
@@ -64,6 +62,8 @@ class TCPKeyHook : public TObject, public KeyBlocker {
  private:
   bool LoadHookLibrary();
   bool UnloadHookLibrary();
+  // A hook message: decoded and answered 1.
+  void HandleEvent(std::uintptr_t wparam, std::intptr_t lparam, std::intptr_t& reply);
   void DecodeStandard(std::uintptr_t wparam, std::intptr_t lparam);
   void DecodeLowLevel(std::uintptr_t wparam);
   void CountRepeat(TKeyStates& states);
@@ -73,11 +73,8 @@ class TCPKeyHook : public TObject, public KeyBlocker {
   void FillKeyName(std::int32_t key_data, TKeyNames& names);
 
   Platform& platform_;
-  ErrorReporter& errors_;
 
   bool FHookLibLoaded = false;
-  kavolt::WindowHandle FWindowHandle = 0;
-  std::uint32_t FUserHookMsg = kDefaultKeyHookMessage;
   bool FDisableKeyboard = false;
   bool FHookInjected = false;
   bool FLowLevelHook = false;
@@ -96,6 +93,8 @@ class TCPKeyHook : public TObject, public KeyBlocker {
     bus::GetDataLL GetDataLL = nullptr;
     bus::LastEventTime LastEventTime = nullptr;
   } exports_;
+  // Last, so that it goes first: no message arrives once the hook is stopped and unloaded.
+  HookWindow window_;
 };
 
 }  // namespace kavolt

@@ -10,6 +10,7 @@
 #include "engine/hook_records.h"
 #include "hooks/hook_library.h"
 #include "hooks/hook_library_abi.h"
+#include "hooks/hook_window.h"
 #include "platform/platform.h"
 
 namespace kavolt {
@@ -32,16 +33,15 @@ class TCPMouseHook : public TObject {
   bool Start_MouseHook();
   bool Stop_MouseHook();
   bool UpdateHook();
-  std::intptr_t WndProc(unsigned message, std::uintptr_t wparam, std::intptr_t lparam);
 
   bool Enabled() const { return FEnabled; }
   // When the running hook's procedure was last called (the system's tick count); 0 when not
   // running.
   std::uint32_t LastEventTime() const { return FEnabled ? exports_.LastEventTime() : 0; }
   bool HookLibLoaded() const { return FHookLibLoaded; }
-  kavolt::WindowHandle WindowHandle() const { return FWindowHandle; }
-  std::uint32_t UserHookMsg() const { return FUserHookMsg; }
-  void SetUserHookMsg(std::uint32_t value) { FUserHookMsg = value; }
+  kavolt::WindowHandle WindowHandle() const { return window_.Handle(); }
+  std::uint32_t UserHookMsg() const { return window_.Message(); }
+  void SetUserHookMsg(std::uint32_t value) { window_.SetMessage(value); }
 
   // The filters. HidePointer and SwapButtons act on the system at once.
   const TMouseHookFilters& Filters() const { return FHookFilters; }
@@ -72,11 +72,8 @@ class TCPMouseHook : public TObject {
   void Process(std::uintptr_t wparam, std::intptr_t& reply);
 
   Platform& platform_;
-  ErrorReporter& errors_;
 
   bool FHookLibLoaded = false;
-  kavolt::WindowHandle FWindowHandle = 0;
-  std::uint32_t FUserHookMsg = kDefaultMouseHookMessage;
   bool FEnabled = false;
   TMouseHookFilters FHookFilters;
 
@@ -90,6 +87,8 @@ class TCPMouseHook : public TObject {
     bird::WrapPointer WrapPointer = nullptr;
     bird::LastEventTime LastEventTime = nullptr;
   } exports_;
+  // Last, so that it goes first: no message arrives once the hook is stopped and unloaded.
+  HookWindow window_;
 };
 
 }  // namespace kavolt
