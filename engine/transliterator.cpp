@@ -52,9 +52,10 @@ void Transliterator::OnKeyPressed(TObject& /*Sender*/, TKeyStates AKeyStates, TK
     // layout that reports it otherwise: no edit history is kept to undo a key.
     if (virtual_key == vk::kBack) return;
     check_continuity(std::u16string_view(&LastKeyChar, 1));
-    curtext = convert_text(cfstr);
+    composition_.curtext = convert_text(composition_.cfstr);
     // A lone carriage return types nothing: the hook lets the Enter key itself through.
-    if (curtext != "000D") output_.backNfront(lastext, curtext);
+    if (composition_.curtext != "000D")
+      output_.backNfront(composition_.lastext, composition_.curtext);
   } else if (!LastKeyStates.AltDown && IsBreakKey(virtual_key)) {
     setallnull();
   }
@@ -85,38 +86,38 @@ void Transliterator::werefresh() {
 }
 
 void Transliterator::check_continuity(std::u16string_view str) {
-  std::u16string cand = cfstr;
+  std::u16string cand = composition_.cfstr;
   cand += str;
   if (BinSearch(cand) != -1) {
-    lastext = convert_text(cfstr);
-    cfstr = std::move(cand);
-    tsrr.clear();
+    composition_.lastext = convert_text(composition_.cfstr);
+    composition_.cfstr = std::move(cand);
+    composition_.tsrr.clear();
     return;
   }
   if (HasInputPrefix(cand)) {
-    lastext = convert_text(cfstr);
-    cfstr = std::move(cand);
-    tsrr = str;
+    composition_.lastext = convert_text(composition_.cfstr);
+    composition_.cfstr = std::move(cand);
+    composition_.tsrr = str;
     return;
   }
-  std::u16string tail = tsrr;
+  std::u16string tail = composition_.tsrr;
   tail += str;
   if (HasInputPrefix(tail)) {
-    std::string replaced = convert_text(tsrr);
+    std::string replaced = convert_text(composition_.tsrr);
     // Only the composition's own output may be erased. The latest character's output stands
     // at its end unless a longer match took that character in with the ones before it; then
     // the composition starts afresh instead. That output is curtext: the latest key converted
     // cfstr into it (and with tsrr empty since a break, nothing is replaced).
-    if (EndsWithGroups(curtext, replaced)) {
-      lastext = std::move(replaced);
-      cfstr = std::move(tail);
-      tsrr = str;
+    if (EndsWithGroups(composition_.curtext, replaced)) {
+      composition_.lastext = std::move(replaced);
+      composition_.cfstr = std::move(tail);
+      composition_.tsrr = str;
       return;
     }
   }
-  lastext.clear();
-  tsrr = str;
-  cfstr = str;
+  composition_.lastext.clear();
+  composition_.tsrr = str;
+  composition_.cfstr = str;
 }
 
 std::string Transliterator::convert_text(std::u16string_view srctext) const {
@@ -149,9 +150,9 @@ std::pair<std::size_t, int> Transliterator::LongestEntryAt(std::u16string_view t
 }
 
 void Transliterator::setallnull() {
-  cfstr.clear();
-  lastext.clear();
-  tsrr.clear();
+  composition_.cfstr.clear();
+  composition_.lastext.clear();
+  composition_.tsrr.clear();
 }
 
 std::u16string Transliterator::GetCharFromVirtualKey(std::uint16_t Key) {

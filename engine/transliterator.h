@@ -49,11 +49,15 @@ class Transliterator {
   int TableCount() const { return table_count_; }
   int MaxKeyLength() const { return max_key_length_; }
 
-  // The composition.
-  std::u16string cfstr;  // the Latin characters being converted
-  std::u16string tsrr;   // the latest typed character; empty after an exact match
-  std::string lastext;   // output that the latest key replaces on screen
-  std::string curtext;   // output after the latest key
+  // The composition: the Latin characters typed since the last break and what they made.
+  // Only the engine changes it.
+  struct Composition {
+    std::u16string cfstr;  // the Latin characters being converted
+    std::u16string tsrr;   // the latest typed character; empty after an exact match
+    std::string lastext;   // output that the latest key replaces on screen
+    std::string curtext;   // output after the latest key
+  };
+  const Composition& composition() const { return composition_; }
 
   bool KeymapOn = true;
   WindowHandle TargetWindow = 0;  // receives the output; never one of our own windows, nor null
@@ -79,6 +83,7 @@ class Transliterator {
   kavolt::KeymapTable keymap_;
   int table_count_ = 0;
   int max_key_length_ = 5;
+  Composition composition_;
   KeymapTrie trie_;  // over all of keymap_
 };
 

@@ -70,7 +70,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         std::fprintf(trace, "vk=%u down=%d char=%u on=%d block=%d table=%d cfstr=%s curtext=%s\n",
                      states.KeyInfo.vkCode, states.KeyDown, names.KeyChar, form1.engine.KeymapOn,
                      form1.DisableKeyboard(), form1.engine.TableCount(),
-                     Utf16ToUtf8(form1.engine.cfstr).c_str(), form1.engine.curtext.c_str());
+                     Utf16ToUtf8(form1.engine.composition().cfstr).c_str(),
+                     form1.engine.composition().curtext.c_str());
         std::fflush(trace);
       };
     }

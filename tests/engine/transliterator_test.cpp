@@ -103,10 +103,10 @@ TEST_F(TransliteratorTest, KeySequencesMoveTheCompositionAndTheOutput) {
     engine.setallnull();
     output.calls.clear();
     keys.Type(c.keys);
-    EXPECT_EQ(Ascii(engine.cfstr), Ascii(c.cfstr));
-    EXPECT_EQ(Ascii(engine.tsrr), Ascii(c.tsrr));
-    EXPECT_EQ(engine.lastext, c.lastext);
-    EXPECT_EQ(engine.curtext, c.curtext);
+    EXPECT_EQ(Ascii(engine.composition().cfstr), Ascii(c.cfstr));
+    EXPECT_EQ(Ascii(engine.composition().tsrr), Ascii(c.tsrr));
+    EXPECT_EQ(engine.composition().lastext, c.lastext);
+    EXPECT_EQ(engine.composition().curtext, c.curtext);
     EXPECT_EQ(output.calls, c.calls);
   }
 }
@@ -168,9 +168,9 @@ TEST_F(TransliteratorTest, ScrollLockOffTypesNothingButBreaksStillEnd) {
   EXPECT_FALSE(tray.toggle_scroll_lock);
   EXPECT_EQ(tray.icons.back(), 0);
   EXPECT_TRUE(output.calls.empty());
-  EXPECT_EQ(Ascii(engine.cfstr), "k");  // kept for when the keymap comes back on
+  EXPECT_EQ(Ascii(engine.composition().cfstr), "k");  // kept for when the keymap comes back on
   keys.Type("{Home}");
-  EXPECT_EQ(Ascii(engine.cfstr), "");
+  EXPECT_EQ(Ascii(engine.composition().cfstr), "");
 
   platform.SetToggled(vk::kScroll, true);
   keys.Type("k");
@@ -228,15 +228,15 @@ TEST_F(TransliteratorTest, MouseMovesAndReleasesKeepTheComposition) {
   keys.Type("k");
   for (int message : {0x0200, 0x0202, 0x0205, 0x0208, 0x020E})
     keys.Mouse(message);
-  EXPECT_EQ(Ascii(engine.cfstr), "k");
+  EXPECT_EQ(Ascii(engine.composition().cfstr), "k");
   keys.Mouse(0x00A4);  // right button down outside the client area
-  EXPECT_EQ(Ascii(engine.cfstr), "");
+  EXPECT_EQ(Ascii(engine.composition().cfstr), "");
 }
 
 TEST_F(TransliteratorTest, ADeadKeyAddsNothing) {
   platform.SetDeadKey(0xDE);
   keys.Type("k'");
-  EXPECT_EQ(Ascii(engine.cfstr), "k");
+  EXPECT_EQ(Ascii(engine.composition().cfstr), "k");
   EXPECT_EQ(output.calls.size(), 1u);
 }
 

@@ -96,7 +96,7 @@ TEST_F(SelectionTest, ChoosingALanguageListsItsLayoutsAndMakesTheFirstActive) {
 TEST_F(SelectionTest, ChoosingALayoutMakesItsKeymapActive) {
   Start();
   Language1[0].Click();
-  engine.cfstr = u"k";
+  engine.check_continuity(u"k");  // a composition in progress
   engine.KeymapOn = false;
   platform.ClearRecords();
   host.calls.clear();
@@ -105,7 +105,7 @@ TEST_F(SelectionTest, ChoosingALayoutMakesItsKeymapActive) {
   EXPECT_EQ(Ascii(selection.CurrentLayout), "Y");
   EXPECT_EQ(engine.TableCount(), 2);
   EXPECT_EQ(engine.MaxKeyLength(), 2);
-  EXPECT_EQ(engine.cfstr, u"");
+  EXPECT_EQ(engine.composition().cfstr, u"");
   EXPECT_TRUE(engine.KeymapOn);
   EXPECT_EQ(Ascii(selection.KeymapDisplay), "picture.jpg");
   EXPECT_THAT(platform.CallsNamed("SetForegroundWindow"),

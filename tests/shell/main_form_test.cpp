@@ -179,7 +179,7 @@ TEST_F(Form1Test, ShutdownStopsRunningHooksAndRemovesTheIcon) {
 
 TEST_F(Form1Test, HooksWindowsRemovedAreRestartedAndTheCompositionEnds) {
   Start();
-  form->engine.cfstr = u"k";  // a composition in progress
+  form->engine.check_continuity(u"k");  // a composition in progress
   bus.last_event_time = 1000;
   bird.last_event_time = 900;
   platform.last_input_tick = 1000;
@@ -195,7 +195,7 @@ TEST_F(Form1Test, HooksWindowsRemovedAreRestartedAndTheCompositionEnds) {
                                       "Start(0x1001,49152,000000000)"));
   EXPECT_TRUE(form->KeyHook->Enabled());
   EXPECT_TRUE(form->MouseHook->Enabled());
-  EXPECT_EQ(form->engine.cfstr, u"");
+  EXPECT_EQ(form->engine.composition().cfstr, u"");
   EXPECT_THAT(platform.message_boxes, IsEmpty());  // quietly
 }
 
