@@ -12,6 +12,12 @@ namespace {
 
 const std::filesystem::path kTop = KAVOLT_SOURCE_DIR;
 
+// The keymaps are read from the machine's own files.
+Files& LocalFiles() {
+  static TypingPlatform files;
+  return files;
+}
+
 std::vector<KeyEvent> HindiStream() {
   static const std::vector<KeyEvent> events =
       EventsFor(WordListText(kTop / "tests/data/words/hindi.tsv", 500));
@@ -21,7 +27,7 @@ std::vector<KeyEvent> HindiStream() {
 // The Hindi keymap grown to 20,000 entries with made-up Inputs that never match the stream.
 KeymapTable LargeKeymap() {
   std::vector<KeymapEntry> entries;
-  const LoadedKeymap hindi = LoadKeymapFile(kTop / "Data/hindi.xml");
+  const LoadedKeymap hindi = LoadKeymapFile(LocalFiles(), kTop / "Data/hindi.xml");
   for (int i = 1; i <= hindi.table.EntryCount(); ++i) {
     entries.push_back({hindi.table.InputRow(i), hindi.table.OutputRow(i)});
   }
@@ -49,7 +55,7 @@ void TypeStream(benchmark::State& state, KeymapTable keymap) {
 }
 
 void BM_PerKey_ShippedHindi(benchmark::State& state) {
-  TypeStream(state, LoadKeymapFile(kTop / "Data/hindi.xml").table);
+  TypeStream(state, LoadKeymapFile(LocalFiles(), kTop / "Data/hindi.xml").table);
 }
 BENCHMARK(BM_PerKey_ShippedHindi);
 
@@ -58,7 +64,7 @@ BENCHMARK(BM_PerKey_20000Entries);
 
 void BM_LoadLargestShippedKeymap(benchmark::State& state) {
   for (auto _ : state)
-    benchmark::DoNotOptimize(LoadKeymapFile(kTop / "Data/hindi.xml"));
+    benchmark::DoNotOptimize(LoadKeymapFile(LocalFiles(), kTop / "Data/hindi.xml"));
 }
 BENCHMARK(BM_LoadLargestShippedKeymap)->Unit(benchmark::kMillisecond);
 
@@ -68,8 +74,8 @@ void BM_CatalogueScanAndDefaultLoad(benchmark::State& state) {
     KeymapCatalogue catalogue;
     TMenuItem languages;
     catalogue.filluplanguage(platform, kTop / "Data", languages, {});
-    benchmark::DoNotOptimize(
-        LoadKeymapFile(kTop / "Data" / std::filesystem::path(catalogue.KeymapFiles[0].FileName)));
+    benchmark::DoNotOptimize(LoadKeymapFile(
+        LocalFiles(), kTop / "Data" / std::filesystem::path(catalogue.KeymapFiles[0].FileName)));
   }
 }
 BENCHMARK(BM_CatalogueScanAndDefaultLoad)->Unit(benchmark::kMillisecond);

@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   const int repeat = argc > 1 ? std::atoi(argv[1]) : 1;
   const std::filesystem::path top = KAVOLT_SOURCE_DIR;
   EngineUnderTest rig;
-  rig.engine.MakeActive(kavolt::LoadKeymapFile(top / "Data/hindi.xml").table);
+  rig.engine.MakeActive(kavolt::LoadKeymapFile(rig.platform, top / "Data/hindi.xml").table);
   const std::string text = WordListText(top / "tests/data/words/hindi.tsv", 500);
   const auto events = EventsFor(text);
   for (int i = 0; i < repeat; ++i) {

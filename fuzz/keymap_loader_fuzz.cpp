@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (catalogue.KeymapFileCount() + static_cast<int>(catalogue.Problems.size()) != 1) std::abort();
 
   try {
-    const LoadedKeymap keymap = LoadKeymapFile(file);
+    const LoadedKeymap keymap = LoadKeymapFile(platform, file);
     const KeymapTable& table = keymap.table;
     for (int i = 1; i <= table.EntryCount(); ++i) {
       const std::u16string& input = table.InputRow(i);

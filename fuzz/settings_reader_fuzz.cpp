@@ -15,12 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   testing::WriteFile(file, std::string_view(reinterpret_cast<const char*>(data), size));
   SavedChoice choice;
   try {
-    choice = ReadSettingsFile(file);
+    choice = ReadSettingsFile(testing::LocalFiles(), file);
   } catch (const FileFormatError&) {
     return 0;
   }
   testing::WriteFile(file, SettingsFileBytes(choice.Lang, choice.Layout));
-  const SavedChoice again = ReadSettingsFile(file);
+  const SavedChoice again = ReadSettingsFile(testing::LocalFiles(), file);
   if (again.Lang != choice.Lang || again.Layout != choice.Layout) std::abort();
   return 0;
 }

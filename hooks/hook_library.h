@@ -11,7 +11,7 @@ namespace kavolt {
 
 class HookLibrary {
  public:
-  HookLibrary(Platform& platform, std::filesystem::path path)
+  HookLibrary(Libraries& platform, std::filesystem::path path)
       : platform_(platform), path_(std::move(path)) {}
   HookLibrary(const HookLibrary&) = delete;
   HookLibrary& operator=(const HookLibrary&) = delete;
@@ -51,7 +51,7 @@ class HookLibrary {
   }
 
  private:
-  Platform& platform_;
+  Libraries& platform_;
   std::filesystem::path path_;
   ModuleHandle module_ = 0;
 };

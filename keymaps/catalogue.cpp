@@ -8,8 +8,8 @@
 namespace kavolt {
 namespace {
 
-TKeymapFile ReadCatalogueEntry(const std::filesystem::path& path) {
-  const XmlFile file(path);
+TKeymapFile ReadCatalogueEntry(Files& files, const std::filesystem::path& path) {
+  const XmlFile file(files, path);
   const pugi::xml_node info = FirstChildNoCase(file.Root(), "Info");
   if (!info) throw file.Error("has no <Info>");
   TKeymapFile entry;
@@ -33,15 +33,15 @@ bool FileNameLess(std::u16string_view a, std::u16string_view b) {
   return less || (!greater && a < b);
 }
 
-void KeymapCatalogue::filluplanguage(Platform& platform, const std::filesystem::path& data_folder,
+void KeymapCatalogue::filluplanguage(Files& files, const std::filesystem::path& data_folder,
                                      TMenuItem& Language1, std::function<void(TObject&)> on_click) {
-  std::vector<std::filesystem::path> names = platform.FindFiles(data_folder, u"*.xml");
+  std::vector<std::filesystem::path> names = files.FindFiles(data_folder, u"*.xml");
   std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) {
     return FileNameLess(a.u16string(), b.u16string());
   });
   for (const std::filesystem::path& name : names) {
     try {
-      KeymapFiles.push_back(ReadCatalogueEntry(data_folder / name));
+      KeymapFiles.push_back(ReadCatalogueEntry(files, data_folder / name));
     } catch (const FileFormatError& error) {
       Problems.push_back(error.what());
     }

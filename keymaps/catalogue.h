@@ -24,8 +24,8 @@ class KeymapCatalogue {
   // file system), reads each file's Info/Lang and Info/Layout, and adds one radio item per
   // language to Language1 (caption: the language; hint: the index of its first file).
   // A file that cannot be read is skipped and its reason kept in Problems.
-  void filluplanguage(Platform& platform, const std::filesystem::path& data_folder,
-                      TMenuItem& Language1, std::function<void(TObject&)> on_click);
+  void filluplanguage(Files& files, const std::filesystem::path& data_folder, TMenuItem& Language1,
+                      std::function<void(TObject&)> on_click);
 
   // The index of Substr among Languages[0 .. cc-1] (exact comparison), or -1.
   int bufsearch(std::u16string_view Substr, int cc) const;

@@ -108,8 +108,8 @@ std::u16string DecodeInput(std::u16string_view text) {
   return decoded;
 }
 
-LoadedKeymap LoadKeymapFile(const std::filesystem::path& path) {
-  const XmlFile file(path);
+LoadedKeymap LoadKeymapFile(Files& files, const std::filesystem::path& path) {
+  const XmlFile file(files, path);
   const pugi::xml_node root = file.Root();
   const pugi::xml_node entries = FirstChildNoCase(root, "Entries");
   if (!entries) throw file.Error("has no <Entries>");

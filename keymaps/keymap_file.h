@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/keymap_table.h"
+#include "platform/platform.h"
 
 namespace kavolt {
 
@@ -13,9 +14,10 @@ struct LoadedKeymap {
   std::u16string display;  // the keyboard picture's name under Display/
 };
 
-// Reads, checks and sorts the whole file. Throws FileFormatError naming the file, the entry
-// (its position among the children of <Entries>, and its line), the element and what is wrong.
-LoadedKeymap LoadKeymapFile(const std::filesystem::path& path);
+// Reads (through files), checks and sorts the whole file. Throws FileFormatError naming the file,
+// the entry (its position among the children of <Entries>, and its line), the element and what is
+// wrong.
+LoadedKeymap LoadKeymapFile(Files& files, const std::filesystem::path& path);
 
 // "k" for the Input text "6B": each 2-hex-digit group becomes one character; empty when the
 // text is not such groups (the caller has checked it).

@@ -153,7 +153,7 @@ std::u16string KeymapSelection::LayoutFileNamed(std::u16string_view caption) con
 bool KeymapSelection::celebritycheck(const std::u16string& profile) {
   pending_.reset();
   try {
-    pending_ = LoadKeymapFile(places_.data_folder / std::filesystem::path(profile));
+    pending_ = LoadKeymapFile(platform_, places_.data_folder / std::filesystem::path(profile));
     LastLoadError.clear();
     return true;
   } catch (const std::exception& error) {
@@ -218,7 +218,7 @@ void KeymapSelection::writesettings() {
 void KeymapSelection::readsettings() {
   std::optional<SavedChoice> saved;
   try {
-    saved = ReadSettingsFile(places_.settings_file);
+    saved = ReadSettingsFile(platform_, places_.settings_file);
   } catch (const FileFormatError&) {
     // A missing or unusable file is not an error: the first keymap serves until the user
     // saves a choice.

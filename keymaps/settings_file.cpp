@@ -57,8 +57,8 @@ std::string SettingsFileBytes(std::u16string_view lang, std::u16string_view layo
   return out;
 }
 
-SavedChoice ReadSettingsFile(const std::filesystem::path& path) {
-  const XmlFile file(path);
+SavedChoice ReadSettingsFile(Files& files, const std::filesystem::path& path) {
+  const XmlFile file(files, path);
   SavedChoice choice;
   const auto error = [&file](const std::string& what) { return file.Error(what); };
   for (auto [element, text] : {std::pair{"Lang", &choice.Lang}, {"Layout", &choice.Layout}}) {
@@ -67,28 +67,28 @@ SavedChoice ReadSettingsFile(const std::filesystem::path& path) {
   return choice;
 }
 
-void ReplaceFileAtomically(Platform& platform, const std::filesystem::path& path,
+void ReplaceFileAtomically(Files& files, const std::filesystem::path& path,
                            std::string_view bytes) {
   std::filesystem::path temporary = path;
   temporary += ".new";
   auto fail = [&](const std::string& what) {
     return std::runtime_error(what + " \"" + Utf16ToUtf8(temporary.u16string()) + "\". " +
-                              platform.LastErrorMessage());
+                              files.LastErrorMessage());
   };
-  const FileHandle file = platform.CreateFileW(temporary);
+  const FileHandle file = files.CreateFileW(temporary);
   if (!file) throw fail("Cannot create file");
   // Each reason is taken right after the call that failed, before cleaning up can change it.
   std::optional<std::runtime_error> error;
-  if (!platform.WriteFile(file, bytes) || !platform.FlushFileBuffers(file)) {
+  if (!files.WriteFile(file, bytes) || !files.FlushFileBuffers(file)) {
     error = fail("Cannot write file");
   }
-  if (!platform.CloseHandle(file) && !error) error = fail("Cannot write file");
-  if (!error && !platform.MoveFileExW(temporary, path)) {
+  if (!files.CloseHandle(file) && !error) error = fail("Cannot write file");
+  if (!error && !files.MoveFileExW(temporary, path)) {
     error = std::runtime_error("Cannot replace file \"" + Utf16ToUtf8(path.u16string()) + "\". " +
-                               platform.LastErrorMessage());
+                               files.LastErrorMessage());
   }
   if (error) {
-    platform.DeleteFileW(temporary);
+    files.DeleteFileW(temporary);
     throw *error;
   }
 }

@@ -21,12 +21,11 @@ std::string SettingsFileBytes(std::u16string_view lang, std::u16string_view layo
 
 // Reads the root's Lang and Layout (any root name, letter case ignored, first of each name).
 // Throws FileFormatError when the file is missing, not well-formed or lacks either value.
-SavedChoice ReadSettingsFile(const std::filesystem::path& path);
+SavedChoice ReadSettingsFile(Files& files, const std::filesystem::path& path);
 
 // Writes bytes to a temporary file beside path, flushes it and renames it over path; on any
 // failure the temporary file is removed, path is untouched, and std::runtime_error carries the
 // platform's reason.
-void ReplaceFileAtomically(Platform& platform, const std::filesystem::path& path,
-                           std::string_view bytes);
+void ReplaceFileAtomically(Files& files, const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace kavolt

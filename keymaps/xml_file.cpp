@@ -1,9 +1,7 @@
 #include "keymaps/xml_file.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <optional>
 
 #include "engine/utf.h"
 
@@ -17,15 +15,11 @@ char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32)
 
 }  // namespace
 
-XmlFile::XmlFile(const std::filesystem::path& path)
+XmlFile::XmlFile(Files& files, const std::filesystem::path& path)
     : name_(Utf16ToUtf8(path.filename().u16string())) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    throw Error("cannot be opened (" + std::error_code(errno, std::generic_category()).message() +
-                ")");
-  }
-  text_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) throw Error("cannot be read");
+  std::optional<std::string> bytes = files.ReadWholeFile(path);
+  if (!bytes) throw Error("cannot be opened (" + files.LastErrorMessage() + ")");
+  text_ = std::move(*bytes);
   const pugi::xml_parse_result parsed =
       document_.load_buffer(text_.data(), text_.size(), kParseOptions, pugi::encoding_auto);
   if (parsed.status == pugi::status_no_document_element) throw Error("has no root element");

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/platform.h"
+
 namespace kavolt {
 
 // Why a file cannot be used, in words its author can act on: the file, where, and what.
@@ -20,10 +22,10 @@ class FileFormatError : public std::runtime_error {
 
 class XmlFile {
  public:
-  // Reads and parses the file; throws FileFormatError naming the file (by name) when it cannot
-  // be read, is not well-formed XML or has no root element. Comments and processing
-  // instructions are kept as nodes; white space between elements is not.
-  explicit XmlFile(const std::filesystem::path& path);
+  // Reads the file through files and parses it; throws FileFormatError naming the file (by
+  // name) when it cannot be read, is not well-formed XML or has no root element. Comments and
+  // processing instructions are kept as nodes; white space between elements is not.
+  XmlFile(Files& files, const std::filesystem::path& path);
 
   pugi::xml_node Root() const { return document_.document_element(); }
   // The file's bare name, as messages name it.

@@ -78,11 +78,15 @@ struct KeyboardInput {
   friend bool operator==(const KeyboardInput&, const KeyboardInput&) = default;
 };
 
-class Platform {
- public:
-  virtual ~Platform() = default;
+// The seam, by concern: each part of the program receives the concerns it uses, and Platform
+// is all of them, as the Win32 layer and the fakes implement it.
 
-  // Keyboard state. GetKeyState's low bit is the toggle, its high bit (sign) means held down.
+// The keyboard's state and layouts.
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+
+  // GetKeyState's low bit is the toggle, its high bit (sign) means held down.
   virtual std::int16_t GetKeyState(int virtual_key) = 0;
   // Fills state with the key state the user sees now (not a stale per-thread copy).
   virtual bool GetKeyboardState(KeyboardState& state) = 0;
@@ -104,8 +108,13 @@ class Platform {
   virtual int ToAsciiEx(unsigned virtual_key, unsigned scan_code, const KeyboardState& state,
                         std::array<char16_t, 3>& chars, unsigned flags,
                         KeyboardLayoutHandle layout) = 0;
+};
 
-  // Windows.
+// Windows, messages and the shell.
+class Windowing {
+ public:
+  virtual ~Windowing() = default;
+
   virtual WindowHandle GetForegroundWindow() = 0;
   // Copies at most capacity - 1 characters of the class name; empty on failure.
   virtual std::u16string GetClassNameW(WindowHandle window, int capacity) = 0;
@@ -132,35 +141,62 @@ class Platform {
                              int show) = 0;
   virtual int MessageBoxW(WindowHandle owner, std::u16string_view text, std::u16string_view caption,
                           unsigned type) = 0;
+};
+
+// Keystrokes and mouse events sent as if the user made them.
+class Injection {
+ public:
+  virtual ~Injection() = default;
 
   // Injects one keyboard record; returns the number of records inserted.
   virtual unsigned SendInput(const KeyboardInput& input) = 0;
   virtual void keybd_event(std::uint8_t virtual_key, std::uint8_t scan_code, std::uint32_t flags,
                            std::uintptr_t extra_info) = 0;
+  virtual void mouse_event(std::uint32_t flags, std::uint32_t dx, std::uint32_t dy,
+                           std::uint32_t data, std::uintptr_t extra_info) = 0;
+};
 
-  // Mouse and screen.
+// The pointer and the screen.
+class Pointer {
+ public:
+  virtual ~Pointer() = default;
+
   virtual int ScreenWidth() = 0;  // the primary screen, in pixels
   virtual int ScreenHeight() = 0;
   virtual bool GetCursorPos(std::int32_t& x, std::int32_t& y) = 0;
-  virtual void mouse_event(std::uint32_t flags, std::uint32_t dx, std::uint32_t dy,
-                           std::uint32_t data, std::uintptr_t extra_info) = 0;
   virtual int ShowCursor(bool show) = 0;
   virtual bool SwapMouseButton(bool swap) = 0;
+};
 
-  // Time, in the system's millisecond tick count, which wraps after 49.7 days.
+// Time, in the system's millisecond tick count, which wraps after 49.7 days.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+
   virtual std::uint32_t GetTickCount() = 0;
   // The tick count of the latest input the system received, from anyone; false when unknown.
   virtual bool GetLastInputInfo(std::uint32_t& tick) = 0;
   // WM_TIMER with id in wparam to a hidden window every interval_ms, until KillTimer.
   virtual bool SetTimer(WindowHandle window, std::uintptr_t id, unsigned interval_ms) = 0;
   virtual bool KillTimer(WindowHandle window, std::uintptr_t id) = 0;
+};
 
-  // Libraries, loaded by full path.
+// Libraries, loaded by full path.
+class Libraries {
+ public:
+  virtual ~Libraries() = default;
+
   virtual ModuleHandle LoadLibraryW(const std::filesystem::path& path) = 0;
   virtual void* GetProcAddress(ModuleHandle module, const char* name) = 0;
   virtual bool FreeLibrary(ModuleHandle module) = 0;
+};
 
-  // The system. Keys are opened read-only; value "" asks only whether the key exists.
+// The system: registry, version, where the program is.
+class SystemInfo {
+ public:
+  virtual ~SystemInfo() = default;
+
+  // Keys are opened read-only; value "" asks only whether the key exists.
   virtual RegistryValue RegQueryValueExW(RegistryRoot root, std::u16string_view key,
                                          std::u16string_view value) = 0;
   // A text value, or none when the key or the value is missing or holds another type.
@@ -174,13 +210,21 @@ class Platform {
   virtual std::optional<OsVersion> GetVersionExW() = 0;
   // The folder of the running executable.
   virtual std::filesystem::path GetModuleFolder() = 0;
+};
 
-  // Files. The names of the files (not folders) in folder that match pattern ("*.xml"), in
-  // the order the file system lists them.
+// Files.
+class Files {
+ public:
+  virtual ~Files() = default;
+
+  // The names of the files (not folders) in folder that match pattern ("*.xml"), in the order
+  // the file system lists them.
   virtual std::vector<std::filesystem::path> FindFiles(const std::filesystem::path& folder,
                                                        std::u16string_view pattern) = 0;
   // True for an existing file that is not a folder.
   virtual bool FileExists(const std::filesystem::path& path) = 0;
+  // The whole file; none when it cannot be opened or read (LastErrorMessage says why).
+  virtual std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) = 0;
   // Creates or truncates a file for writing; 0 on failure.
   virtual FileHandle CreateFileW(const std::filesystem::path& path) = 0;
   virtual bool WriteFile(FileHandle file, std::string_view bytes) = 0;
@@ -189,13 +233,22 @@ class Platform {
   // Renames from over to, replacing it, once the rename has reached the disk.
   virtual bool MoveFileExW(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
   virtual bool DeleteFileW(const std::filesystem::path& path) = 0;
-  // The platform's text for the error of the last call that failed.
+  // The platform's text for the error of the last file call that failed.
   virtual std::string LastErrorMessage() = 0;
 };
 
+class Platform : public Keyboard,
+                 public Windowing,
+                 public Injection,
+                 public Pointer,
+                 public Clock,
+                 public Libraries,
+                 public SystemInfo,
+                 public Files {};
+
 // One of this program's own windows (the tray's, a menu, a message box, the keyboard picture):
 // never one to type into.
-inline bool IsOwnWindow(Platform& platform, WindowHandle window) {
+inline bool IsOwnWindow(Windowing& platform, WindowHandle window) {
   return window != 0 && platform.GetWindowThreadProcessId(window) == platform.GetCurrentProcessId();
 }
 

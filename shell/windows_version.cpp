@@ -8,7 +8,7 @@ constexpr std::uint32_t kWin32Nt = 2;
 
 }  // namespace
 
-int GetWindowsVersionCode(Platform& platform) {
+int GetWindowsVersionCode(SystemInfo& platform) {
   const std::optional<OsVersion> version = platform.GetVersionExW();
   if (!version) return 0;
   const auto [id, major, minor, service_pack] = *version;

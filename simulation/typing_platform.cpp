@@ -1,5 +1,10 @@
 #include "simulation/typing_platform.h"
 
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
 #include "engine/utf.h"
 #include "engine/virtual_keys.h"
 #include "simulation/us_layout.h"
@@ -16,6 +21,20 @@ bool WildcardMatches(std::u16string_view name, std::u16string_view pattern) {
   }
   return !name.empty() && (pattern[0] == u'?' || AsciiUpper(pattern[0]) == AsciiUpper(name[0])) &&
          WildcardMatches(name.substr(1), pattern.substr(1));
+}
+
+std::optional<std::string> ReadLocalFile(const std::filesystem::path& path, std::string& why) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    why = std::error_code(errno, std::generic_category()).message();
+    return std::nullopt;
+  }
+  std::string bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+  if (in.bad()) {
+    why = "the file could not be read to its end";
+    return std::nullopt;
+  }
+  return bytes;
 }
 
 std::vector<std::filesystem::path> MatchingFiles(const std::filesystem::path& folder,
@@ -113,6 +132,10 @@ RegistryValue TypingPlatform::RegQueryValueExW(RegistryRoot, std::u16string_view
 std::vector<std::filesystem::path> TypingPlatform::FindFiles(const std::filesystem::path& folder,
                                                              std::u16string_view pattern) {
   return MatchingFiles(folder, pattern);
+}
+
+std::optional<std::string> TypingPlatform::ReadWholeFile(const std::filesystem::path& path) {
+  return ReadLocalFile(path, last_error_);
 }
 
 bool TypingPlatform::FileExists(const std::filesystem::path& path) {

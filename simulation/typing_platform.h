@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,7 +81,12 @@ class TypingPlatform : public Platform, public SimulatedKeyboard {
   std::vector<std::filesystem::path> FindFiles(const std::filesystem::path& folder,
                                                std::u16string_view pattern) override;
   bool FileExists(const std::filesystem::path& path) override;
-  FileHandle CreateFileW(const std::filesystem::path&) override { return 0; }
+  std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) override;
+  // The simulation writes no files.
+  FileHandle CreateFileW(const std::filesystem::path&) override {
+    last_error_ = "the simulation writes no files";
+    return 0;
+  }
   bool WriteFile(FileHandle, std::string_view) override { return false; }
   bool FlushFileBuffers(FileHandle) override { return false; }
   bool CloseHandle(FileHandle) override { return false; }
@@ -88,9 +94,10 @@ class TypingPlatform : public Platform, public SimulatedKeyboard {
     return false;
   }
   bool DeleteFileW(const std::filesystem::path&) override { return false; }
-  std::string LastErrorMessage() override { return "the simulation writes no files"; }
+  std::string LastErrorMessage() override { return last_error_; }
 
  private:
+  std::string last_error_;
   WindowHandle window_ = 0;
   std::u16string class_name_;
   std::u16string title_;
@@ -100,6 +107,10 @@ class TypingPlatform : public Platform, public SimulatedKeyboard {
 // Wildcard match of the kind FindFirstFileW does: "*" any run, "?" one character, letter case
 // ignored.
 bool WildcardMatches(std::u16string_view name, std::u16string_view pattern);
+
+// The whole file from the local file system; none, with why set to the system's reason, when it
+// cannot be opened or read.
+std::optional<std::string> ReadLocalFile(const std::filesystem::path& path, std::string& why);
 
 // The names of folder's files that match pattern, in the order the folder lists them.
 std::vector<std::filesystem::path> MatchingFiles(const std::filesystem::path& folder,

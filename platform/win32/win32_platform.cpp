@@ -4,6 +4,7 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
+#include <array>
 #include <cstring>
 
 #include <map>
@@ -335,6 +336,30 @@ std::vector<std::filesystem::path> Win32Platform::FindFiles(const std::filesyste
 bool Win32Platform::FileExists(const std::filesystem::path& path) {
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::optional<std::string> Win32Platform::ReadWholeFile(const std::filesystem::path& path) {
+  // Others may read and write it meanwhile: an editor may hold a keymap open.
+  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::string bytes;
+  std::array<char, 65536> chunk;
+  DWORD read = 0;
+  bool ok = true;
+  while ((ok = ::ReadFile(file, chunk.data(), static_cast<DWORD>(chunk.size()), &read, nullptr) !=
+               FALSE) &&
+         read > 0) {
+    bytes.append(chunk.data(), read);
+  }
+  // Closing must not overwrite the reason a read failed.
+  const DWORD error = ::GetLastError();
+  ::CloseHandle(file);
+  if (!ok) {
+    ::SetLastError(error);
+    return std::nullopt;
+  }
+  return bytes;
 }
 
 FileHandle Win32Platform::CreateFileW(const std::filesystem::path& path) {

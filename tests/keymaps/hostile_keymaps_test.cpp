@@ -17,6 +17,7 @@ namespace {
 
 using ::testing::HasSubstr;
 using testing::KeymapXml;
+using testing::LocalFiles;
 
 std::string Entries(int count, int input_length = 2) {
   std::string xml;
@@ -92,7 +93,7 @@ TEST(HostileKeymaps, LoadOrAreRefusedWithAReason) {
     testing::ScratchFolder folder;
     testing::WriteFile(folder / "k.xml", c.file());
     try {
-      const LoadedKeymap loaded = LoadKeymapFile(folder / "k.xml");
+      const LoadedKeymap loaded = LoadKeymapFile(LocalFiles(), folder / "k.xml");
       EXPECT_EQ(c.refusal, nullptr) << "loaded";
       EXPECT_EQ(loaded.table.EntryCount(), c.entries);
     } catch (const FileFormatError& error) {
@@ -111,7 +112,7 @@ TEST(HostileKeymaps, AUtf16FileIsReadAsItsText) {
     utf16 += '\0';
   }
   testing::WriteFile(folder / "k.xml", utf16);
-  EXPECT_EQ(LoadKeymapFile(folder / "k.xml").table.EntryCount(), 1);
+  EXPECT_EQ(LoadKeymapFile(LocalFiles(), folder / "k.xml").table.EntryCount(), 1);
 }
 
 TEST(HostileKeymaps, ARefusedOneLeavesTheActiveKeymapActive) {

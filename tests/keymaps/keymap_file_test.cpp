@@ -12,6 +12,7 @@ namespace kavolt {
 namespace {
 
 using testing::Ascii;
+using testing::LocalFiles;
 using testing::ReadFile;
 using testing::TestData;
 
@@ -25,7 +26,7 @@ TEST(KeymapFile, EachBrokenFixtureIsRejectedWithItsReason) {
     const std::string text = ReadFile(entry.path());
     ASSERT_TRUE(std::regex_search(text, expect, std::regex("<!-- expect: (.*) -->")));
     try {
-      LoadKeymapFile(entry.path());
+      LoadKeymapFile(LocalFiles(), entry.path());
       ADD_FAILURE() << "loaded";
     } catch (const FileFormatError& error) {
       EXPECT_EQ(std::string(error.what()), name + ": " + expect[1].str());
@@ -37,7 +38,7 @@ TEST(KeymapFile, EachBrokenFixtureIsRejectedWithItsReason) {
 
 TEST(KeymapFile, MissingFileSaysSo) {
   try {
-    LoadKeymapFile(TestData("keymaps/none.xml"));
+    LoadKeymapFile(LocalFiles(), TestData("keymaps/none.xml"));
     ADD_FAILURE() << "loaded";
   } catch (const FileFormatError& error) {
     EXPECT_EQ(std::string(error.what()), "none.xml: cannot be opened (No such file or directory)");
@@ -45,7 +46,7 @@ TEST(KeymapFile, MissingFileSaysSo) {
 }
 
 TEST(KeymapFile, ReadsEntriesDecodedAndSorted) {
-  const LoadedKeymap loaded = LoadKeymapFile(TestData("keymaps/example.xml"));
+  const LoadedKeymap loaded = LoadKeymapFile(LocalFiles(), TestData("keymaps/example.xml"));
   EXPECT_EQ(Ascii(loaded.display), "example.jpg");
   EXPECT_EQ(Ascii(loaded.table.KeymapLocale()), "0439");
   EXPECT_EQ(loaded.table.EntryCount(), 6);
@@ -56,7 +57,8 @@ TEST(KeymapFile, ReadsEntriesDecodedAndSorted) {
 }
 
 TEST(KeymapFile, AcceptsAnyLetterCaseEntitiesEmptyTextsAndDuplicates) {
-  const LoadedKeymap loaded = LoadKeymapFile(TestData("keymaps/good/letter_case.xml"));
+  const LoadedKeymap loaded =
+      LoadKeymapFile(LocalFiles(), TestData("keymaps/good/letter_case.xml"));
   EXPECT_EQ(Ascii(loaded.display), "pictures/a&b.jpg");
   EXPECT_EQ(Ascii(loaded.table.KeymapLocale()), "044e");
   const KeymapTable& table = loaded.table;
@@ -78,7 +80,8 @@ TEST(KeymapFile, AcceptsAnyLetterCaseEntitiesEmptyTextsAndDuplicates) {
 }
 
 TEST(KeymapFile, EmptyEntriesLoad) {
-  const LoadedKeymap loaded = LoadKeymapFile(TestData("keymaps/good/empty_entries.xml"));
+  const LoadedKeymap loaded =
+      LoadKeymapFile(LocalFiles(), TestData("keymaps/good/empty_entries.xml"));
   EXPECT_EQ(loaded.table.EntryCount(), 0);
   EXPECT_EQ(loaded.table.MaxInputLength(), 0);
   EXPECT_EQ(loaded.display, u"");

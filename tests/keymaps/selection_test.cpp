@@ -137,6 +137,19 @@ TEST_F(SelectionTest, AFailedLoadKeepsThePreviousKeymapAndSaysWhy) {
   EXPECT_TRUE(host.calls.empty());
 }
 
+// The keymap is read through the platform: a read the system refuses is told as such.
+TEST_F(SelectionTest, AKeymapTheSystemWillNotReadSaysWhy) {
+  Start();
+  Language1[0].Click();
+  platform.FailNext("ReadWholeFile");
+  Layout1[1].Click();
+  EXPECT_EQ(Ascii(selection.CurrentLayout), "X");
+  ASSERT_EQ(platform.message_boxes.size(), 1u);
+  EXPECT_EQ(platform.message_boxes[0],
+            "Kavolt Writer: The keymap could not be loaded, so the one in use stays active.\n\n"
+            "c.xml: cannot be opened (ReadWholeFile refused by the test)");
+}
+
 // What the menus show, CurrentLanguage and CurrentLayout (what Save writes) are the keymap in use
 // after every click, whether it loaded or not.
 TEST_F(SelectionTest, TheMenusAndTheSavedChoiceAreAlwaysTheKeymapInUse) {

@@ -10,6 +10,7 @@
 namespace kavolt {
 namespace {
 
+using testing::LocalFiles;
 using testing::ReadFile;
 using testing::TestData;
 using testing::WriteFile;
@@ -30,7 +31,7 @@ TEST(SettingsFile, IsWrittenByteForByte) {
     EXPECT_EQ(SettingsFileBytes(c.lang, c.layout), ReadFile(TestData("settings") / c.file))
         << c.file;
     // And it reads back as the same texts.
-    const SavedChoice choice = ReadSettingsFile(TestData("settings") / c.file);
+    const SavedChoice choice = ReadSettingsFile(LocalFiles(), TestData("settings") / c.file);
     EXPECT_EQ(choice.Lang, c.lang);
     EXPECT_EQ(choice.Layout, c.layout);
   }
@@ -41,7 +42,7 @@ TEST(SettingsFile, ReadingIsLenientAboutNamesAndOtherElements) {
   WriteFile(folder / "s.xml",
             "<?xml version=\"1.0\"?>\n<Prefs><Theme>dark</Theme><LANG>Tamil</LANG>"
             "<layout>Phonetic</layout><Lang>ignored</Lang></Prefs>");
-  const SavedChoice choice = ReadSettingsFile(folder / "s.xml");
+  const SavedChoice choice = ReadSettingsFile(LocalFiles(), folder / "s.xml");
   EXPECT_EQ(choice.Lang, u"Tamil");
   EXPECT_EQ(choice.Layout, u"Phonetic");
 }
@@ -57,7 +58,7 @@ TEST(SettingsFile, UnusableFilesSayWhy) {
   };
   for (const auto& [file, message] : cases) {
     try {
-      ReadSettingsFile(folder / file);
+      ReadSettingsFile(LocalFiles(), folder / file);
       ADD_FAILURE() << file;
     } catch (const FileFormatError& error) {
       EXPECT_EQ(std::string(error.what()), message);

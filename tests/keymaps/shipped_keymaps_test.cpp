@@ -14,6 +14,7 @@
 namespace kavolt {
 namespace {
 
+using testing::LocalFiles;
 using testing::TestData;
 
 TEST(ShippedKeymaps, EveryOneLoads) {
@@ -21,7 +22,7 @@ TEST(ShippedKeymaps, EveryOneLoads) {
   for (const auto& entry : std::filesystem::directory_iterator(TestData("shipped"))) {
     if (entry.path().extension() != ".xml") continue;
     SCOPED_TRACE(entry.path().filename().string());
-    const LoadedKeymap keymap = LoadKeymapFile(entry.path());
+    const LoadedKeymap keymap = LoadKeymapFile(LocalFiles(), entry.path());
     EXPECT_GT(keymap.table.EntryCount(), 500);
     EXPECT_EQ(keymap.table.KeymapLocale().size(), 4u);
     ++loaded;
@@ -42,7 +43,8 @@ TEST(ShippedKeymaps, TypeTheTextOfEachCase) {
     std::getline(fields, expected, '\t');
     SCOPED_TRACE(language + ": " + typed);
     // From the raw records of a low-level hook, through the real keyboard hook component.
-    testing::HookedTypingRig rig(LoadKeymapFile(TestData("shipped") / (language + ".xml")).table);
+    testing::HookedTypingRig rig(
+        LoadKeymapFile(LocalFiles(), TestData("shipped") / (language + ".xml")).table);
     EXPECT_EQ(Utf16ToUtf8(rig.Type(typed)), expected);
     ++checked;
   }
@@ -69,8 +71,9 @@ TEST(ShippedKeymaps, SentencesTypeRightThroughTheRealHookComponent) {
   for (const char16_t* window_class : {u"Edit", u"Chrome_XPFrame"}) {
     for (const auto& file : std::filesystem::directory_iterator(TestData("sentences"))) {
       const std::string language = file.path().stem().string();
-      testing::HookedTypingRig rig(LoadKeymapFile(TestData("shipped") / (language + ".xml")).table,
-                                   window_class);
+      testing::HookedTypingRig rig(
+          LoadKeymapFile(LocalFiles(), TestData("shipped") / (language + ".xml")).table,
+          window_class);
       std::ifstream sentences(file.path());
       std::string line;
       while (std::getline(sentences, line)) {
@@ -97,7 +100,7 @@ TEST(ShippedKeymaps, NoPrintableCharacterVanishes) {
   int keymaps = 0;
   for (const auto& file : std::filesystem::directory_iterator(TestData("shipped"))) {
     if (file.path().extension() != ".xml") continue;
-    const LoadedKeymap keymap = LoadKeymapFile(file.path());
+    const LoadedKeymap keymap = LoadKeymapFile(LocalFiles(), file.path());
     testing::TypingRig rig(keymap.table);
     auto type = [&](const std::string& keys) {
       rig.ResetEditor();

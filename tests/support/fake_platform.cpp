@@ -371,6 +371,12 @@ bool FakePlatform::FileExists(const std::filesystem::path& path) {
   return std::filesystem::is_regular_file(path, error);
 }
 
+std::optional<std::string> FakePlatform::ReadWholeFile(const std::filesystem::path& path) {
+  Record("ReadWholeFile(" + path.filename().string() + ")");
+  if (Refused("ReadWholeFile")) return std::nullopt;
+  return ReadLocalFile(path, last_error_);
+}
+
 FileHandle FakePlatform::CreateFileW(const std::filesystem::path& path) {
   Record("CreateFileW(" + path.filename().string() + ")");
   if (Refused("CreateFileW")) return 0;

@@ -7,12 +7,19 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "simulation/typing_platform.h"
+
 namespace kavolt::testing {
 
 std::filesystem::path TestData(std::string_view relative) {
   static const std::filesystem::path data =
       std::filesystem::read_symlink("/proc/self/exe").parent_path() / "data";
   return relative.empty() ? data : data / relative;
+}
+
+Files& LocalFiles() {
+  static TypingPlatform files;
+  return files;
 }
 
 ScratchFolder::ScratchFolder() {

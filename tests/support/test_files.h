@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/platform.h"
+
 namespace kavolt::testing {
 
 // tests/data, as copied beside the test binary.
@@ -24,6 +26,9 @@ class ScratchFolder {
  private:
   std::filesystem::path path_;
 };
+
+// The machine's own files, through which tests read their fixtures as the program reads files.
+Files& LocalFiles();
 
 void WriteFile(const std::filesystem::path& path, std::string_view bytes);
 std::string ReadFile(const std::filesystem::path& path);

@@ -149,9 +149,18 @@ TEST_F(Win32PlatformTest, FilesAreListedWrittenAndReplaced) {
   EXPECT_TRUE(platform.FlushFileBuffers(file));
   EXPECT_TRUE(platform.CloseHandle(file));
   EXPECT_TRUE(platform.MoveFileExW(folder / L"new.tmp", folder / L"b.xml"));
-  std::ifstream in(folder / L"b.xml", std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new text");
-  in.close();
+  EXPECT_EQ(platform.ReadWholeFile(folder / L"b.xml"), "new text");
+  // Read while another holds it open for writing, as an editor may hold a keymap.
+  {
+    std::ofstream held(folder / L"b.xml", std::ios::app);
+    EXPECT_EQ(platform.ReadWholeFile(folder / L"b.xml"), "new text");
+  }
+  const std::string large(200000, 'k');  // more than one read
+  std::ofstream(folder / L"large.xml", std::ios::binary) << large;
+  EXPECT_EQ(platform.ReadWholeFile(folder / L"large.xml"), large);
+  EXPECT_EQ(platform.ReadWholeFile(folder / L"missing.xml"), std::nullopt);
+  EXPECT_FALSE(platform.LastErrorMessage().empty());
+  EXPECT_EQ(platform.ReadWholeFile(folder / L"sub.xml"), std::nullopt);  // a folder
   EXPECT_TRUE(platform.DeleteFileW(folder / L"b.xml"));
   EXPECT_EQ(platform.CreateFileW(folder / L"missing" / L"x"), 0u);
   EXPECT_FALSE(platform.LastErrorMessage().empty());

@@ -178,7 +178,7 @@ class Typist {
   void ChooseKeymap() {
     if (options_.keymap) {
       try {
-        rig_.engine.MakeActive(LoadKeymapFile(*options_.keymap).table);
+        rig_.engine.MakeActive(LoadKeymapFile(rig_.platform, *options_.keymap).table);
         return;
       } catch (const FileFormatError& error) {
         throw Exit{kNoKeymap, error.what()};
