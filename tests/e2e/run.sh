@@ -511,7 +511,160 @@ scenario_keyboard_picture() {
 
 program_window_at() { xwininfo -root -tree | grep -q "\"Kavolt Writer\": (\"kavoltwriter.exe\" \"kavoltwriter.exe\")  $1"; }
 
-scenarios=(keyboard_picture words sentences real_applications shift_and_caps_lock scroll_lock tray_toggle broken_keymap_from_menu breaks keys_left_alone burst shutdown broken_keymap)
+# --- the setup program ----------------------------------------------------------------------
+
+setup_version=$(sed -n 's/^project(KavoltWriter VERSION \([0-9.]*\) .*/\1/p' "$top/CMakeLists.txt")
+setup=$top/dist/KavoltWriter-Setup-$setup_version-x64.exe
+readonly uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\KavoltWriter'
+readonly run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
+
+# reg_value KEY NAME: the value's data, as reg query prints it; fails when there is none.
+reg_value() {
+  wine_x64 reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p" | grep .
+}
+
+# What the prefix holds outside the Windows folder and the temporary folders (the files), and
+# every registry line that names the program, in the user's and the machine's hives.
+snapshot_prefix() {
+  (cd "$WINEPREFIX/drive_c" && find . -path ./windows -prune -o -print |
+    grep -v -i -E '/temp(/|$)' | LC_ALL=C sort) >"$1.files"
+  wineserver -w  # the registry reaches its files once the prefix is idle
+  cat "$WINEPREFIX/user.reg" "$WINEPREFIX/system.reg" | grep -i 'kavolt' >"$1.registry"
+}
+
+# start_installed TARGET: the installed program, started from the Windows path TARGET.
+start_installed() {
+  local trace_path program
+  rm -f "$trace"
+  set_scroll_lock off
+  trace_path=$(wine_x64 winepath -w "$trace")
+  program=$(wine_x64 winepath -u "$1")
+  KAVOLT_TRACE=$trace_path "$WINE64" "$program" >/dev/null 2>&1 &
+  program_pid=$!
+  wait_for 30 program_started || { log "the installed program did not start"; return 1; }
+}
+
+# wine_quietly COMMAND...: a Windows program in the current prefix, its output dropped.
+wine_quietly() { wine_x64 "$@" >/dev/null 2>&1; }
+
+# In a fresh prefix of its own, as a user who never had the program: an older version installs
+# silently; the program, started from the Start menu shortcut's target, types; the current
+# version installs over it while it runs, stopping it, replacing the shipped files and keeping
+# the user's Settings.xml, keymap and picture; the silent uninstall stops the program and leaves
+# only the user's files; after a new install, the uninstall that removes the user's files too
+# leaves the prefix as it found it, with no file and no registry line of ours.
+scenario_installer() {
+  [[ -f $setup ]] || { fail "the setup program $setup is there (./dev dist makes it)"; return; }
+  command -v makensis >/dev/null || { fail "makensis is installed (./dev dist installs it)"; return; }
+  stop_editor
+  stop_program
+  local main_prefix=$WINEPREFIX
+  export WINEPREFIX=$work/install-prefix
+  install_upgrade_and_uninstall
+  stop_editor
+  stop_program
+  wineserver -k 2>/dev/null
+  wineserver -w 2>/dev/null
+  export WINEPREFIX=$main_prefix
+}
+
+install_upgrade_and_uninstall() {
+  prepare_prefix || { fail "a fresh Wine prefix"; return; }
+  local before=$work/before after=$work/after older=$work/KavoltWriter-Setup-0.9.0-x64.exe
+  snapshot_prefix "$before"
+  "$top/installer/make_setup.sh" x64 0.9.0 "$top/dist/KavoltWriter-x64" "$older" >/dev/null ||
+    { fail "an older version's setup program is made"; return; }
+  check "the older version installs silently" wine_quietly "$older" /S
+  local folder programs inst
+  folder="$(wine_x64 cmd /c echo '%LOCALAPPDATA%' | tr -d '\r')\Programs\Kavolt Writer"
+  programs=$(wine_x64 winepath -u "$(wine_x64 cmd /c echo '%APPDATA%' | tr -d '\r')\Microsoft\Windows\Start Menu\Programs")
+  inst=$(wine_x64 winepath -u "$folder")
+  check "it installs into the user's own programs folder" test -f "$inst/KavoltWriter.exe"
+  check "the installed-programs entry names it" [ "$(reg_value "$uninstall_key" DisplayName)" == "Kavolt Writer" ]
+  check "the entry has the older version" [ "$(reg_value "$uninstall_key" DisplayVersion)" == 0.9.0 ]
+  check "the entry's uninstall command" \
+    [ "$(reg_value "$uninstall_key" UninstallString)" == "\"$folder\\Uninstall.exe\"" ]
+  check "the entry's publisher, icon and size" eval '{ reg_value "$uninstall_key" Publisher &&
+    reg_value "$uninstall_key" DisplayIcon && reg_value "$uninstall_key" EstimatedSize; } >/dev/null' 
+  check "it starts when the user signs in" \
+    [ "$(reg_value "$run_key" "Kavolt Writer")" == "\"$folder\\KavoltWriter.exe\"" ]
+  local target
+  target=$(strings "$programs/Kavolt Writer.lnk" 2>/dev/null | grep -m 1 -i -E '^[a-z]:\\.*\.exe$')
+  check "the Start menu shortcut's target is the installed program" \
+    [ "$target" == "$folder\\KavoltWriter.exe" ]
+
+  start_installed "$target" && start_editor || return
+  set_scroll_lock on
+  type_keys "namaste duniyA"
+  expect_text "the installed program types with the default choice" "नमस्ते दुनिया"
+
+  # The user's own choice, keymap and picture, and shipped files that differ from this version's.
+  printf '%s' '<Settings><Lang>Test</Lang><Layout>E2E</Layout></Settings>' >"$inst/Settings.xml"
+  cp "$here/data/e2e.xml" "$inst/Data/"
+  convert -size 300x90 xc:'#dddddd' BMP3:"$inst/Display/e2e.bmp"
+  printf 'older\n' >"$inst/Data/hindi.xml"
+  printf 'older\n' >"$inst/Help.html"
+  check "the upgrade installs silently while the program runs" wine_quietly "$setup" /S
+  check "the upgrade stopped the running program" wait_for 15 program_stopped
+  check "the upgrade replaced the shipped keymap" cmp -s "$inst/Data/hindi.xml" "$top/Data/hindi.xml"
+  check "the upgrade replaced the program's files" \
+    cmp -s "$inst/Help.html" "$top/dist/KavoltWriter-x64/Help.html"
+  check "the user's Settings.xml is kept" \
+    grep -q -F '<Lang>Test</Lang><Layout>E2E</Layout>' "$inst/Settings.xml"
+  check "the user's keymap is kept" cmp -s "$inst/Data/e2e.xml" "$here/data/e2e.xml"
+  check "the user's picture is kept" test -f "$inst/Display/e2e.bmp"
+  check "the entry has the new version" [ "$(reg_value "$uninstall_key" DisplayVersion)" == "$setup_version" ]
+  check "so has the program's version resource" eval 'strings -el "$inst/KavoltWriter.exe" | grep -q -x -F "$setup_version"' 
+  start_installed "$target" && start_editor || return
+  set_scroll_lock on
+  type_keys "kha ksh"
+  expect_text "after the upgrade it types with the user's keymap" "खअ क्ष"
+
+  stop_editor
+  check "the uninstall runs silently" wine_quietly "$inst/Uninstall.exe" /S
+  wineserver -w  # the uninstaller goes on from a copy of itself
+  check "the uninstall stopped the program" program_stopped
+  check "the uninstall leaves only the user's files" \
+    [ "$(cd "$inst" && find . -type f | LC_ALL=C sort | tr '\n' ' ')" == "./Data/e2e.xml ./Display/e2e.bmp ./Settings.xml " ]
+  check "no shortcut is left" test ! -e "$programs/Kavolt Writer.lnk"
+  check "no sign-in entry is left" eval '! reg_value "$run_key" "Kavolt Writer"'
+  check "no installed-programs entry is left" eval '! wine_quietly reg query "$uninstall_key"'
+
+  check "a new install keeps what the user had" wine_quietly "$setup" /S
+  check "and takes the user's Settings.xml as it was" \
+    grep -q -F '<Lang>Test</Lang><Layout>E2E</Layout>' "$inst/Settings.xml"
+  check "the uninstall that removes the user's files too runs silently" \
+    wine_quietly "$inst/Uninstall.exe" /S /REMOVEUSERDATA
+  wineserver -w
+
+  # The 32-bit setup program: the same script for the other machine type.
+  local setup_x86=${setup%-x64.exe}-x86.exe
+  check "the x86 setup program is a 32-bit program" [ "$(pe_machine "$setup_x86")" == x86 ]
+  if can_run_32bit; then
+    check "the x86 version installs silently" eval 'wine_x86 "$setup_x86" /S >/dev/null 2>&1'
+    check "and is the 32-bit program" [ "$(pe_machine "$inst/KavoltWriter.exe")" == x86 ]
+    check "and uninstalls silently" \
+      eval 'wine_x86 "$inst/Uninstall.exe" /S /REMOVEUSERDATA >/dev/null 2>&1'
+    wineserver -w
+  else
+    log "the x86 setup program was not run: $NO_32BIT_WHY"
+  fi
+  snapshot_prefix "$after"
+  if diff -u "$before.files" "$after.files" >"$work/files.diff"; then
+    pass "no file of ours is left ($(wc -l <"$after.files") files in the prefix, as before)"
+  else
+    fail "no file of ours is left"
+    sed 's/^/    /' "$work/files.diff"
+  fi
+  if diff -u "$before.registry" "$after.registry" >"$work/registry.diff"; then
+    pass "no registry value of ours is left ($(wc -l <"$after.registry") lines name the program, as before)"
+  else
+    fail "no registry value of ours is left"
+    sed 's/^/    /' "$work/registry.diff"
+  fi
+}
+
+scenarios=(keyboard_picture words sentences real_applications shift_and_caps_lock scroll_lock tray_toggle broken_keymap_from_menu breaks keys_left_alone burst shutdown broken_keymap installer)
 (($# > 0)) && scenarios=("$@")
 for scenario in "${scenarios[@]}"; do
   log "$scenario"

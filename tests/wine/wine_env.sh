@@ -12,7 +12,9 @@ source "$wine_env_top/tests/wine/display.sh"
 # that cannot run 32-bit programs that fails even for 64-bit ones: each kind gets its own loader.
 readonly WINE64=/usr/lib/wine/wine64 WINE32=/usr/lib/wine/wine
 export WINEPREFIX=$wine_env_top/build/wine-prefix WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=" WINELOADER=$WINE64
+# Without the menu builder, a shortcut made in a prefix stays in it: nothing is written to the
+# desktop menus in the machine's home.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINELOADER=$WINE64
 
 wine_x64() { WINELOADER=$WINE64 "$WINE64" "$@"; }
 wine_x86() { WINELOADER=$WINE32 "$WINE32" "$@"; }
