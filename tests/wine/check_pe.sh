@@ -42,7 +42,9 @@ imports_of() {
   "$objdump" -p "$1" | awk '
     /^[[:space:]]*DLL Name:/ { dll = tolower($3); next }
     /^[[:space:]]*$/ { next }
-    dll != "" && /^[[:space:]]*[0-9a-f]+[[:space:]]+[0-9]+[[:space:]]+[^[:space:]]+/ { print dll "!" $3 }
+    # vma, hint, name; a name never starts with a digit, which keeps out the rows of
+    # addresses between two DLLs (their third column is hexadecimal).
+    dll != "" && /^[[:space:]]*[0-9a-f]+[[:space:]]+[0-9]+[[:space:]]+[A-Za-z_?@.]/ { print dll "!" $3 }
     /^The Export Tables|^PE File Base Relocations/ { dll = "" }' | sort -u
 }
 
