@@ -1,6 +1,8 @@
 #include "keymaps/catalogue.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
 #include "engine/utf.h"
 #include "keymaps/xml_file.h"
@@ -20,7 +22,26 @@ TKeymapFile ReadCatalogueEntry(Files& files, const std::filesystem::path& path) 
   return entry;
 }
 
+// The layouts people of these languages learn first: the one every keymap here offers, the
+// national standard and its revision, then the popular phonetic and regional layouts.
+constexpr std::u16string_view kWellKnownLayouts[] = {u"ITRANS",  u"InScript", u"Phonetic",
+                                                     u"Tamil99", u"Probhat",  u"InScript2"};
+
 }  // namespace
+
+int WellKnownLayoutRank(std::u16string_view layout) {
+  const auto* found = std::find(std::begin(kWellKnownLayouts), std::end(kWellKnownLayouts), layout);
+  return static_cast<int>(found - std::begin(kWellKnownLayouts));
+}
+
+bool CatalogueLess(const TKeymapFile& a, const TKeymapFile& b) {
+  if (a.Lang != b.Lang) return FileNameLess(a.Lang, b.Lang);
+  const int rank_a = WellKnownLayoutRank(a.Layout);
+  const int rank_b = WellKnownLayoutRank(b.Layout);
+  if (rank_a != rank_b) return rank_a < rank_b;
+  if (a.Layout != b.Layout) return FileNameLess(a.Layout, b.Layout);
+  return FileNameLess(a.FileName, b.FileName);
+}
 
 bool FileNameLess(std::u16string_view a, std::u16string_view b) {
   const bool less = std::lexicographical_compare(
@@ -46,6 +67,7 @@ void KeymapCatalogue::filluplanguage(Files& files, const std::filesystem::path& 
       Problems.push_back(error.what());
     }
   }
+  std::sort(KeymapFiles.begin(), KeymapFiles.end(), CatalogueLess);
   for (int j = 0; j < KeymapFileCount(); ++j) {
     const std::u16string& lang = KeymapFiles[static_cast<std::size_t>(j)].Lang;
     if (bufsearch(lang, LanguageCount()) != -1) continue;

@@ -20,10 +20,10 @@ struct TKeymapFile {
 
 class KeymapCatalogue {
  public:
-  // Lists data_folder/*.xml by file name (ordinal, letter case ignored: the same order on every
-  // file system), reads each file's Info/Lang and Info/Layout, and adds one radio item per
-  // language to Language1 (caption: the language; hint: the index of its first file).
-  // A file that cannot be read is skipped and its reason kept in Problems.
+  // Reads Info/Lang and Info/Layout of each data_folder/*.xml, lists the files in
+  // CatalogueLess order, and adds one radio item per language to Language1 (caption: the
+  // language; hint: the index of its first file). A file that cannot be read is skipped and
+  // its reason kept in Problems.
   void filluplanguage(Files& files, const std::filesystem::path& data_folder, TMenuItem& Language1,
                       std::function<void(TObject&)> on_click);
 
@@ -41,5 +41,14 @@ class KeymapCatalogue {
 
 // Ordinal comparison with letter case ignored, as file names sort.
 bool FileNameLess(std::u16string_view a, std::u16string_view b);
+
+// The catalogue's order, the same on every file system: by language (as file names sort), then
+// the well-known layouts in the order of WellKnownLayoutRank, then the others by name, then by
+// file name. So a language's files stand together, and its menu lists the layouts most people
+// look for first.
+bool CatalogueLess(const TKeymapFile& a, const TKeymapFile& b);
+
+// The place of a layout among the well-known ones (0 first), or their count for any other.
+int WellKnownLayoutRank(std::u16string_view layout);
 
 }  // namespace kavolt

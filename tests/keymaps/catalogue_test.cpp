@@ -39,7 +39,7 @@ class CatalogueTest : public ::testing::Test {
   int clicks = 0;
 };
 
-TEST_F(CatalogueTest, ListsFilesByNameAndEachLanguageOnceInOrderOfFirstAppearance) {
+TEST_F(CatalogueTest, ListsEachLanguageOnceWithItsFilesTogether) {
   Add("a.xml", "P", "X");
   Add("b.xml", "Q", "X");
   Add("c.xml", "P", "Y");
@@ -48,21 +48,47 @@ TEST_F(CatalogueTest, ListsFilesByNameAndEachLanguageOnceInOrderOfFirstAppearanc
   Build();
   ASSERT_EQ(catalogue.KeymapFileCount(), 3);
   EXPECT_EQ(Ascii(catalogue.KeymapFiles[0].FileName), "a.xml");
-  EXPECT_EQ(Ascii(catalogue.KeymapFiles[1].Lang), "Q");
-  EXPECT_EQ(Ascii(catalogue.KeymapFiles[2].Layout), "Y");
+  EXPECT_EQ(Ascii(catalogue.KeymapFiles[1].FileName), "c.xml");
+  EXPECT_EQ(Ascii(catalogue.KeymapFiles[2].Lang), "Q");
   EXPECT_EQ(catalogue.LanguageCount(), 2);
-  EXPECT_EQ(Items(), (std::vector<std::string>{"P@0", "Q@1"}));
+  EXPECT_EQ(Items(), (std::vector<std::string>{"P@0", "Q@2"}));
   Language1[1].Click();
   EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(CatalogueTest, LanguagesKeepTheirFirstAppearanceNotTheAlphabet) {
+TEST_F(CatalogueTest, LanguagesFollowTheAlphabetAndLetterCaseMakesAnother) {
   Add("1.xml", "Q", "X");
   Add("2.xml", "P", "X");
   Add("3.xml", "Q", "Y");
-  Add("4.xml", "p", "X");  // letter case makes another language
+  Add("4.xml", "p", "X");
   Build();
-  EXPECT_EQ(Items(), (std::vector<std::string>{"Q@0", "P@1", "p@3"}));
+  EXPECT_EQ(Items(), (std::vector<std::string>{"P@0", "p@1", "Q@2"}));
+}
+
+TEST_F(CatalogueTest, ALanguagesWellKnownLayoutsComeFirstThenTheOthersByName) {
+  Add("hi-remington.xml", "Hindi", "Remington");
+  Add("hi-phonetic.xml", "Hindi", "Phonetic");
+  Add("hi-inscript2.xml", "Hindi", "InScript2");
+  Add("hindi.xml", "Hindi", "ITRANS");
+  Add("hi-inscript.xml", "Hindi", "InScript");
+  Add("hi-bolnagri.xml", "Hindi", "Bolnagri");
+  Add("hi-b.xml", "Hindi", "Bolnagri");  // the same name: by file
+  Build();
+  std::vector<std::string> files;
+  for (const TKeymapFile& file : catalogue.KeymapFiles)
+    files.push_back(Ascii(file.FileName));
+  EXPECT_EQ(files, (std::vector<std::string>{"hindi.xml", "hi-inscript.xml", "hi-phonetic.xml",
+                                             "hi-inscript2.xml", "hi-b.xml", "hi-bolnagri.xml",
+                                             "hi-remington.xml"}));
+}
+
+TEST(WellKnownLayoutRank, ListsTheLayoutsPeopleLookForFirst) {
+  const std::pair<std::u16string_view, int> cases[] = {
+      {u"ITRANS", 0},  {u"InScript", 1},  {u"Phonetic", 2},  {u"Tamil99", 3},
+      {u"Probhat", 4}, {u"InScript2", 5}, {u"Remington", 6}, {u"inscript", 6}};
+  for (const auto& [layout, rank] : cases) {
+    EXPECT_EQ(WellKnownLayoutRank(layout), rank) << Ascii(std::u16string(layout));
+  }
 }
 
 TEST_F(CatalogueTest, FileNamesSortIgnoringLetterCase) {

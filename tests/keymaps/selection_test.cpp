@@ -221,9 +221,9 @@ TEST_F(SelectionTest, TheSameLayoutTwiceInALanguageSelectsTheLaterAtStartUp) {
   WriteFile(folder / "Data/d.xml", KeymapXml("P", "X", Entries(4)));
   Start();
   ASSERT_TRUE(selection.lmenuItemmakeClick(u"P"));
-  EXPECT_EQ(Layouts(), (std::vector<std::string>{"X@a.xml", "Y@c.xml", "X@d.xml"}));
+  EXPECT_EQ(Layouts(), (std::vector<std::string>{"X@a.xml", "X@d.xml", "Y@c.xml"}));
   ASSERT_TRUE(selection.kmenuItemmakeClick(u"X"));
-  EXPECT_EQ(Layouts(), (std::vector<std::string>{"X@a.xml", "Y@c.xml", "X@d.xml*"}));
+  EXPECT_EQ(Layouts(), (std::vector<std::string>{"X@a.xml", "X@d.xml*", "Y@c.xml"}));
   EXPECT_EQ(engine.TableCount(), 4);
   EXPECT_FALSE(selection.kmenuItemmakeClick(u"Z"));
   EXPECT_FALSE(selection.lmenuItemmakeClick(u"p"));
@@ -232,7 +232,7 @@ TEST_F(SelectionTest, TheSameLayoutTwiceInALanguageSelectsTheLaterAtStartUp) {
 TEST_F(SelectionTest, AnAmpersandInALanguageWorksEndToEnd) {
   WriteFile(folder / "Data/e.xml", KeymapXml("Hindi &amp; Urdu", "R&amp;D", Entries(5)));
   Start();
-  Language1[2].Click();
+  Language1[0].Click();
   EXPECT_EQ(Layouts(), (std::vector<std::string>{"R&D@e.xml*"}));
   EXPECT_EQ(engine.TableCount(), 5);
   selection.writesettings();
