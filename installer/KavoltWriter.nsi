@@ -145,6 +145,7 @@ Section "Uninstall"
   keep:
   RMDir "$INSTDIR\Data"
   RMDir "$INSTDIR\Display"
+  RMDir "$INSTDIR\Licences"
   RMDir "$INSTDIR"
   ; The install made the user's programs folder where there was none; empty, it goes too.
   RMDir "$LOCALAPPDATA\Programs"

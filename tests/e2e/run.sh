@@ -471,8 +471,8 @@ scenario_broken_keymap() {
   start_editor
   set_scroll_lock on
   type_keys "kh"
-  # The first language in file order whose keymap loads: Bengali (bengali.xml).
-  expect_text "and types with the first usable keymap" "খ্"
+  # The first keymap in the menus' order that loads: Assamese, InScript (as-inscript.xml).
+  expect_text "and types with the first usable keymap" "কপ"
 }
 
 # Keymaps that load but whose locale is not hexadecimal, or whose picture cannot be shown, chosen

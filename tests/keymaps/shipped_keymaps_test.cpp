@@ -17,17 +17,28 @@ namespace {
 using testing::LocalFiles;
 using testing::TestData;
 
+// The ITRANS keymaps are named after their language (hindi.xml), the converted layouts after
+// the input method they came from (hi-inscript.xml).
+bool IsItrans(const std::filesystem::path& keymap) {
+  return keymap.stem().string().find('-') == std::string::npos;
+}
+
 TEST(ShippedKeymaps, EveryOneLoads) {
-  int loaded = 0;
+  int loaded = 0, itrans = 0;
   for (const auto& entry : std::filesystem::directory_iterator(TestData("shipped"))) {
     if (entry.path().extension() != ".xml") continue;
     SCOPED_TRACE(entry.path().filename().string());
     const LoadedKeymap keymap = LoadKeymapFile(LocalFiles(), entry.path());
-    EXPECT_GT(keymap.table.EntryCount(), 500);
     EXPECT_EQ(keymap.table.KeymapLocale().size(), 4u);
+    if (IsItrans(entry.path())) {
+      // An entry for every consonant and vowel-sign pair.
+      EXPECT_GT(keymap.table.EntryCount(), 500);
+      ++itrans;
+    }
     ++loaded;
   }
-  EXPECT_EQ(loaded, 10);
+  EXPECT_EQ(itrans, 10);
+  EXPECT_EQ(loaded, 72);
 }
 
 TEST(ShippedKeymaps, TypeTheTextOfEachCase) {
@@ -94,8 +105,8 @@ TEST(ShippedKeymaps, SentencesTypeRightThroughTheRealHookComponent) {
 }
 
 // No typed character vanishes: each printable one, typed with the keymap on, types its entry
-// alone, and changes what the editor shows after a consonant, after a vowel sign and before a
-// word (joined into a longer entry or standing after what was there).
+// alone, and in ITRANS changes what the editor shows after a consonant, after a vowel sign and
+// before a word (joined into a longer entry or standing after what was there).
 TEST(ShippedKeymaps, NoPrintableCharacterVanishes) {
   int keymaps = 0;
   for (const auto& file : std::filesystem::directory_iterator(TestData("shipped"))) {
@@ -116,6 +127,13 @@ TEST(ShippedKeymaps, NoPrintableCharacterVanishes) {
       const int entry = entry_for(typed);
       ASSERT_NE(entry, -1) << "no entry of its own";
       EXPECT_EQ(type(KeyFor(c)), TextOf(keymap.table.OutputRow(entry)));
+      // A key that a converted layout leaves blank types nothing, as its designers meant.
+      if (keymap.table.OutputRow(entry).empty()) {
+        EXPECT_FALSE(IsItrans(file.path()));
+      }
+      // What a key does after others in a converted layout is the layout's own rule (in
+      // Tamil99, a after a consonant types nothing), checked against its source elsewhere.
+      if (!IsItrans(file.path())) continue;
       // (A script may write kh as k, where it has no letter of its own for it.)
       if (entry_for(u"k" + typed) == -1) {
         EXPECT_NE(type("k" + KeyFor(c)), consonant);
@@ -126,7 +144,7 @@ TEST(ShippedKeymaps, NoPrintableCharacterVanishes) {
     }
     ++keymaps;
   }
-  EXPECT_EQ(keymaps, 10);
+  EXPECT_EQ(keymaps, 72);
 }
 
 }  // namespace

@@ -35,11 +35,11 @@ def entries_of(keymap: Path):
     table = {}
     for entry in root.iter():
         typed, output = entry.find("Input"), entry.find("Output")
-        if typed is None or output is None or not typed.text or not output.text:
+        if typed is None or output is None or not typed.text:
             continue
         try:
             keys = bytes.fromhex(typed.text.strip()).decode("ascii")
-            units = output.text.strip()
+            units = (output.text or "").strip()
             text = b"".join(bytes.fromhex(units[i:i + 4]) for i in range(0, len(units), 4))
             table[keys] = text.decode("utf-16-be")
         except ValueError:
@@ -47,19 +47,58 @@ def entries_of(keymap: Path):
     return text_of("Lang"), text_of("Layout"), text_of("Display"), table
 
 
-def layout_section(keymap: Path) -> str:
-    language, layout, picture, table = entries_of(keymap)
+# A layout converted from another input method types a letter per key: its table is the
+# keyboard's keys, unshifted and with Shift.
+KEY_ROWS = [("Keys", "`1234567890-=qwertyuiop[]\\asdfghjkl;'zxcvbnm,./"),
+            ("Keys with Shift", '~!@#$%^&*()_+QWERTYUIOP{}|ASDFGHJKL:"ZXCVBNM<>?')]
+
+# The program's menu order: by language, then these layouts first, then the others by name.
+WELL_KNOWN_LAYOUTS = ["ITRANS", "InScript", "Phonetic", "Tamil99", "Probhat", "InScript2"]
+
+
+def menu_order(entry):
+    path, (language, layout, _, _) = entry
+    rank = WELL_KNOWN_LAYOUTS.index(layout) if layout in WELL_KNOWN_LAYOUTS else \
+        len(WELL_KNOWN_LAYOUTS)
+    return language.lower(), rank, layout.lower(), path.name.lower()
+
+
+def cell(keys: str, text: str) -> str:
+    shown = text if text else "(nothing)"
+    return f"<td><kbd>{html.escape(keys)}</kbd><span>{html.escape(shown)}</span></td>"
+
+
+def layout_section(keymap: Path, entries) -> str:
+    language, layout, picture, table = entries
     parts = [f'<h3 id="{html.escape(keymap.stem)}">{html.escape(language)}: '
              f"{html.escape(layout)}</h3>"]
     if picture:
         parts.append(f'<p><img src="Display/{html.escape(picture)}" '
-                     f'alt="The {html.escape(language)} keyboard"></p>')
-    for heading, sequences in ROWS:
-        cells = [f"<td><kbd>{html.escape(keys)}</kbd><span>{html.escape(table[keys])}</span></td>"
-                 for keys in sequences.split() if keys in table and table[keys] != keys]
+                     f'alt="The {html.escape(language)} {html.escape(layout)} keyboard"></p>')
+    if layout == "ITRANS":
+        rows = [(heading, sequences.split()) for heading, sequences in ROWS]
+    else:
+        rows = [(heading, list(keys)) for heading, keys in KEY_ROWS]
+    for heading, sequences in rows:
+        cells = [cell(keys, table[keys]) for keys in sequences
+                 if keys in table and table[keys] != keys]
         if cells:
             parts.append(f"<h4>{html.escape(heading)}</h4><table><tr>{''.join(cells)}</tr></table>")
+    longer = sum(1 for keys in table if len(keys) > 1)
+    if layout != "ITRANS" and longer:
+        parts.append(f"<p>And {longer} sequences of two or more keys, as the layout defines "
+                     "them.</p>")
     return "\n".join(parts)
+
+
+def contents(keymaps) -> str:
+    languages: dict[str, list[str]] = {}
+    for path, (language, layout, _, _) in keymaps:
+        languages.setdefault(language, []).append(
+            f'<a href="#{html.escape(path.stem)}">{html.escape(layout)}</a>')
+    items = [f"<li>{html.escape(language)}: {', '.join(links)}</li>"
+             for language, links in languages.items()]
+    return f"<ul>{''.join(items)}</ul>"
 
 
 PAGE = """<!DOCTYPE html>
@@ -80,7 +119,9 @@ img {{ max-width: 100%; }}
 <h1>Kavolt Writer</h1>
 <p>Kavolt Writer types Indian scripts in any application: you type the Latin letters of a word
 as it sounds (ITRANS: <kbd>namaste</kbd>, <kbd>bhArata</kbd>) and it types the word in the script
-of the language you chose.</p>
+of the language you chose. It also offers the keyboard layouts people of these languages learn:
+InScript, the phonetic layouts, Tamil99, Probhat, Remington and others, where each key types a
+letter of the script.</p>
 
 <h2>Switching typing on and off</h2>
 <p>While the <b>Scroll Lock</b> light is on, what you type is typed in the chosen script; while
@@ -96,8 +137,9 @@ there. <b>Save as Default</b> keeps the language and layout in use for the next 
 window you were in when you opened the menu.</p>
 
 <h2>Layouts</h2>
-<p>Each key sequence below types the text under it. A longer sequence replaces a shorter one as
-you type: <kbd>k</kbd> then <kbd>h</kbd> gives kha. Every other printable key types itself.
+<p>Each key or key sequence below types the text under it. A longer sequence replaces a
+shorter one as you type: in ITRANS, <kbd>k</kbd> then <kbd>h</kbd> gives kha. Every other
+printable key types itself, except the few that a layout leaves blank.
 A click, an arrow key, Home, End or Escape ends a word, so that the next key starts afresh.</p>
 {layouts}
 
@@ -117,9 +159,9 @@ take that sign with it. Type a space first, or move the cursor away and back.</l
 
 def main():
     data, output = Path(sys.argv[1]), Path(sys.argv[2])
-    keymaps = sorted(data.glob("*.xml"), key=lambda p: p.name.lower())
-    output.write_text(PAGE.format(layouts="\n".join(layout_section(k) for k in keymaps)),
-                      encoding="utf-8")
+    keymaps = sorted(((path, entries_of(path)) for path in data.glob("*.xml")), key=menu_order)
+    sections = [contents(keymaps)] + [layout_section(path, entries) for path, entries in keymaps]
+    output.write_text(PAGE.format(layouts="\n".join(sections)), encoding="utf-8")
 
 
 if __name__ == "__main__":

@@ -23,7 +23,8 @@ WIDTH = 650
 HEIGHT = 4 * KEY + 16
 FONT = "Noto Sans, Noto Sans Devanagari, Noto Sans Bengali, Noto Sans Gurmukhi, " \
        "Noto Sans Gujarati, Noto Sans Oriya, Noto Sans Tamil, Noto Sans Telugu, " \
-       "Noto Sans Kannada, Noto Sans Malayalam, sans-serif"
+       "Noto Sans Kannada, Noto Sans Malayalam, Noto Naskh Arabic, Noto Sans Ol Chiki, " \
+       "Noto Sans Meetei Mayek, sans-serif"
 
 
 def single_keys(keymap: Path) -> tuple[dict[str, str], str]:
@@ -32,8 +33,7 @@ def single_keys(keymap: Path) -> tuple[dict[str, str], str]:
     display = re.search(r"<Display>(.*?)</Display>", text).group(1)
     singles = {}
     for typed, output in re.findall(r"<Input>([0-9A-Fa-f]{2})</Input><Output>([0-9A-Fa-f]*)</Output>", text):
-        units = [int(output[i:i + 4], 16) for i in range(0, len(output), 4)]
-        singles[chr(int(typed, 16))] = "".join(map(chr, units))
+        singles[chr(int(typed, 16))] = bytes.fromhex(output).decode("utf-16-be")
     return singles, display
 
 

@@ -1,0 +1,365 @@
+#!/usr/bin/env python3
+"""Converts the Indian-language input methods of Debian's m17n-db into Kavolt keymaps.
+
+For each .mim file of the languages below it reports, per file, the rules a keymap cannot
+express (state changes, conditions, text deleted or moved around the caret, candidate lists,
+keys that are not printable ASCII such as keypad keys, AltGr or Ctrl chords) and writes what is
+left as Data/<file>.xml, named after the .mim file. Whether what is left still types as the
+input method does is for check_layouts.py to tell: only the layouts listed in LAYOUTS are
+written, and check_layouts.py fails for one that does not agree with libm17n.
+
+    python3 tools/m17n/mim2kavolt.py            # reports every file, writes Data/ and Licences/
+    python3 tools/m17n/mim2kavolt.py --report   # reports only
+"""
+import argparse
+import subprocess
+import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from mim import Char, InputMethod, MimError, Symbol, read_input_method, show  # noqa: E402
+
+M17N_FOLDER = Path("/usr/share/m17n")
+REPOSITORY = Path(__file__).resolve().parents[2]
+
+# m17n's language code: the English name and the Windows language identifier the keymap asks
+# the application to switch to. 1000 is Windows' own value for a language without an identifier.
+LANGUAGES = {
+    "as": ("Assamese", "044D"), "bn": ("Bengali", "0445"), "brx": ("Bodo", "1000"),
+    "doi": ("Dogri", "1000"), "gu": ("Gujarati", "0447"), "hi": ("Hindi", "0439"),
+    "kn": ("Kannada", "044B"), "kok": ("Konkani", "0457"), "ks": ("Kashmiri", "0460"),
+    "mai": ("Maithili", "1000"), "ml": ("Malayalam", "044C"), "mni": ("Manipuri", "0458"),
+    "mr": ("Marathi", "044E"), "ne": ("Nepali", "0461"), "or": ("Odia", "0448"),
+    "pa": ("Punjabi", "0446"), "sa": ("Sanskrit", "044F"), "sat": ("Santali", "1000"),
+    "sd": ("Sindhi", "0459"), "ta": ("Tamil", "0449"), "te": ("Telugu", "044A"),
+    "ur": ("Urdu", "0420"),
+}
+# Files whose language differs by script: the identifier of that script's form.
+LOCALE_BY_FILE = {"ks-inscript2-deva": "0860"}
+
+# The layouts that ship: .mim file name -> the layout's name in the menus.
+LAYOUTS = {
+    "as-inscript": "InScript", "as-inscript2": "InScript2", "as-phonetic": "Phonetic",
+    "bn-inscript": "InScript", "bn-inscript2": "InScript2", "bn-probhat": "Probhat",
+    "brx-inscript2-deva": "InScript2",
+    "doi-inscript2-deva": "InScript2",
+    "gu-inscript": "InScript", "gu-inscript2": "InScript2", "gu-phonetic": "Phonetic",
+    "hi-inscript": "InScript", "hi-inscript2": "InScript2", "hi-phonetic": "Phonetic",
+    "kn-inscript": "InScript", "kn-inscript2": "InScript2",
+    "kok-inscript2-deva": "InScript2",
+    "ks-inscript": "InScript", "ks-inscript2-deva": "InScript2 Devanagari", "ks-kbd": "KBD",
+    "mai-inscript": "InScript", "mai-inscript2": "InScript2",
+    "ml-inscript": "InScript", "ml-inscript2": "InScript2",
+    "ml-enhanced-inscript": "Enhanced InScript", "ml-remington": "Remington",
+    "mni-inscript2-beng": "InScript2 Bengali", "mni-inscript2-mtei": "InScript2 Meetei Mayek",
+    "mr-inscript": "InScript", "mr-inscript2": "InScript2", "mr-phonetic": "Phonetic",
+    "mr-remington": "Remington", "mr-typewriter": "Typewriter",
+    "ne-inscript2-deva": "InScript2", "ne-rom": "Romanized", "ne-trad": "Traditional",
+    "ne-trad-ttf": "Traditional TTF",
+    "or-inscript": "InScript", "or-inscript2": "InScript2", "or-phonetic": "Phonetic",
+    "pa-inscript": "InScript", "pa-inscript2-guru": "InScript2", "pa-phonetic": "Phonetic",
+    "pa-anmollipi": "AnmolLipi", "pa-jhelum": "Jhelum",
+    "sa-inscript2": "InScript2", "sa-iast": "IAST",
+    "sat-inscript2-deva": "InScript2 Devanagari", "sat-inscript2-olck": "InScript2 Ol Chiki",
+    "sd-inscript": "InScript", "sd-inscript2-deva": "InScript2",
+    "ta-inscript": "InScript", "ta-inscript2": "InScript2", "ta-phonetic": "Phonetic",
+    "ta-tamil99": "Tamil99", "ta-remington": "Remington", "ta-typewriter": "Typewriter",
+    "ta-vutam": "Vutam",
+    "te-inscript": "InScript", "te-inscript2": "InScript2", "te-sarala": "Sarala",
+    "ur-phonetic": "Phonetic",
+}
+
+# The kinds of key a keymap cannot name, by how the input method writes them.
+KEY_KINDS = [("KP_", "keypad keys"), ("G-", "AltGr chords"), ("A-", "Alt chords"),
+             ("M-", "Alt chords"), ("C-", "Ctrl chords"), ("S-", "Shift chords")]
+
+# Key names that stand for a printable character.
+KEY_NAMES = {"space": " "}
+
+
+def printable(text: str) -> bool:
+    return all(" " <= c <= "~" for c in text)
+
+
+def key_kind(keys) -> str | None:
+    """None when every key of an m17n key sequence is printable ASCII; otherwise the kind of
+    the first key that is not (a keypad key, an AltGr or Ctrl chord, Backspace, ...)."""
+    if isinstance(keys, str):
+        return None if keys and printable(keys) else "other keys"
+    if not isinstance(keys, list) or not keys:
+        return "other keys"
+    for key in keys:
+        if isinstance(key, (Char, int)):
+            c = key.value if isinstance(key, Char) else chr(key)
+            if not printable(c):
+                return "other keys"
+        elif not (isinstance(key, Symbol) and (len(key.name) == 1 or key.name in KEY_NAMES)):
+            name = key.name if isinstance(key, Symbol) else ""
+            return next((kind for prefix, kind in KEY_KINDS if name.startswith(prefix)),
+                        "other keys")
+    return None
+
+
+def key_text(keys) -> str:
+    """The characters typed for a key sequence of printable ASCII keys."""
+    if isinstance(keys, str):
+        return keys
+    typed = []
+    for key in keys:
+        if isinstance(key, Char):
+            typed.append(key.value)
+        elif isinstance(key, int):
+            typed.append(chr(key))
+        else:
+            typed.append(KEY_NAMES.get(key.name, key.name))
+    return "".join(typed)
+
+
+def inserted_text(actions: list) -> str | None:
+    """The text a rule's actions insert, or None when one of them does something else."""
+    text = []
+    for action in actions:
+        if isinstance(action, str):
+            text.append(action)
+        elif isinstance(action, Char):
+            text.append(action.value)
+        elif isinstance(action, int):
+            text.append(chr(action))
+        else:
+            return None
+    return "".join(text)
+
+
+# What an action other than inserting text does, by its command, in the words of the report.
+ACTION_KINDS = {"shift": "state changes", "cond": "conditions", "delete": "surrounding-text actions",
+                "move": "surrounding-text actions", "mark": "surrounding-text actions",
+                "set": "variables", "add": "variables", "sub": "variables", "mul": "variables",
+                "div": "variables", "pushback": "keys pushed back", "select": "candidate lists",
+                "show": "candidate lists", "hide": "candidate lists", "undo": "undo"}
+
+
+def action_kind(action) -> str:
+    if isinstance(action, list) and action and isinstance(action[0], Symbol):
+        return ACTION_KINDS.get(action[0].name, "commands")
+    if isinstance(action, list):
+        return "candidate lists"
+    if isinstance(action, Symbol):
+        return "macros"
+    return "commands"
+
+
+# The order in which the report counts what a keymap lacks.
+KINDS = ["other states", "rules of a map that changes state", "state changes", "conditions",
+         "surrounding-text actions", "variables", "keys pushed back", "candidate lists", "macros",
+         "undo", "commands", "keypad keys", "AltGr chords", "Alt chords", "Ctrl chords",
+         "Shift chords", "other keys", "the space bar alone", "unreachable rules",
+         "rules shadowed by earlier ones"]
+
+SINGULAR = {"other states": "other state", "rules of a map that changes state":
+            "rule of a map that changes state", "state changes": "state change",
+            "conditions": "condition", "surrounding-text actions": "surrounding-text action",
+            "variables": "variable", "keys pushed back": "key pushed back",
+            "candidate lists": "candidate list", "macros": "macro", "commands": "command",
+            "keypad keys": "keypad key", "AltGr chords": "AltGr chord", "Alt chords": "Alt chord",
+            "Ctrl chords": "Ctrl chord", "Shift chords": "Shift chord", "other keys": "other key",
+            "unreachable rules": "unreachable rule",
+            "rules shadowed by earlier ones": "rule shadowed by an earlier one"}
+
+
+class Conversion:
+    """What an input method's rules become: the keymap entries and what could not be kept."""
+
+    def __init__(self, im: InputMethod):
+        self.im = im
+        self.entries: dict[str, str] = {}  # typed keys -> text, first rule wins
+        # (kind, what) for each rule or state that was not kept; kind is one of KINDS
+        self.dropped: list[tuple[str, str]] = []
+        self.passed_through: list[str] = []  # key sequences added to type themselves
+        self.convert()
+
+    def convert(self):
+        states = list(self.im.states.items())
+        if not states:
+            # Without a state section the input method has one state over all its maps.
+            states = [("init", [(name, []) for name in self.im.maps])]
+        _, init_branches = states[0]
+        for state, branches in states[1:]:
+            count = sum(len(self.im.maps.get(name, [])) for name, _ in branches if name)
+            self.dropped.append(("other states", f"{state}, {count} rules"))
+        for name, actions in init_branches:
+            if name is None or name not in self.im.maps:
+                self.dropped.append(("state changes", f"branch {name} {show(actions)}"))
+                continue
+            if actions:
+                # What the branch does after each of the map's rules the keymap cannot do.
+                for keys, rule_actions in self.im.maps[name]:
+                    self.dropped.append(("rules of a map that changes state",
+                                         f"{self.where(keys, rule_actions)}, then "
+                                         f"{' '.join(show(a) for a in actions)}"))
+                continue
+            for keys, rule_actions in self.im.maps[name]:
+                self.rule(keys, rule_actions)
+        self.pass_through()
+
+    @staticmethod
+    def where(keys, actions) -> str:
+        return f"{show(keys)} {' '.join(show(a) for a in actions)}"
+
+    def rule(self, keys, actions):
+        where = self.where(keys, actions)
+        kind = key_kind(keys)
+        text = inserted_text(actions)
+        if kind is not None:
+            self.dropped.append((kind, where))
+            return
+        if text is None:
+            others = [action_kind(a) for a in actions if not isinstance(a, (str, Char, int))]
+            self.dropped.append((min(others, key=KINDS.index), where))
+            return
+        typed = key_text(keys)
+        if typed == " ":
+            self.dropped.append(("the space bar alone", where))
+        elif isinstance(keys, str) and " " in keys:
+            # libm17n reads a space in a key string as a key the space bar never sends.
+            self.dropped.append(("unreachable rules", where))
+        elif typed in self.entries:
+            if self.entries[typed] != text:
+                self.dropped.append(("rules shadowed by earlier ones", where))
+        else:
+            self.entries[typed] = text
+
+    def left_out(self) -> str:
+        """What the keymap lacks of the input method, counted by kind: '15 keypad keys, ...'."""
+        counts = {kind: sum(1 for k, _ in self.dropped if k == kind) for kind in KINDS}
+        return ", ".join(f"{count} {kind if count > 1 else SINGULAR.get(kind, kind)}"
+                         for kind, count in counts.items() if count)
+
+    def pass_through(self):
+        # The input method passes on a key it has no rule for; the engine withholds every
+        # printable key while it transliterates, so such a key must type itself.
+        for code in range(0x21, 0x7F):
+            c = chr(code)
+            if c not in self.entries:
+                self.entries[c] = c
+                self.passed_through.append(c)
+        # Likewise a sequence that only begins rules: when the next key ends none of them,
+        # libm17n types the sequence's keys as they are, not the rules of its parts.
+        for keys in list(self.entries):
+            for end in range(2, len(keys)):
+                prefix = keys[:end]
+                if prefix not in self.entries:
+                    self.entries[prefix] = prefix
+                    self.passed_through.append(prefix)
+
+
+def utf16_hex(text: str) -> str:
+    units = text.encode("utf-16-be")
+    return "".join(f"{units[i]:02X}{units[i + 1]:02X}" for i in range(0, len(units), 2))
+
+
+def copyright_lines(path: Path) -> list[str]:
+    lines = []
+    for line in path.read_text(encoding="utf-8").splitlines():
+        if not line.startswith(";"):
+            if line.strip():
+                break
+            continue
+        text = line.lstrip(";").strip()
+        if "copyright" in text.lower():
+            lines.append(text)
+    return lines
+
+
+def xml_comment_text(text: str) -> str:
+    # An XML comment may not hold "--".
+    while "--" in text:
+        text = text.replace("--", "- -")
+    return text
+
+
+def keymap_xml(conversion: Conversion, stem: str, layout: str, package_version: str) -> str:
+    im = conversion.im
+    language, locale = LANGUAGES[im.language]
+    locale = LOCALE_BY_FILE.get(stem, locale)
+    notice = [f"Converted by tools/m17n/mim2kavolt.py from {stem}.mim of Debian's m17n-db "
+              f"{package_version}:", "edit the converter, not this file."]
+    notice += copyright_lines(im.path)
+    notice += ["Licensed under the GNU Lesser General Public License, version 2.1 or later;",
+               "see Licences/m17n-db.txt and Licences/LGPL-2.1.txt."]
+    out = ['<?xml version="1.0" encoding="UTF-8"?>', "<!--"]
+    out += ["  " + xml_comment_text(line) for line in notice]
+    out += ["-->", "<Keymap>", "  <Info>", f"    <Lang>{language}</Lang>",
+            f"    <Layout>{layout}</Layout>", f"    <Locale>{locale}</Locale>",
+            f"    <Display>{stem}.jpg</Display>", "  </Info>", "  <Entries>"]
+    for typed, text in conversion.entries.items():
+        out.append(f"    <Entry><Input>{typed.encode('ascii').hex().upper()}</Input>"
+                   f"<Output>{utf16_hex(text)}</Output></Entry>")
+    out += ["  </Entries>", "</Keymap>", ""]
+    return "\n".join(out)
+
+
+def package_version() -> str:
+    try:
+        return subprocess.run(["dpkg-query", "-W", "-f=${Version}", "m17n-db"], check=True,
+                              capture_output=True, text=True).stdout.strip()
+    except (OSError, subprocess.CalledProcessError):
+        return "(version unknown)"
+
+
+def candidates(folder: Path) -> list[Path]:
+    return sorted(p for p in folder.glob("*.mim") if p.stem.split("-")[0] in LANGUAGES)
+
+
+def report(stem: str, conversion: Conversion | None, problem: str | None) -> str:
+    shipped = "converted" if stem in LAYOUTS else "not converted"
+    if problem:
+        return f"{stem}: not converted: {problem}\n"
+    lines = [f"{stem}: {shipped}: {len(conversion.entries) - len(conversion.passed_through)} "
+             f"rules kept; left out: {conversion.left_out() or 'nothing'}"]
+    lines += [f"  {kind}: {what}" for kind, what in conversion.dropped]
+    if conversion.passed_through:
+        lines.append(f"  keys with no rule, typing themselves: {' '.join(conversion.passed_through)}")
+    return "\n".join(lines) + "\n"
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--m17n", type=Path, default=M17N_FOLDER, help="the .mim folder")
+    parser.add_argument("--data", type=Path, default=REPOSITORY / "Data")
+    parser.add_argument("--licences", type=Path, default=REPOSITORY / "Licences",
+                        help="where m17n-db's licence notice goes")
+    parser.add_argument("--report", action="store_true", help="report only, write nothing")
+    args = parser.parse_args()
+    files = candidates(args.m17n)
+    if not files:
+        print(f"no input methods in {args.m17n}: install Debian's m17n-db", file=sys.stderr)
+        return 1
+    missing = sorted(set(LAYOUTS) - {p.stem for p in files})
+    if missing:
+        print(f"{args.m17n} lacks {', '.join(missing)}", file=sys.stderr)
+        return 1
+    version = package_version()
+    for path in files:
+        try:
+            conversion = Conversion(read_input_method(path, args.m17n))
+        except (MimError, UnicodeDecodeError, AttributeError, IndexError) as error:
+            sys.stdout.write(report(path.stem, None, str(error)))
+            continue
+        sys.stdout.write(report(path.stem, conversion, None))
+        if not args.report and path.stem in LAYOUTS:
+            (args.data / f"{path.stem}.xml").write_text(
+                keymap_xml(conversion, path.stem, LAYOUTS[path.stem], version), encoding="utf-8")
+    if not args.report:
+        licences = args.licences
+        licences.mkdir(exist_ok=True)
+        (licences / "m17n-db.txt").write_text(
+            (args.m17n.parent / "doc/m17n-db/copyright").read_text(encoding="utf-8"),
+            encoding="utf-8")
+        (licences / "LGPL-2.1.txt").write_text(
+            Path("/usr/share/common-licenses/LGPL-2.1").read_text(encoding="utf-8"),
+            encoding="utf-8")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
