@@ -1,7 +1,11 @@
 // How much a key costs the engine, and what loading keymaps costs start-up.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "bench/per_key_stream.h"
 #include "keymaps/catalogue.h"
@@ -79,6 +83,39 @@ void BM_CatalogueScanAndDefaultLoad(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CatalogueScanAndDefaultLoad)->Unit(benchmark::kMillisecond);
+
+// A Data folder of a hundred keymaps: the shipped ones, and copies of them under other names.
+std::filesystem::path HundredKeymaps() {
+  static const std::filesystem::path folder = [] {
+    const std::filesystem::path made =
+        std::filesystem::temp_directory_path() / "kavolt-bench-hundred-keymaps";
+    std::filesystem::remove_all(made);
+    std::filesystem::create_directories(made);
+    std::vector<std::filesystem::path> shipped;
+    for (const auto& entry : std::filesystem::directory_iterator(kTop / "Data")) {
+      if (entry.path().extension() == ".xml") shipped.push_back(entry.path());
+    }
+    std::sort(shipped.begin(), shipped.end());
+    for (std::size_t i = 0; i < 100; ++i) {
+      std::filesystem::copy_file(shipped[i % shipped.size()],
+                                 made / ("keymap-" + std::to_string(i) + ".xml"));
+    }
+    return made;
+  }();
+  return folder;
+}
+
+void BM_CatalogueScan_100Keymaps(benchmark::State& state) {
+  TypingPlatform platform;
+  const std::filesystem::path folder = HundredKeymaps();
+  for (auto _ : state) {
+    KeymapCatalogue catalogue;
+    TMenuItem languages;
+    catalogue.filluplanguage(platform, folder, languages, {});
+    benchmark::DoNotOptimize(catalogue.KeymapFileCount());
+  }
+}
+BENCHMARK(BM_CatalogueScan_100Keymaps)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kavolt::bench
