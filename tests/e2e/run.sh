@@ -485,11 +485,11 @@ scenario_broken_keymap_from_menu() {
   set_scroll_lock on
   type_keys "k"
   expect_text "typing before the menu" "क"
-  local layout index=1 error
+  local layout index=0 error
   for layout in "Bad Locale" "Bad Picture"; do
     error="''\$hi-I'' is not a valid integer value."
     [[ $layout == "Bad Picture" ]] && error="Unknown picture file extension (.png)"
-    # The Layout submenu: E2E, Bad Locale, Bad Picture (their files' order).
+    # The Layout submenu: Bad Locale, Bad Picture, E2E (none is well known: by name).
     choose_from_tray_submenu Layout "$index" 3 || { fail "$layout: chosen from the tray menu"; return; }
     check "$layout: the error is shown" wait_for 10 grep -q -F "message box: $error" "$trace"
     check "$layout: the box can be answered" wait_for 10 answer_message_box
