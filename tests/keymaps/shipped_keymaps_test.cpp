@@ -38,7 +38,7 @@ TEST(ShippedKeymaps, EveryOneLoads) {
     ++loaded;
   }
   EXPECT_EQ(itrans, 10);
-  EXPECT_EQ(loaded, 72);
+  EXPECT_EQ(loaded, 75);
 }
 
 TEST(ShippedKeymaps, TypeTheTextOfEachCase) {
@@ -144,7 +144,7 @@ TEST(ShippedKeymaps, NoPrintableCharacterVanishes) {
     }
     ++keymaps;
   }
-  EXPECT_EQ(keymaps, 72);
+  EXPECT_EQ(keymaps, 75);
 }
 
 }  // namespace

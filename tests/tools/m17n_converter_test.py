@@ -73,12 +73,16 @@ class Converting(unittest.TestCase):
         self.assertNotIn("k", conversion.passed_through)
         self.assertEqual(len([c for c in conversion.entries if len(c) == 1]), 94)
 
-    def test_a_second_state_is_reported_with_what_enters_it(self):
+    def test_states_become_longer_key_sequences(self):
         conversion = convert("hi-states")
-        self.assertEqual(conversion.dropped, [
-            ("other states", "after, 1 rules"),
-            ("rules of a map that changes state", '"k" "क", then (shift after)')])
-        self.assertEqual(conversion.entries["k"], "k")  # typing itself, as libm17n would not
+        kept = {k: v for k, v in conversion.entries.items() if k not in conversion.passed_through}
+        # The starter map gives k and t back to the consonants' state; a sign there takes back
+        # the virama the consonant typed.
+        self.assertEqual(kept, {"k": "क्", "ka": "क", "ki": "कि", "t": "त्", "ta": "त", "ti": "ति"})
+        # A consonant after a consonant is followed no deeper: it starts afresh.
+        self.assertEqual(conversion.left_out(), "2 state changes")
+        # The starter map never gives a back, so a alone types itself.
+        self.assertIn("a", conversion.passed_through)
 
 
 class Writing(unittest.TestCase):

@@ -41,10 +41,12 @@ LOCALE_BY_FILE = {"ks-inscript2-deva": "0860"}
 LAYOUTS = {
     "as-inscript": "InScript", "as-inscript2": "InScript2", "as-phonetic": "Phonetic",
     "bn-inscript": "InScript", "bn-inscript2": "InScript2", "bn-probhat": "Probhat",
+    "bn-unijoy": "Unijoy",
     "brx-inscript2-deva": "InScript2",
     "doi-inscript2-deva": "InScript2",
     "gu-inscript": "InScript", "gu-inscript2": "InScript2", "gu-phonetic": "Phonetic",
     "hi-inscript": "InScript", "hi-inscript2": "InScript2", "hi-phonetic": "Phonetic",
+    "hi-remington": "Remington",
     "kn-inscript": "InScript", "kn-inscript2": "InScript2",
     "kok-inscript2-deva": "InScript2",
     "ks-inscript": "InScript", "ks-inscript2-deva": "InScript2 Devanagari", "ks-kbd": "KBD",
@@ -66,6 +68,7 @@ LAYOUTS = {
     "ta-tamil99": "Tamil99", "ta-remington": "Remington", "ta-typewriter": "Typewriter",
     "ta-vutam": "Vutam",
     "te-inscript": "InScript", "te-inscript2": "InScript2", "te-sarala": "Sarala",
+    "te-pothana": "Pothana",
     "ur-phonetic": "Phonetic",
 }
 
@@ -148,6 +151,15 @@ def action_kind(action) -> str:
     return "commands"
 
 
+# How many states deep a key sequence is followed: the sequences of an input method that
+# shifts from state to state on every key would not end.
+MAX_STATE_DEPTH = 2
+
+
+def where_from(keys_before: str, keys) -> str:
+    return f"after {keys_before!r}: {show(keys)}" if keys_before else show(keys)
+
+
 # The order in which the report counts what a keymap lacks.
 KINDS = ["other states", "rules of a map that changes state", "state changes", "conditions",
          "surrounding-text actions", "variables", "keys pushed back", "candidate lists", "macros",
@@ -178,45 +190,125 @@ class Conversion:
         self.convert()
 
     def convert(self):
-        states = list(self.im.states.items())
-        if not states:
+        self.states = dict(self.im.states.items()) or {
             # Without a state section the input method has one state over all its maps.
-            states = [("init", [(name, []) for name in self.im.maps])]
-        _, init_branches = states[0]
-        for state, branches in states[1:]:
-            count = sum(len(self.im.maps.get(name, [])) for name, _ in branches if name)
-            self.dropped.append(("other states", f"{state}, {count} rules"))
-        for name, actions in init_branches:
-            if name is None or name not in self.im.maps:
-                self.dropped.append(("state changes", f"branch {name} {show(actions)}"))
+            "init": [(name, []) for name in self.im.maps]}
+        self.init = next(iter(self.states))
+        self.path = [self.init]  # the states entered on the way to the one being walked
+        reached = {self.init}
+        self.walk(self.init, "", "", reached)
+        for state, branches in self.states.items():
+            if state not in reached:
+                count = sum(len(self.im.maps.get(name, [])) for name, _ in branches if name)
+                self.dropped.append(("other states", f"{state}, {count} rules"))
+        self.pass_through()
+
+    def next_state(self, actions) -> str | None | bool:
+        """Where a branch goes after one of its rules: a state's name, None for the initial
+        state (where the input method returns by itself), False when it does more than that."""
+        if not actions:
+            return None
+        if len(actions) == 1 and isinstance(actions[0], list) and len(actions[0]) == 2 \
+                and actions[0][0] == Symbol("shift") and isinstance(actions[0][1], Symbol):
+            target = actions[0][1].name
+            return None if target == self.init else target
+        return False
+
+    def walk(self, state: str, keys_before: str, text_before: str, reached: set[str],
+             starters: set[str] | None = None):
+        """The rules of state, reached by typing keys_before, which left text_before being
+        composed: each becomes an entry for the keys typed since the initial state; with
+        starters, only the rules whose keys begin with one of them (the keys a map gave back
+        to get here). A state that another rule enters is followed, so its rules extend the keys
+        that led there."""
+        for name, actions in self.states[state]:
+            following = self.next_state(actions)
+            if name is None:
+                # The keys no map of the state names: back to the initial state, which takes
+                # the key afresh, as the engine does after a key that extends nothing.
+                if following is not None:
+                    self.dropped.append(("state changes", f"{state}: nil {show(actions)}"))
                 continue
-            if actions:
-                # What the branch does after each of the map's rules the keymap cannot do.
+            if name not in self.im.maps:
+                self.dropped.append(("state changes", f"{state}: branch {name}"))
+                continue
+            pushed_to = self.pushed_back_to(name, actions)
+            if pushed_to is not None:
+                # A map that only recognises the keys that start something, gives them back
+                # and moves on: its rules are the next state's.
+                if pushed_to not in self.path and len(self.path) <= MAX_STATE_DEPTH:
+                    reached.add(pushed_to)
+                    self.path.append(pushed_to)
+                    given_back = {key_text(keys) for keys, _ in self.im.maps[name]
+                                  if key_kind(keys) is None}
+                    self.walk(pushed_to, keys_before, text_before, reached, given_back)
+                    self.path.pop()
+                continue
+            if following is False:
                 for keys, rule_actions in self.im.maps[name]:
                     self.dropped.append(("rules of a map that changes state",
                                          f"{self.where(keys, rule_actions)}, then "
                                          f"{' '.join(show(a) for a in actions)}"))
                 continue
+            if following is None and state != self.init and not actions:
+                # A state other than the initial one stays where it is after a rule that does
+                # not move it: it goes on composing.
+                following = state
+            if following is not None and (
+                    following not in self.states or len(self.path) > MAX_STATE_DEPTH
+                    or (following in self.path and following != state)):
+                # Too deep to follow: the map's keys start afresh from the initial state, as
+                # if the sequence had ended before them.
+                self.dropped.append(("state changes", f"after {keys_before!r}: {state}, map "
+                                                      f"{name}, to {following}"))
+                continue
             for keys, rule_actions in self.im.maps[name]:
-                self.rule(keys, rule_actions)
-        self.pass_through()
+                if starters is not None and (key_kind(keys) is not None or not any(
+                        key_text(keys).startswith(start) for start in starters)):
+                    continue  # the map that gave keys back never gives this one
+                made = self.rule(keys, rule_actions, keys_before, text_before)
+                if made is None or following is None:
+                    continue
+                reached.add(following)
+                self.path.append(following)
+                self.walk(following, made[0], made[1], reached)
+                self.path.pop()
+
+    def pushed_back_to(self, name: str, actions) -> str | None:
+        """The state a branch enters after giving every key of its map back, or None when it
+        does something else."""
+        if len(actions) != 2 or actions[0] != [Symbol("pushback"), 1]:
+            return None
+        following = self.next_state(actions[1:])
+        if not following or any(rule_actions for _, rule_actions in self.im.maps[name]):
+            return None
+        return following
 
     @staticmethod
     def where(keys, actions) -> str:
         return f"{show(keys)} {' '.join(show(a) for a in actions)}"
 
-    def rule(self, keys, actions):
+    def rule(self, keys, actions, keys_before="", text_before=""):
+        """Adds the entry for a rule reached by keys_before; returns its (keys, text), or None
+        when it cannot be expressed (and says why)."""
         where = self.where(keys, actions)
+        if keys_before:
+            where = f"after {keys_before!r}: {where}"
         kind = key_kind(keys)
-        text = inserted_text(actions)
         if kind is not None:
             self.dropped.append((kind, where))
-            return
+            return None
+        # Deleting the character before the caret, first thing in a rule that follows others,
+        # takes back the last character those rules typed.
+        if text_before and actions and actions[0] == [Symbol("delete"), Symbol("@-")]:
+            text_before, actions = text_before[:-1], actions[1:]
+        text = inserted_text(actions)
         if text is None:
             others = [action_kind(a) for a in actions if not isinstance(a, (str, Char, int))]
             self.dropped.append((min(others, key=KINDS.index), where))
-            return
-        typed = key_text(keys)
+            return None
+        typed = keys_before + key_text(keys)
+        text = text_before + text
         if typed == " ":
             self.dropped.append(("the space bar alone", where))
         elif isinstance(keys, str) and " " in keys:
@@ -225,8 +317,12 @@ class Conversion:
         elif typed in self.entries:
             if self.entries[typed] != text:
                 self.dropped.append(("rules shadowed by earlier ones", where))
+            else:
+                return typed, text
         else:
             self.entries[typed] = text
+            return typed, text
+        return None
 
     def left_out(self) -> str:
         """What the keymap lacks of the input method, counted by kind: '15 keypad keys, ...'."""
