@@ -96,7 +96,8 @@ def key_kind(keys) -> str | None:
             c = key.value if isinstance(key, Char) else chr(key)
             if not printable(c):
                 return "other keys"
-        elif not (isinstance(key, Symbol) and (len(key.name) == 1 or key.name in KEY_NAMES)):
+        elif not (isinstance(key, Symbol) and (
+                (len(key.name) == 1 and printable(key.name)) or key.name in KEY_NAMES)):
             name = key.name if isinstance(key, Symbol) else ""
             return next((kind for prefix, kind in KEY_KINDS if name.startswith(prefix)),
                         "other keys")
@@ -154,10 +155,6 @@ def action_kind(action) -> str:
 # How many states deep a key sequence is followed: the sequences of an input method that
 # shifts from state to state on every key would not end.
 MAX_STATE_DEPTH = 2
-
-
-def where_from(keys_before: str, keys) -> str:
-    return f"after {keys_before!r}: {show(keys)}" if keys_before else show(keys)
 
 
 # The order in which the report counts what a keymap lacks.
