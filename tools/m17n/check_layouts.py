@@ -16,12 +16,13 @@ import random
 import re
 import subprocess
 import sys
+import tempfile
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from mim import read_input_method  # noqa: E402
 from mim2kavolt import (LANGUAGES, LAYOUTS, M17N_FOLDER, REPOSITORY, Conversion,  # noqa: E402
-                        candidates, key_kind, key_text)
+                        candidates, key_kind, key_text, keymap_xml)
 
 THRESHOLD = 99.5
 RANDOM_SEQUENCES = 400
@@ -63,8 +64,10 @@ def run(command: list[str], lines: list[str]) -> list[str]:
     return out
 
 
-def check(stem: str, args) -> tuple[int, int, list[tuple[str, str, str]]]:
-    keymap = REPOSITORY / "Data" / f"{stem}.xml"
+def check(stem: str, args, keymap: Path | None = None) -> tuple[int, int, list[tuple[str, str, str]]]:
+    """Types the sequences through Data/STEM.xml, or keymap, and through libm17n: how many give
+    the same text, of how many, and the (keys, Kavolt's, libm17n's) of the others."""
+    keymap = keymap or REPOSITORY / "Data" / f"{stem}.xml"
     im = read_input_method(args.m17n / f"{stem}.mim", args.m17n)
     typed = sequences(stem, im)
     ours = run([str(args.kavolt_type), "--keymap", str(keymap)], typed)
@@ -89,8 +92,27 @@ def table(results: dict[str, tuple[int, int]], m17n: Path) -> str:
             rows.append(f"| `{stem}` | {language} | {LAYOUTS[stem]} | {left_out} "
                         f"| {100 * same / total:.1f}% ({same} of {total}) |")
         else:
-            rows.append(f"| `{stem}` | {language} | not converted | {left_out} | |")
+            same, total = results[stem]
+            rows.append(f"| `{stem}` | {language} | not converted | {left_out}; what is left "
+                        f"types differently | {100 * same / total:.1f}% ({same} of {total}) |")
     return "\n".join(rows)
+
+
+def check_unshipped(args, results: dict[str, tuple[int, int]]):
+    """What the input methods that do not ship would give, converted as far as they can be:
+    the README says how far each is from typing as libm17n does."""
+    with tempfile.TemporaryDirectory() as folder:
+        for path in candidates(args.m17n):
+            if path.stem in LAYOUTS:
+                continue
+            keymap = Path(folder) / f"{path.stem}.xml"
+            conversion = Conversion(read_input_method(path, args.m17n))
+            keymap.write_text(keymap_xml(conversion, path.stem, path.stem, "(not shipped)"),
+                              encoding="utf-8")
+            same, total, _ = check(path.stem, args, keymap)
+            results[path.stem] = (same, total)
+            print(f"{path.stem}: not shipped: {same} of {total} sequences the same "
+                  f"({100 * same / total:.1f}%)")
 
 
 def readme_table_current(text: str) -> bool:
@@ -122,6 +144,8 @@ def main() -> int:
             print(f"    keys {keys!r}: Kavolt {ours!r}, libm17n {theirs!r}")
         if share < THRESHOLD:
             failed.append(stem)
+    if not args.layouts:
+        check_unshipped(args, results)
     text = table(results, args.m17n) if not args.layouts else ""
     if args.table:
         print(text)
