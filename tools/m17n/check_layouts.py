@@ -144,6 +144,9 @@ def main() -> int:
             print(f"    keys {keys!r}: Kavolt {ours!r}, libm17n {theirs!r}")
         if share < THRESHOLD:
             failed.append(stem)
+    lowest = min(stems, key=lambda stem: results[stem][0] / results[stem][1])
+    print(f"{len(stems)} layouts checked; the lowest, {lowest}, gives the same text for "
+          f"{100 * results[lowest][0] / results[lowest][1]:.1f}% of its sequences")
     if not args.layouts:
         check_unshipped(args, results)
     text = table(results, args.m17n) if not args.layouts else ""
