@@ -44,6 +44,8 @@ class HookLibrary {
     return true;
   }
 
+  bool Loaded() const { return module_ != 0; }
+
   // An export as the function it is.
   template <typename Function>
   static Function As(void* address) {

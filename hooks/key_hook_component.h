@@ -35,7 +35,7 @@ class TCPKeyHook : public TObject, public KeyBlocker {
   // running.
   bool UpdateHook() override;
 
-  bool HookLibLoaded() const { return FHookLibLoaded; }
+  bool HookLibLoaded() const { return library_.Loaded(); }
   kavolt::WindowHandle WindowHandle() const { return window_.Handle(); }
   bool Enabled() const { return FEnabled; }
   // When the running hook's procedure was last called (the system's tick count); 0 when not
@@ -74,7 +74,6 @@ class TCPKeyHook : public TObject, public KeyBlocker {
 
   Platform& platform_;
 
-  bool FHookLibLoaded = false;
   bool FDisableKeyboard = false;
   bool FHookInjected = false;
   bool FLowLevelHook = false;

@@ -38,7 +38,7 @@ class TCPMouseHook : public TObject {
   // When the running hook's procedure was last called (the system's tick count); 0 when not
   // running.
   std::uint32_t LastEventTime() const { return FEnabled ? exports_.LastEventTime() : 0; }
-  bool HookLibLoaded() const { return FHookLibLoaded; }
+  bool HookLibLoaded() const { return library_.Loaded(); }
   kavolt::WindowHandle WindowHandle() const { return window_.Handle(); }
   std::uint32_t UserHookMsg() const { return window_.Message(); }
   void SetUserHookMsg(std::uint32_t value) { window_.SetMessage(value); }
@@ -73,7 +73,6 @@ class TCPMouseHook : public TObject {
 
   Platform& platform_;
 
-  bool FHookLibLoaded = false;
   bool FEnabled = false;
   TMouseHookFilters FHookFilters;
 

@@ -57,6 +57,7 @@ bool FileNameLess(std::u16string_view a, std::u16string_view b) {
 void KeymapCatalogue::filluplanguage(Files& files, const std::filesystem::path& data_folder,
                                      TMenuItem& Language1, std::function<void(TObject&)> on_click) {
   std::vector<std::filesystem::path> names = files.FindFiles(data_folder, u"*.xml");
+  // Read by file name, so that the problems are listed in the same order on every file system.
   std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) {
     return FileNameLess(a.u16string(), b.u16string());
   });

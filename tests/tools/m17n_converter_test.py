@@ -11,8 +11,10 @@ from pathlib import Path
 
 TOP = Path(sys.argv.pop(1)).resolve() if len(sys.argv) > 1 else Path(__file__).parents[2]
 sys.path.insert(0, str(TOP / "tools/m17n"))
+sys.path.insert(0, str(TOP / "tools/keymapgen"))
+from keymapgen import hex_output  # noqa: E402
 from mim import Char, MimError, Symbol, parse, read_input_method  # noqa: E402
-from mim2kavolt import Conversion, keymap_xml, utf16_hex  # noqa: E402
+from mim2kavolt import Conversion, keymap_xml  # noqa: E402
 
 FIXTURES = TOP / "tests/data/m17n"
 
@@ -101,7 +103,7 @@ class Writing(unittest.TestCase):
     def test_text_is_written_in_utf16_code_units(self):
         for text, expected in [("क", "0915"), ("a", "0061"), ("\U00011013", "D804DC13"), ("", "")]:
             with self.subTest(text=text):
-                self.assertEqual(utf16_hex(text), expected)
+                self.assertEqual(hex_output(text), expected)
 
 
 if __name__ == "__main__":

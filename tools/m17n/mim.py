@@ -12,6 +12,7 @@ from pathlib import Path
 
 
 OPEN, CLOSE = object(), object()  # the parentheses, told apart from the strings "(" and ")"
+ESCAPES = {"n": "\n", "t": "\t", "e": "\x1b"}  # after a backslash; any other stands for itself
 
 
 class MimError(Exception):
@@ -57,7 +58,7 @@ def tokens(text: str, path: Path):
                     break
                 if c == "\\" and i + 1 < n:
                     i += 1
-                    c = {"n": "\n", "t": "\t", "e": "\x1b"}.get(text[i], text[i])
+                    c = ESCAPES.get(text[i], text[i])
                 if c == "\n":
                     line += 1
                 out.append(c)
@@ -68,7 +69,7 @@ def tokens(text: str, path: Path):
                 raise MimError(f"{path}: line {line}: '?' ends the file")
             if text[i + 1] == "\\" and i + 2 < n:
                 escaped = text[i + 2]
-                yield Char({"n": "\n", "t": "\t", "e": "\x1b"}.get(escaped, escaped))
+                yield Char(ESCAPES.get(escaped, escaped))
                 i += 3
             else:
                 yield Char(text[i + 1])

@@ -17,6 +17,8 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "keymapgen"))
+import keymapgen  # noqa: E402
 from mim import Char, InputMethod, MimError, Symbol, read_input_method, show  # noqa: E402
 
 M17N_FOLDER = Path("/usr/share/m17n")
@@ -157,22 +159,21 @@ def action_kind(action) -> str:
 MAX_STATE_DEPTH = 2
 
 
-# The order in which the report counts what a keymap lacks.
-KINDS = ["other states", "rules of a map that changes state", "state changes", "conditions",
-         "surrounding-text actions", "variables", "keys pushed back", "candidate lists", "macros",
-         "undo", "commands", "keypad keys", "AltGr chords", "Alt chords", "Ctrl chords",
-         "Shift chords", "other keys", "the space bar alone", "unreachable rules",
-         "rules shadowed by earlier ones"]
-
-SINGULAR = {"other states": "other state", "rules of a map that changes state":
-            "rule of a map that changes state", "state changes": "state change",
-            "conditions": "condition", "surrounding-text actions": "surrounding-text action",
-            "variables": "variable", "keys pushed back": "key pushed back",
-            "candidate lists": "candidate list", "macros": "macro", "commands": "command",
-            "keypad keys": "keypad key", "AltGr chords": "AltGr chord", "Alt chords": "Alt chord",
-            "Ctrl chords": "Ctrl chord", "Shift chords": "Shift chord", "other keys": "other key",
-            "unreachable rules": "unreachable rule",
-            "rules shadowed by earlier ones": "rule shadowed by an earlier one"}
+# What a keymap lacks, by kind, in the order the report counts them: the kind's name for many
+# and for one.
+KINDS = {
+    "other states": "other state",
+    "rules of a map that changes state": "rule of a map that changes state",
+    "state changes": "state change", "conditions": "condition",
+    "surrounding-text actions": "surrounding-text action", "variables": "variable",
+    "keys pushed back": "key pushed back", "candidate lists": "candidate list",
+    "macros": "macro", "undo": "undo", "commands": "command", "keypad keys": "keypad key",
+    "AltGr chords": "AltGr chord", "Alt chords": "Alt chord", "Ctrl chords": "Ctrl chord",
+    "Shift chords": "Shift chord", "other keys": "other key",
+    "the space bar alone": "the space bar alone", "unreachable rules": "unreachable rule",
+    "rules shadowed by earlier ones": "rule shadowed by an earlier one",
+}
+KIND_ORDER = list(KINDS)
 
 
 class Conversion:
@@ -192,10 +193,10 @@ class Conversion:
             "init": [(name, []) for name in self.im.maps]}
         self.init = next(iter(self.states))
         self.path = [self.init]  # the states entered on the way to the one being walked
-        reached = {self.init}
-        self.walk(self.init, "", "", reached)
+        self.reached = {self.init}
+        self.walk(self.init, "", "")
         for state, branches in self.states.items():
-            if state not in reached:
+            if state not in self.reached:
                 count = sum(len(self.im.maps.get(name, [])) for name, _ in branches if name)
                 self.dropped.append(("other states", f"{state}, {count} rules"))
         self.pass_through()
@@ -211,7 +212,7 @@ class Conversion:
             return None if target == self.init else target
         return False
 
-    def walk(self, state: str, keys_before: str, text_before: str, reached: set[str],
+    def walk(self, state: str, keys_before: str, text_before: str,
              starters: set[str] | None = None):
         """The rules of state, reached by typing keys_before, which left text_before being
         composed: each becomes an entry for the keys typed since the initial state; with
@@ -234,12 +235,9 @@ class Conversion:
                 # A map that only recognises the keys that start something, gives them back
                 # and moves on: its rules are the next state's.
                 if pushed_to not in self.path and len(self.path) <= MAX_STATE_DEPTH:
-                    reached.add(pushed_to)
-                    self.path.append(pushed_to)
                     given_back = {key_text(keys) for keys, _ in self.im.maps[name]
                                   if key_kind(keys) is None}
-                    self.walk(pushed_to, keys_before, text_before, reached, given_back)
-                    self.path.pop()
+                    self.enter(pushed_to, keys_before, text_before, given_back)
                 continue
             if following is False:
                 for keys, rule_actions in self.im.maps[name]:
@@ -264,12 +262,16 @@ class Conversion:
                         key_text(keys).startswith(start) for start in starters)):
                     continue  # the map that gave keys back never gives this one
                 made = self.rule(keys, rule_actions, keys_before, text_before)
-                if made is None or following is None:
-                    continue
-                reached.add(following)
-                self.path.append(following)
-                self.walk(following, made[0], made[1], reached)
-                self.path.pop()
+                if made is not None and following is not None:
+                    self.enter(following, *made)
+
+    def enter(self, state: str, keys_before: str, text_before: str,
+              starters: set[str] | None = None):
+        """Walks state one step further along the path."""
+        self.reached.add(state)
+        self.path.append(state)
+        self.walk(state, keys_before, text_before, starters)
+        self.path.pop()
 
     def pushed_back_to(self, name: str, actions) -> str | None:
         """The state a branch enters after giving every key of its map back, or None when it
@@ -302,7 +304,7 @@ class Conversion:
         text = inserted_text(actions)
         if text is None:
             others = [action_kind(a) for a in actions if not isinstance(a, (str, Char, int))]
-            self.dropped.append((min(others, key=KINDS.index), where))
+            self.dropped.append((min(others, key=KIND_ORDER.index), where))
             return None
         typed = keys_before + key_text(keys)
         text = text_before + text
@@ -324,7 +326,7 @@ class Conversion:
     def left_out(self) -> str:
         """What the keymap lacks of the input method, counted by kind: '15 keypad keys, ...'."""
         counts = {kind: sum(1 for k, _ in self.dropped if k == kind) for kind in KINDS}
-        return ", ".join(f"{count} {kind if count > 1 else SINGULAR.get(kind, kind)}"
+        return ", ".join(f"{count} {kind if count > 1 else KINDS[kind]}"
                          for kind, count in counts.items() if count)
 
     def pass_through(self):
@@ -343,11 +345,6 @@ class Conversion:
                 if prefix not in self.entries:
                     self.entries[prefix] = prefix
                     self.passed_through.append(prefix)
-
-
-def utf16_hex(text: str) -> str:
-    units = text.encode("utf-16-be")
-    return "".join(f"{units[i]:02X}{units[i + 1]:02X}" for i in range(0, len(units), 2))
 
 
 def copyright_lines(path: Path) -> list[str]:
@@ -379,16 +376,8 @@ def keymap_xml(conversion: Conversion, stem: str, layout: str, package_version: 
     notice += copyright_lines(im.path)
     notice += ["Licensed under the GNU Lesser General Public License, version 2.1 or later;",
                "see Licences/m17n-db.txt and Licences/LGPL-2.1.txt."]
-    out = ['<?xml version="1.0" encoding="UTF-8"?>', "<!--"]
-    out += ["  " + xml_comment_text(line) for line in notice]
-    out += ["-->", "<Keymap>", "  <Info>", f"    <Lang>{language}</Lang>",
-            f"    <Layout>{layout}</Layout>", f"    <Locale>{locale}</Locale>",
-            f"    <Display>{stem}.jpg</Display>", "  </Info>", "  <Entries>"]
-    for typed, text in conversion.entries.items():
-        out.append(f"    <Entry><Input>{typed.encode('ascii').hex().upper()}</Input>"
-                   f"<Output>{utf16_hex(text)}</Output></Entry>")
-    out += ["  </Entries>", "</Keymap>", ""]
-    return "\n".join(out)
+    return keymapgen.keymap_xml([xml_comment_text(line) for line in notice], language, layout,
+                                locale, f"{stem}.jpg", conversion.entries)
 
 
 def package_version() -> str:
