@@ -25,22 +25,34 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
   return code;
 }
 
-void AppendUtf8(std::string& out, char32_t code) {
+namespace {
+
+// Writes code as UTF-8 at to, which has room for four bytes; returns the end of what it wrote.
+char* PutUtf8(char* to, char32_t code) {
+  auto put = [&to](char32_t byte) { *to++ = static_cast<char>(byte); };
   if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
+    put(code);
+    return to;
   }
+  if (code < 0x800) {
+    put(0xC0 | (code >> 6));
+  } else if (code < 0x10000) {
+    put(0xE0 | (code >> 12));
+    put(0x80 | ((code >> 6) & 0x3F));
+  } else {
+    put(0xF0 | (code >> 18));
+    put(0x80 | ((code >> 12) & 0x3F));
+    put(0x80 | ((code >> 6) & 0x3F));
+  }
+  put(0x80 | (code & 0x3F));
+  return to;
+}
+
+}  // namespace
+
+void AppendUtf8(std::string& out, char32_t code) {
+  char bytes[4];
+  out.append(bytes, PutUtf8(bytes, code));
 }
 
 std::u16string Utf8ToUtf16(std::string_view text) {
@@ -59,34 +71,20 @@ std::u16string Utf8ToUtf16(std::string_view text) {
 }
 
 std::string Utf16ToUtf8(std::u16string_view text) {
-  // Written through a pointer into room for the most a UTF-16 unit takes (three bytes): the
-  // text printed after every typed line goes through here.
+  // Written through a pointer into room for the most a UTF-16 unit takes (three bytes; a pair
+  // of units, six bytes of room, becomes four): the text printed after every typed line goes
+  // through here.
   std::string out(text.size() * 3, '\0');
   char* to = out.data();
-  auto put = [&to](char32_t byte) { *to++ = static_cast<char>(byte); };
   for (std::size_t i = 0; i < text.size(); ++i) {
     char32_t code = text[i];
-    if (code < 0x80) {
-      put(code);
-      continue;
-    }
     if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
         text[i + 1] <= 0xDFFF) {
       code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
     } else if (code >= 0xD800 && code <= 0xDFFF) {
       code = 0xFFFD;
     }
-    if (code < 0x800) {
-      put(0xC0 | (code >> 6));
-    } else if (code < 0x10000) {
-      put(0xE0 | (code >> 12));
-      put(0x80 | ((code >> 6) & 0x3F));
-    } else {  // a pair of units, six bytes of room, becomes four
-      put(0xF0 | (code >> 18));
-      put(0x80 | ((code >> 12) & 0x3F));
-      put(0x80 | ((code >> 6) & 0x3F));
-    }
-    put(0x80 | (code & 0x3F));
+    to = PutUtf8(to, code);
   }
   out.resize(static_cast<std::size_t>(to - out.data()));
   return out;
