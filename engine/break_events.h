@@ -12,23 +12,32 @@ struct CodeRange {
   int last;
 };
 
-// Virtual keys that end the composition when they arrive (down or up) as a non-printable key
-// without Alt.
+// Virtual keys that end the composition when they arrive, down or up: every key the engine
+// does not transliterate that moves the caret, edits, switches what has the focus or hands
+// the keyboard to an input method.
 inline constexpr auto kBreakKeys = std::to_array<CodeRange>({
+    {3, 3},      // Ctrl+Break
     {8, 9},      // Backspace, Tab
+    {12, 12},    // Clear (keypad 5 without Num Lock)
     {19, 19},    // Pause
-    {27, 27},    // Escape
-    {33, 40},    // Page Up, Page Down, End, Home, Left, Up, Right, Down
-    {44, 44},    // Print Screen
-    {46, 46},    // Delete
-    {112, 123},  // F1 to F12
+    {21, 31},    // the input-method keys (Kana, Hangul, Kanji, Convert, ...), Escape among them
+    {33, 47},    // Page Up, Page Down, End, Home, arrows, Select, Print, Execute, Print Screen,
+                 // Insert (Shift+Insert pastes), Delete, Help
+    {93, 93},    // the context-menu key
+    {95, 95},    // Sleep
+    {112, 135},  // F1 to F24
     {145, 145},  // Scroll Lock
-    {166, 167},  // Browser Back, Browser Forward
+    {166, 183},  // the browser, volume, media and launch keys
     {255, 255},  // what some keyboards send for keys Windows has no code for
 });
 
+// The keys that make a chord a shortcut: Ctrl, Alt and the Win keys, generic, left and right.
+// Pressing one ends the composition, as does any key pressed while one is held; a chord is
+// never transliterated.
+inline constexpr auto kChordModifiers = std::to_array<int>({17, 18, 91, 92, 162, 163, 164, 165});
+
 // Mouse messages that end the composition: button presses and double clicks in the client and
-// non-client area, and the wheel.
+// non-client area (the side buttons go back and forward in a browser), and the wheel.
 inline constexpr auto kBreakMouseEvents = std::to_array<std::int32_t>({
     0x0201, 0x00A1,  // left button down
     0x0204, 0x00A4,  // right button down
@@ -37,11 +46,20 @@ inline constexpr auto kBreakMouseEvents = std::to_array<std::int32_t>({
     0x0206, 0x00A6,  // right double click
     0x0209,          // middle double click (client area only)
     0x020A,          // wheel
+    0x020B, 0x00AB,  // a side button (Back, Forward) down
+    0x020D, 0x00AD,  // a side button double click
 });
 
 constexpr bool IsBreakKey(int virtual_key) {
   for (const CodeRange& range : kBreakKeys) {
     if (virtual_key >= range.first && virtual_key <= range.last) return true;
+  }
+  return false;
+}
+
+constexpr bool IsChordModifier(int virtual_key) {
+  for (int key : kChordModifiers) {
+    if (key == virtual_key) return true;
   }
   return false;
 }

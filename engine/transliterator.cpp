@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/break_events.h"
+#include "engine/typing_targets.h"
 #include "engine/virtual_keys.h"
 
 namespace kavolt {
@@ -43,44 +44,84 @@ void Transliterator::OnKeyPressed(TObject& /*Sender*/, TKeyStates AKeyStates, TK
   werefresh();
 
   const int virtual_key = static_cast<int>(LastKeyStates.KeyInfo.vkCode);
-  if (PrintableKey) {
-    if (!Transliterating() || !LastKeyStates.KeyDown) return;
-    const std::u16string typed = GetCharFromVirtualKey(static_cast<std::uint16_t>(virtual_key));
-    if (typed.empty()) return;  // nothing to add: the layout gives this key no character now
-    LastKeyChar = typed[0];
-    // Backspace translates to character 8, which is not printable, so this only guards a
-    // layout that reports it otherwise: no edit history is kept to undo a key.
-    if (virtual_key == vk::kBack) return;
-    check_continuity(std::u16string_view(&LastKeyChar, 1));
-    composition_.curtext = convert_text(composition_.cfstr);
-    // A lone carriage return types nothing: the hook lets the Enter key itself through.
-    if (composition_.curtext != "000D")
-      output_.backNfront(composition_.lastext, composition_.curtext);
-  } else if (!LastKeyStates.AltDown && IsBreakKey(virtual_key)) {
-    setallnull();
+  const bool down = LastKeyStates.KeyDown;
+  if (!PrintableKey) {
+    // A shortcut may undo, paste or switch windows; a dead key's accent goes into the text
+    // with the next key. Either way the text may change under the composition.
+    if (IsBreakKey(virtual_key) || (down && (chord_ || LastKeyStates.DeadKey))) setallnull();
+    return;
   }
+  if (!down) return;
+  if (!Transliterating()) {
+    setallnull();  // the key reaches the application as itself, after what was typed
+    return;
+  }
+  const std::u16string typed = GetCharFromVirtualKey(static_cast<std::uint16_t>(virtual_key));
+  if (typed.empty()) {
+    // Nothing would be typed in its place: the key goes to the application as Windows sends it.
+    Withhold(false);
+    setallnull();
+    return;
+  }
+  LastKeyChar = typed[0];
+  // Backspace translates to character 8, which is not printable, so this only guards a
+  // layout that reports it otherwise: no edit history is kept to undo a key.
+  if (virtual_key == vk::kBack) return;
+  check_continuity(std::u16string_view(&LastKeyChar, 1));
+  composition_.curtext = convert_text(composition_.cfstr);
+  // A lone carriage return types nothing: the hook lets the Enter key itself through.
+  if (composition_.curtext != "000D")
+    output_.backNfront(composition_.lastext, composition_.curtext);
 }
 
 void Transliterator::OnMouseEvent(TObject& /*Sender*/, TMouseStates AMouseStates) {
   if (IsBreakMouseEvent(AMouseStates.ButtonInfo)) setallnull();
 }
 
+bool Transliterator::WinKeyHeld() {
+  return platform_.GetAsyncKeyState(vk::kLWin) < 0 || platform_.GetAsyncKeyState(vk::kRWin) < 0;
+}
+
 void Transliterator::werefresh() {
-  // A Ctrl chord is a shortcut for the application (Ctrl+Space included, which translates to
-  // a space). AltGr holds Ctrl and Alt together, and Alt already rules it out.
-  PrintableKey = ((LastKeyChar >= 32 && LastKeyChar <= 126) || LastKeyChar == 13) &&
-                 !LastKeyStates.AltDown && !LastKeyStates.CtrlDown;
+  const int virtual_key = static_cast<int>(LastKeyStates.KeyInfo.vkCode);
+  // A chord is a shortcut for the application or for Windows (Ctrl+Space included, which
+  // translates to a space). AltGr holds Ctrl and Alt together.
+  chord_ = IsChordModifier(virtual_key) || LastKeyStates.AltDown || LastKeyStates.CtrlDown ||
+           WinKeyHeld();
+  // A dead key types nothing now: its accent waits in the application for the next key.
+  PrintableKey = ((LastKeyChar >= 32 && LastKeyChar <= 126) || LastKeyChar == 13) && !chord_ &&
+                 !LastKeyStates.DeadKey;
 
   const WindowHandle foreground = platform_.GetForegroundWindow();
-  // Keys pressed in our own windows (the tray menu's, a message box) never make them the
-  // target: what is typed next would go there and be lost.
-  if (foreground != TargetWindow && foreground != 0 && !IsOwnWindow(platform_, foreground)) {
-    TargetWindow = foreground;
+  // What was typed into another window can never be erased here.
+  if (foreground != composition_window_) {
+    setallnull();
+    composition_window_ = foreground;
   }
+  // Keys pressed in our own windows (the tray menu's, a message box, the keyboard picture) are
+  // theirs: never withheld, and those windows never become the target.
+  own_window_in_front_ = IsOwnWindow(platform_, foreground);
+  if (foreground != TargetWindow && !own_window_in_front_ && IsTypingTarget(platform_, foreground))
+    TargetWindow = foreground;
 
-  const bool block = PrintableKey && Transliterating() && LastKeyChar != 13;
-  if (block != hook_.DisableKeyboard()) {
-    hook_.SetDisableKeyboard(block);
+  if (LastKeyStates.KeyDown) {
+    Withhold(PrintableKey && Transliterating() && LastKeyChar != 13);
+  } else {
+    Withhold(key_fates_[static_cast<std::size_t>(virtual_key) & 0xFF] == KeyFate::Withheld);
+  }
+}
+
+void Transliterator::Withhold(bool withhold) {
+  KeyFate& fate = key_fates_[LastKeyStates.KeyInfo.vkCode & 0xFF];
+  if (!LastKeyStates.KeyDown) {
+    fate = KeyFate::Up;
+  } else if (!withhold) {
+    fate = KeyFate::Passed;
+  } else if (fate == KeyFate::Up) {
+    fate = KeyFate::Withheld;
+  }
+  if (withhold != hook_.DisableKeyboard()) {
+    hook_.SetDisableKeyboard(withhold);
     hook_.UpdateHook();
   }
 }

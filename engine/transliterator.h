@@ -4,6 +4,8 @@
 // Windows only through the platform seam.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,7 +26,8 @@ class Transliterator {
   // The mouse hook's OnMouse handler: a click or the wheel ends the composition.
   void OnMouseEvent(TObject& Sender, TMouseStates AMouseStates);
 
-  // Refreshes PrintableKey and TargetWindow and tells the hook whether to withhold the key.
+  // Refreshes PrintableKey and TargetWindow, ends the composition when another window is in
+  // front than the one it was typed into, and tells the hook whether to withhold the key.
   void werefresh();
   // Feeds one typed character into the composition.
   void check_continuity(std::u16string_view str);
@@ -60,7 +63,9 @@ class Transliterator {
   const Composition& composition() const { return composition_; }
 
   bool KeymapOn = true;
-  WindowHandle TargetWindow = 0;  // receives the output; never one of our own windows, nor null
+  // Receives the output and gets the focus back after the tray menu: never one of our own
+  // windows, nor the shell's, nor null.
+  WindowHandle TargetWindow = 0;
   WindowHandle OwnWindow = 0;
 
   // The key being handled.
@@ -71,7 +76,13 @@ class Transliterator {
  private:
   // The light is on and a keymap is in use: with none, nothing would be typed in place of a
   // withheld key.
-  bool Transliterating() const { return KeymapOn && table_count_ > 0; }
+  // Nor while one of our own windows is in front: a key typed there is meant for it.
+  bool Transliterating() const { return KeymapOn && table_count_ > 0 && !own_window_in_front_; }
+  // Tells the hook whether to withhold the key being handled, and remembers it for the key's
+  // release.
+  void Withhold(bool withhold);
+  // A Win key is held: Windows' own shortcuts.
+  bool WinKeyHeld();
   // The longest n of 1..longest for which text's first n characters are an active Input, and
   // that entry; {0, -1} when there is none.
   std::pair<std::size_t, int> LongestEntryAt(std::u16string_view text, std::size_t longest) const;
@@ -85,6 +96,15 @@ class Transliterator {
   int max_key_length_ = 5;
   Composition composition_;
   KeymapTrie trie_;  // over all of keymap_
+  // The window in front when the latest key came: what the composition was typed into.
+  WindowHandle composition_window_ = 0;
+  bool own_window_in_front_ = false;
+  // The key being handled is a chord with Ctrl, Alt or a Win key, or one of those keys itself.
+  bool chord_ = false;
+  // What became of each key's presses: a release is withheld exactly when every press since
+  // the key went down was, so that no key is left down, nor a release lost, for Windows.
+  enum class KeyFate : std::uint8_t { Up, Withheld, Passed };
+  std::array<KeyFate, 256> key_fates_{};
 };
 
 }  // namespace kavolt

@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "engine/typing_targets.h"
 #include "engine/utf.h"
 #include "engine/virtual_keys.h"
 #include "hooks/input_language.h"
@@ -212,7 +213,9 @@ void TForm1::trayclick(MouseButton button) {
 
 void TForm1::TrayMenuOpening() {
   const WindowHandle front = platform_.GetForegroundWindow();
-  if (front != 0 && !IsOwnWindow(platform_, front)) engine.TargetWindow = front;
+  // The taskbar is in front when the tray icon is clicked: the focus goes back to the window
+  // the user typed in before.
+  if (IsTypingTarget(platform_, front)) engine.TargetWindow = front;
 }
 
 void TForm1::oggleScollLock1Click() {

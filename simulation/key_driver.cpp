@@ -22,13 +22,29 @@ void KeyDriver::Perform(const KeyAction& action) {
     case KeyAction::Kind::Wheel:
       Mouse(0x020A);
       return;
+    case KeyAction::Kind::MouseBack:
+    case KeyAction::Kind::MouseForward:
+      Mouse(0x020B);  // the side buttons: which one is in the event's data, not its message
+      Mouse(0x020C);
+      return;
     case KeyAction::Kind::Key:
       break;
+  }
+  if (action.press != KeyAction::Press::DownUp) {
+    // A low-level hook sees the left-hand modifier keys, not the generic ones.
+    std::uint16_t key = action.vk;
+    if (key == vk::kShift) key = vk::kLShift;
+    if (key == vk::kControl) key = vk::kLControl;
+    if (key == vk::kMenu) key = vk::kLMenu;
+    Deliver(key, action.press == KeyAction::Press::Down);
+    return;
   }
   // A low-level hook sees the left-hand modifier keys, not the generic ones.
   const bool shift = action.shift && !(keyboard_.KeyStateByte(vk::kShift) & 0x80);
   const bool ctrl = action.ctrl && !(keyboard_.KeyStateByte(vk::kControl) & 0x80);
   const bool alt = action.alt && !(keyboard_.KeyStateByte(vk::kMenu) & 0x80);
+  const bool win = action.win && !(keyboard_.KeyStateByte(vk::kLWin) & 0x80);
+  if (win) KeyDown(vk::kLWin);
   if (ctrl) KeyDown(vk::kLControl);
   if (alt) KeyDown(vk::kLMenu);
   if (shift) KeyDown(vk::kLShift);
@@ -37,6 +53,7 @@ void KeyDriver::Perform(const KeyAction& action) {
   if (shift) KeyUp(vk::kLShift);
   if (alt) KeyUp(vk::kLMenu);
   if (ctrl) KeyUp(vk::kLControl);
+  if (win) KeyUp(vk::kLWin);
 }
 
 void KeyDriver::Mouse(std::int32_t message) {

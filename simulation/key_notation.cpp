@@ -40,6 +40,8 @@ constexpr auto kNamedKeys = std::to_array<NamedKey>({
     {"Shift", vk::kShift},
     {"Ctrl", vk::kControl},
     {"Alt", vk::kMenu},
+    {"Win", vk::kLWin},
+    {"Apps", 93},
     {"BrowserBack", vk::kBrowserBack},
     {"BrowserForward", vk::kBrowserForward},
 });
@@ -104,15 +106,34 @@ KeyAction ParseBraced(std::string_view body, std::size_t position) {
       action.ctrl = true;
     } else if (modifier == "Alt") {
       action.alt = true;
+    } else if (modifier == "Win") {
+      action.win = true;
     } else {
       throw fail("unknown modifier \"" + std::string(modifier) + "\"");
     }
     rest = rest.substr(plus + 1);
   }
   if (rest.empty()) throw fail("no key named");
-  if (rest == "Click" || rest == "Wheel") {
+  constexpr std::pair<std::string_view, KeyAction::Kind> kMouseActions[] = {
+      {"Click", KeyAction::Kind::Click},
+      {"Wheel", KeyAction::Kind::Wheel},
+      {"MouseBack", KeyAction::Kind::MouseBack},
+      {"MouseForward", KeyAction::Kind::MouseForward}};
+  for (const auto& [name, kind] : kMouseActions) {
+    if (rest != name) continue;
     if (rest.size() != body.size()) throw fail("a mouse action takes no modifiers");
-    action.kind = rest == "Click" ? KeyAction::Kind::Click : KeyAction::Kind::Wheel;
+    action.kind = kind;
+    return action;
+  }
+  // "v down", "Ctrl up": the key alone, pressed or released.
+  for (const auto& [suffix, press] : {std::pair{std::string_view(" down"), KeyAction::Press::Down},
+                                      std::pair{std::string_view(" up"), KeyAction::Press::Up}}) {
+    if (rest.size() <= suffix.size() || !rest.ends_with(suffix)) continue;
+    if (rest.size() != body.size())
+      throw fail("a key pressed or released alone takes no modifiers");
+    action = ParseBraced(rest.substr(0, rest.size() - suffix.size()), position);
+    action.shift = false;  // the key alone: Shift is pressed and released as a key of its own
+    action.press = press;
     return action;
   }
   if (auto named = VkForName(rest)) {
@@ -171,9 +192,22 @@ std::string KeyName(std::uint16_t key) {
 }
 
 std::string FormatKey(const KeyAction& action) {
-  if (action.kind == KeyAction::Kind::Click) return "{Click}";
-  if (action.kind == KeyAction::Kind::Wheel) return "{Wheel}";
-  if (!action.ctrl && !action.alt) {
+  switch (action.kind) {
+    case KeyAction::Kind::Click:
+      return "{Click}";
+    case KeyAction::Kind::Wheel:
+      return "{Wheel}";
+    case KeyAction::Kind::MouseBack:
+      return "{MouseBack}";
+    case KeyAction::Kind::MouseForward:
+      return "{MouseForward}";
+    case KeyAction::Kind::Key:
+      break;
+  }
+  if (action.press != KeyAction::Press::DownUp) {
+    return "{" + KeyName(action.vk) + (action.press == KeyAction::Press::Down ? " down}" : " up}");
+  }
+  if (!action.ctrl && !action.alt && !action.win) {
     const char16_t c = UsCharForKey(action.vk, action.shift, false, false, false);
     if (c == u'{') return "{{";
     if (c >= 32 && c < 127) return std::string(1, static_cast<char>(c));
@@ -181,6 +215,7 @@ std::string FormatKey(const KeyAction& action) {
   std::string text = "{";
   if (action.ctrl) text += "Ctrl+";
   if (action.alt) text += "Alt+";
+  if (action.win) text += "Win+";
   // A shifted character key is written as the character it types.
   const char16_t shifted = action.shift ? UsCharForKey(action.vk, true, false, false, false) : 0;
   if (shifted > 32 && shifted < 127 && !(action.vk >= 'A' && action.vk <= 'Z')) {

@@ -1,8 +1,9 @@
 // A readable notation for what a user does at a US keyboard and mouse, used by tests, tools and
 // diagnostics alike. Characters stand for the key that types them (with Shift where needed);
 // other keys and mouse actions go in braces: {Enter} {Tab} {BKSP} {Left} {Del} {Esc} {F5}
-// {ScrollLock} {Pause} {Click} {Wheel}; modifiers join with "+": {Alt+x} {Ctrl+Shift+Left};
-// "{{" is a literal "{".
+// {ScrollLock} {Pause} {Win} {Click} {Wheel} {MouseBack} {MouseForward}; modifiers join with
+// "+": {Alt+x} {Ctrl+Shift+Left} {Win+r}; a key pressed or released alone, for the order
+// people release chords in: {Ctrl down}{v down}{Ctrl up}{v up}; "{{" is a literal "{".
 #pragma once
 
 #include <cstdint>
@@ -16,12 +17,16 @@
 namespace kavolt {
 
 struct KeyAction {
-  enum class Kind { Key, Click, Wheel };
+  enum class Kind { Key, Click, Wheel, MouseBack, MouseForward };
+  // A key is pressed and released, or only pressed, or only released.
+  enum class Press { DownUp, Down, Up };
   Kind kind = Kind::Key;
   std::uint16_t vk = 0;  // for Kind::Key
   bool shift = false;
   bool ctrl = false;
   bool alt = false;
+  bool win = false;
+  Press press = Press::DownUp;
 
   friend bool operator==(const KeyAction&, const KeyAction&) = default;
 };

@@ -37,9 +37,13 @@ TEST(KeyNotation, ParsesCharactersNamesChordsAndBraces) {
 }
 
 TEST(KeyNotation, FormatsWhatItParses) {
-  const char* texts[] = {"namaste duniyA", "{Enter}{Tab}{BKSP}{Left}{Del}{Esc}{F12}",
-                         "{ScrollLock}{Pause}{Click}{Wheel}{Alt+x}{Ctrl+x}", "{{a}~",
-                         "{Shift}{Ctrl+Shift+Left}"};
+  const char* texts[] = {"namaste duniyA",
+                         "{Enter}{Tab}{BKSP}{Left}{Del}{Esc}{F12}",
+                         "{ScrollLock}{Pause}{Click}{Wheel}{Alt+x}{Ctrl+x}",
+                         "{{a}~",
+                         "{Shift}{Ctrl+Shift+Left}",
+                         "{Win+r}{Win}{Shift+Ins}{MouseBack}{MouseForward}",
+                         "{Ctrl down}v{v down}{Ctrl up}{v up}{Win down}{Space down}"};
   for (const char* text : texts) {
     EXPECT_EQ(FormatKeys(ParseKeys(text)), text);
   }
@@ -55,6 +59,9 @@ TEST(KeyNotation, ErrorsSayWhereAndWhy) {
       {"{Entr}", "{Entr} at byte 1: unknown key name \"Entr\""},
       {"{Hyper+x}", "{Hyper+x} at byte 1: unknown modifier \"Hyper\""},
       {"{Alt+Click}", "{Alt+Click} at byte 1: a mouse action takes no modifiers"},
+      {"{Ctrl+v down}",
+       "{Ctrl+v down} at byte 1: a key pressed or released alone takes no modifiers"},
+      {"{v sideways}", "{v sideways} at byte 1: unknown key name \"v sideways\""},
       {"k\xe0\xa4\x95", "no key of a US keyboard types \"\xe0\xa4\x95\" (at byte 2)"},
       {"\xff", "malformed UTF-8 at byte 1"},
   };

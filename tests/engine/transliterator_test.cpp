@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <random>
 
+#include "engine/typing_targets.h"
+#include "engine/utf.h"
 #include "engine/virtual_keys.h"
 #include "simulation/key_driver.h"
 #include "tests/support/fake_hosts.h"
@@ -86,11 +88,16 @@ TEST_F(TransliteratorTest, KeySequencesMoveTheCompositionAndTheOutput) {
       {"q", u"q", u"q", "", "", {{"", ""}}},
       {"qk", u"k", u"k", "", "0915", {{"", ""}, {"", "0915"}}},
       {"K", u"K", u"K", "", "", {{"", ""}}},  // case matters
-      // keys that are not printable leave the composition alone
-      {"k{Alt+k}", u"k", u"", "", "0915", {{"", "0915"}}},
-      {"k{Ctrl+k}", u"k", u"", "", "0915", {{"", "0915"}}},
-      {"k{Ctrl+Space}", u"k", u"", "", "0915", {{"", "0915"}}},  // a shortcut, not a space
-      {"k{Shift}{Ins}{CapsLock}{CapsLock}", u"k", u"", "", "0915", {{"", "0915"}}},
+      // keys that neither type nor change the text leave the composition alone
+      {"k{Shift}{CapsLock}{CapsLock}", u"k", u"", "", "0915", {{"", "0915"}}},
+      // a shortcut may undo, paste or switch windows: it ends the composition
+      {"k{Alt+k}", u"", u"", "", "0915", {{"", "0915"}}},
+      {"k{Ctrl+k}", u"", u"", "", "0915", {{"", "0915"}}},
+      {"k{Ctrl+Space}", u"", u"", "", "0915", {{"", "0915"}}},  // a shortcut, not a space
+      {"k{Ctrl+z}h", u"h", u"h", "", "", {{"", "0915"}, {"", ""}}},
+      {"k{Alt+Tab}h", u"h", u"h", "", "", {{"", "0915"}, {"", ""}}},
+      {"k{Ctrl}", u"", u"", "", "0915", {{"", "0915"}}},
+      {"k{Shift+Ins}", u"", u"", "", "0915", {{"", "0915"}}},  // pastes
       // breaks end it
       {"k{Left}", u"", u"", "", "0915", {{"", "0915"}}},
       {"k{BKSP}", u"", u"", "", "0915", {{"", "0915"}}},
@@ -147,15 +154,18 @@ TEST_F(TransliteratorTest, TheHookHearsOnlyChangesOfTheVerdict) {
 }
 
 TEST_F(TransliteratorTest, AKeyDownAsksThePlatformInThisOrder) {
+  keys.Type("a");  // the editor is the target already: its class is not asked again
   platform.ClearRecords();
   keys.KeyDown('K');
   EXPECT_THAT(platform.calls(),
-              ElementsAre("GetKeyState(19)", "GetKeyState(145)", "GetForegroundWindow()",
-                          "GetKeyboardState()", "MapVirtualKeyW(75,0)", "ToAscii(75,37,0)"));
+              ElementsAre("GetKeyState(19)", "GetKeyState(145)", "GetAsyncKeyState(91)",
+                          "GetAsyncKeyState(92)", "GetForegroundWindow()", "GetKeyboardState()",
+                          "MapVirtualKeyW(75,0)", "ToAscii(75,37,0)"));
   platform.ClearRecords();
   keys.KeyUp('K');  // a key-up is judged but not translated
   EXPECT_THAT(platform.calls(),
-              ElementsAre("GetKeyState(19)", "GetKeyState(145)", "GetForegroundWindow()"));
+              ElementsAre("GetKeyState(19)", "GetKeyState(145)", "GetAsyncKeyState(91)",
+                          "GetAsyncKeyState(92)", "GetForegroundWindow()"));
 }
 
 TEST_F(TransliteratorTest, ScrollLockOffTypesNothingButBreaksStillEnd) {
@@ -168,8 +178,7 @@ TEST_F(TransliteratorTest, ScrollLockOffTypesNothingButBreaksStillEnd) {
   EXPECT_FALSE(tray.toggle_scroll_lock);
   EXPECT_EQ(tray.icons.back(), 0);
   EXPECT_TRUE(output.calls.empty());
-  EXPECT_EQ(Ascii(engine.composition().cfstr), "k");  // kept for when the keymap comes back on
-  keys.Type("{Home}");
+  // The h reached the editor after the k: the k can no longer be erased.
   EXPECT_EQ(Ascii(engine.composition().cfstr), "");
 
   platform.SetToggled(vk::kScroll, true);
@@ -233,11 +242,98 @@ TEST_F(TransliteratorTest, MouseMovesAndReleasesKeepTheComposition) {
   EXPECT_EQ(Ascii(engine.composition().cfstr), "");
 }
 
-TEST_F(TransliteratorTest, ADeadKeyAddsNothing) {
+// US-International: the accent waits in the application for the next key, which Windows
+// combines with it. Withheld, the accent would be lost.
+TEST_F(TransliteratorTest, ADeadKeyReachesTheApplicationAndEndsTheComposition) {
   platform.SetDeadKey(0xDE);
-  keys.Type("k'");
-  EXPECT_EQ(Ascii(engine.composition().cfstr), "k");
+  keys.Type("k{' down}");
+  EXPECT_FALSE(hook.disable);
+  keys.Type("{' up}");
+  EXPECT_FALSE(hook.disable);
+  EXPECT_EQ(Ascii(engine.composition().cfstr), "");
   EXPECT_EQ(output.calls.size(), 1u);
+}
+
+struct ReleaseCase {
+  const char* keys;
+  std::vector<bool> verdicts;  // the hook's DisableKeyboard after each key event, in order
+};
+
+// A key's release is withheld exactly when its press was: a press that reached the
+// application and a withheld release would leave the key down for Windows.
+TEST_F(TransliteratorTest, AReleaseGetsTheVerdictOfItsPress) {
+  const ReleaseCase cases[] = {
+      {"{k down}{k up}", {true, true}},
+      // Ctrl released before V: V's release comes without Ctrl, and still passes.
+      {"{Ctrl down}{v down}{Ctrl up}{v up}", {false, false, false, false}},
+      {"{Win down}{r down}{Win up}{r up}", {false, false, false, false}},
+      // Scroll Lock switched between press and release.
+      {"{k down}{ScrollLock}{k up}", {true, false, false, true}},
+      {"{ScrollLock}{k down}{ScrollLock}{k up}", {false, false, false, false, false, false}},
+      // A held key repeats; once a repeat passed, its release passes too.
+      {"{k down}{ScrollLock}{k down}{ScrollLock}{k down}{k up}",
+       {true, false, false, false, false, false, true, false}},
+      // A release whose press the hook never saw (it was not running yet) passes.
+      {"{j up}", {false}},
+  };
+  for (const ReleaseCase& c : cases) {
+    SCOPED_TRACE(c.keys);
+    platform.SetToggled(vk::kScroll, true);
+    std::vector<bool> verdicts;
+    for (const KeyAction& action : ParseKeys(c.keys)) {
+      const bool down_up =
+          action.press == KeyAction::Press::DownUp && action.kind == KeyAction::Kind::Key;
+      if (down_up) {
+        KeyAction down = action;
+        down.press = KeyAction::Press::Down;
+        keys.Perform(down);
+        verdicts.push_back(hook.disable);
+        down.press = KeyAction::Press::Up;
+        keys.Perform(down);
+      } else {
+        keys.Perform(action);
+      }
+      verdicts.push_back(hook.disable);
+    }
+    EXPECT_EQ(verdicts, c.verdicts);
+  }
+}
+
+// The keyboard picture, a message box or the tray menu in front: the keys are theirs.
+TEST_F(TransliteratorTest, NoKeyIsWithheldWhileOneOfOurWindowsIsInFront) {
+  platform.AddWindow(0x240, u"KavoltWriterKeyboard", u"", testing::FakePlatform::kOwnProcess);
+  platform.SetForeground(0x240);
+  output.calls.clear();
+  keys.Type("{k down}");
+  EXPECT_FALSE(hook.disable);
+  keys.Type("{k up}a ");
+  EXPECT_FALSE(hook.disable);
+  EXPECT_TRUE(output.calls.empty());
+}
+
+// Switching windows between two letters: the second starts afresh where it is typed.
+TEST_F(TransliteratorTest, AnotherWindowInFrontStartsAFreshComposition) {
+  platform.AddWindow(0x300, u"Edit", u"");
+  keys.Type("k");
+  platform.SetForeground(0x300);
+  output.calls.clear();
+  keys.Type("h");
+  EXPECT_THAT(output.calls, ElementsAre(std::pair<std::string, std::string>{"", ""}));
+  EXPECT_EQ(Ascii(engine.composition().cfstr), "h");
+  EXPECT_EQ(engine.TargetWindow, 0x300u);
+}
+
+// The taskbar, the hidden icons and Start are in front on the way to our tray menu: the focus
+// goes back to the editor afterwards, never to them.
+TEST_F(TransliteratorTest, TheShellsWindowsNeverBecomeTheTarget) {
+  keys.Type("k");
+  WindowHandle window = 0x400;
+  for (std::u16string_view shell : kShellWindowClasses) {
+    platform.AddWindow(window, std::u16string(shell), u"");
+    platform.SetForeground(window++);
+    keys.Type("{Shift}");
+    EXPECT_EQ(engine.TargetWindow, kEditor) << Utf16ToUtf8(shell);
+  }
 }
 
 struct ConversionCase {

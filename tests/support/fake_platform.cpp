@@ -73,9 +73,12 @@ int FakePlatform::ToAscii(unsigned virtual_key, unsigned scan_code, const Keyboa
          std::to_string(flags) + ")");
   chars = {0, 0};
   const auto key = static_cast<std::uint16_t>(virtual_key);
-  if (dead_keys_.count(key)) return -1;
   const char16_t c = UsCharForKey(key, state[vk::kShift] & 0x80, state[vk::kCapital] & 0x01,
                                   state[vk::kControl] & 0x80, state[vk::kMenu] & 0x80);
+  if (dead_keys_.count(key)) {
+    chars[0] = c;  // US-International keeps its accents as the ASCII characters ' " ` ~ ^
+    return -1;
+  }
   if (c == 0) return 0;
   chars[0] = c;
   return 1;
@@ -161,12 +164,10 @@ int FakePlatform::ToAsciiEx(unsigned virtual_key, unsigned scan_code, const Keyb
          std::to_string(flags) + "," + Hex(layout) + ")");
   chars = {0, 0, 0};
   const auto key = static_cast<std::uint16_t>(virtual_key);
-  if (dead_keys_.count(key)) {
-    chars[0] = u'\u00B4';  // the accent the dead key keeps for the next key
-    return -1;
-  }
   chars[0] = UsCharForKey(key, state[vk::kShift] & 0x80, state[vk::kCapital] & 0x01,
                           state[vk::kControl] & 0x80, state[vk::kMenu] & 0x80);
+  // US-International keeps its accents as the ASCII characters ' " ` ~ ^.
+  if (dead_keys_.count(key)) return -1;
   return chars[0] ? 1 : 0;
 }
 

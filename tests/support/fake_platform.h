@@ -23,7 +23,8 @@ class FakePlatform : public Platform, public SimulatedKeyboard {
 
   // --- Scripting ---------------------------------------------------------------------------
   // Keys: PressKey, ReleaseKey, SetToggled, SetKeyStateByte (SimulatedKeyboard).
-  // ToAscii reports the key as a dead key (returns -1).
+  // ToAscii and ToAsciiEx report the key as a dead key (-1), with its character as the accent,
+  // as US-International does.
   void SetDeadKey(std::uint16_t vk) { dead_keys_.insert(vk); }
 
   // Processes: ours, and the one every other window belongs to unless a test says otherwise.
