@@ -15,11 +15,33 @@ constexpr std::uint16_t kZeroWidthNonJoiner = 0x200C;
 
 void SimulatedEditor::SetText(std::u16string text) {
   text_ = std::move(text);
+  undo_.reset();
   origins_.assign(record_erasures ? text_.size() : 0, kTypedByUser);
   caret_ = text_.size();
 }
 
+void SimulatedEditor::BeforeChange() {
+  if (!undo_pending_) return;
+  undo_pending_ = false;
+  undo_ = Snapshot{text_, origins_, caret_};
+}
+
+void SimulatedEditor::Undo() {
+  if (!undo_) return;
+  text_ = std::move(undo_->text);
+  origins_ = std::move(undo_->origins);
+  caret_ = undo_->caret;
+  undo_.reset();
+  open_joiner_.reset();
+}
+
+void SimulatedEditor::Paste(std::u16string_view text) {
+  for (char16_t c : text)
+    Insert(c, kTypedByUser);
+}
+
 void SimulatedEditor::Insert(char16_t c, int origin) {
+  BeforeChange();
   if (record_erasures)
     origins_.insert(origins_.begin() + static_cast<std::ptrdiff_t>(caret_), origin);
   if (caret_ == text_.size()) {  // the common case: typing at the end
@@ -32,6 +54,7 @@ void SimulatedEditor::Insert(char16_t c, int origin) {
 
 void SimulatedEditor::Erase(std::size_t at, std::size_t count, bool by_engine) {
   if (at >= text_.size()) return;
+  BeforeChange();
   count = std::min(count, text_.size() - at);
   if (record_erasures) {
     for (std::size_t i = at; i < at + count && by_engine; ++i) {
@@ -81,7 +104,10 @@ void SimulatedEditor::ApplyTypedKey(std::uint16_t key, char16_t translated, bool
   if (ctrl_or_alt) return;
   switch (key) {
     case vk::kBack:
-      if (caret_ > 0) Erase(--caret_, 1, false);
+      if (caret_ > 0) {
+        BeforeChange();  // with the caret where it stood
+        Erase(--caret_, 1, false);
+      }
       return;
     // The caret keys step over the same clusters as the engine's keystrokes do.
     case vk::kDelete:
@@ -117,14 +143,17 @@ void SimulatedEditor::Apply(const KeyboardInput& input) {
       return;
     case vk::kBack:
       if (open_joiner_) {
+        BeforeChange();
         Erase(*open_joiner_, 1, true);
         if (caret_ > *open_joiner_) --caret_;
         open_joiner_.reset();
       } else if (caret_ > 0) {
+        BeforeChange();  // with the caret where it stood
         Erase(--caret_, 1, true);
       }
       return;
     case vk::kLeft:
+      BeforeChange();  // the engine's Left begins an erase: undo puts the caret back too
       caret_ = ClusterStartBefore(caret_);
       return;
     case vk::kDelete:

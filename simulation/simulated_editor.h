@@ -41,6 +41,14 @@ class SimulatedEditor {
   // their work, and Ctrl or Alt chords, being shortcuts, change no text.
   void ApplyTypedKey(std::uint16_t vk, char16_t translated, bool ctrl_or_alt);
 
+  // The user pressed a key: the first change from here on is what Undo takes back.
+  void MarkUserKey() { undo_pending_ = true; }
+  // Ctrl+Z: takes back the latest change that a key made (the user's own, or the engine's
+  // keystrokes for a key), as an edit control does; nothing when there is none.
+  void Undo();
+  // Ctrl+V, Shift+Insert: the text goes in at the caret as the user's.
+  void Paste(std::u16string_view text);
+
   // Puts text in the editor with the caret at its end.
   void SetText(std::u16string text);
   const std::u16string& text() const { return text_; }
@@ -65,8 +73,18 @@ class SimulatedEditor {
   std::size_t ClusterStartBefore(std::size_t at) const;
   std::size_t ClusterEndAfter(std::size_t at) const;
 
+  // What Undo brings back: the text, its origins and the caret before the latest change.
+  struct Snapshot {
+    std::u16string text;
+    std::vector<int> origins;
+    std::size_t caret = 0;
+  };
+  void BeforeChange();
+
   int window_kind_;
   bool enps_;
+  bool undo_pending_ = false;
+  std::optional<Snapshot> undo_;
   // Where the joiner that opened the current ENPS run stands, while one is open.
   std::optional<std::size_t> open_joiner_;
   std::u16string text_;

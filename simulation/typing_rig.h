@@ -10,6 +10,7 @@
 #include "engine/virtual_keys.h"
 #include "simulation/engine_path.h"
 #include "simulation/key_driver.h"
+#include "simulation/simulated_desktop.h"
 #include "simulation/simulated_editor.h"
 #include "simulation/typing_hosts.h"
 
@@ -26,11 +27,16 @@ class TypingRigOn {
       : keys(
             platform,
             [this](TObject& sender, const TKeyStates& states, const TKeyNames& names) {
+              desktop.UserKey(states.KeyDown);
               engine.OnKeyPressed(sender, states, names);
               // What the hook does not withhold reaches the application.
-              if (states.KeyDown && !hook.disable) {
-                editor.ApplyTypedKey(static_cast<std::uint16_t>(states.KeyInfo.vkCode),
-                                     names.KeyChar, states.CtrlDown || states.AltDown);
+              if (!hook.disable) {
+                const auto held = [this](int key) {
+                  return (platform.KeyStateByte(key) & 0x80) != 0;
+                };
+                desktop.PassKey(static_cast<std::uint16_t>(states.KeyInfo.vkCode), states.KeyDown,
+                                names.KeyChar, states.ShiftDown, states.CtrlDown, states.AltDown,
+                                held(vk::kLWin) || held(vk::kRWin));
               }
             },
             [this](TObject& sender, TMouseStates states) { engine.OnMouseEvent(sender, states); }),
@@ -38,9 +44,10 @@ class TypingRigOn {
         enps_(window_class == u"ThunderRT6FormDC" && title == u"ENPS") {
     editor = SimulatedEditor(window_kind_, enps_);
     platform.AddWindow(kTarget, std::move(window_class), std::move(title));
-    platform.SetForeground(kTarget);
+    desktop.AddWindow(kTarget, editor);
+    desktop.BringToFront(kTarget);
     platform.SetToggled(vk::kScroll, true);
-    platform.on_send_input = [this](const KeyboardInput& input) { editor.Apply(input); };
+    platform.on_send_input = [this](const KeyboardInput& input) { desktop.Apply(input); };
   }
   // The same, with the keymap made active.
   explicit TypingRigOn(KeymapTable keymap, std::u16string window_class = u"Edit",
@@ -71,6 +78,7 @@ class TypingRigOn {
   UnicodeKeystrokes& keystrokes = path.keystrokes;
   EraseAndRetype& output = path.output;
   SimulatedEditor editor;
+  SimulatedDesktop desktop{[this](WindowHandle window) { platform.SetForeground(window); }};
   KeyDriver keys;
 
  private:

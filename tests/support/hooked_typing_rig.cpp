@@ -11,13 +11,17 @@ constexpr unsigned kWmKeyDown = 0x100, kWmKeyUp = 0x101, kWmSysKeyDown = 0x104, 
 
 HookedTypingRig::HookedTypingRig(KeymapTable keymap, std::u16string window_class,
                                  std::u16string title)
-    : keys(platform, {}) {
+    : keys(platform, {},
+           [this](TObject& sender, TMouseStates states) { engine.OnMouseEvent(sender, states); }) {
   const bool enps = window_class == u"ThunderRT6FormDC" && title == u"ENPS";
   editor = SimulatedEditor(output.WindowKindOf(window_class), enps);
   platform.AddWindow(kTarget, std::move(window_class), std::move(title));
-  platform.SetForeground(kTarget);
+  platform.AddWindow(kOtherWindow, u"Edit", u"");
+  desktop.AddWindow(kTarget, editor);
+  desktop.AddWindow(kOtherWindow, other_editor);
+  desktop.BringToFront(kTarget);
   platform.SetToggled(vk::kScroll, true);
-  platform.on_send_input = [this](const KeyboardInput& input) { editor.Apply(input); };
+  platform.on_send_input = [this](const KeyboardInput& input) { desktop.Apply(input); };
   bus.Install(platform, "/program/Bus.dll");
   key_hook.SetLowLevelHook(true);
   key_hook.OnKey = [this](TObject& sender, TKeyStates states, TKeyNames names) {
@@ -26,17 +30,20 @@ HookedTypingRig::HookedTypingRig(KeymapTable keymap, std::u16string window_class
   key_hook.Start_KeyHook();
   engine.MakeActive(std::move(keymap));
   keys.on_raw_key = [this](bool down, const TKbDllHookStruct& record) {
+    const auto held = [this](int key) { return (platform.KeyStateByte(key) & 0x80) != 0; };
     // Alt held makes it a system key, as Windows reports it.
-    const bool alt = platform.KeyStateByte(vk::kMenu) & 0x80;
+    const bool alt = held(vk::kMenu);
     const unsigned message =
         alt ? (down ? kWmSysKeyDown : kWmSysKeyUp) : (down ? kWmKeyDown : kWmKeyUp);
-    const char16_t typed = keys.NamesFor(static_cast<std::uint16_t>(record.vkCode)).KeyChar;
+    const auto key = static_cast<std::uint16_t>(record.vkCode);
+    const char16_t typed = keys.NamesFor(key).KeyChar;
+    desktop.UserKey(down);
     bus.record = record;
     platform.SendMessage(key_hook.WindowHandle(), key_hook.UserHookMsg(), message, 0);
     // What the library does not withhold reaches the application.
-    if (down && !bus.withholding) {
-      editor.ApplyTypedKey(static_cast<std::uint16_t>(record.vkCode), typed,
-                           alt || (platform.KeyStateByte(vk::kControl) & 0x80));
+    if (!bus.withholding) {
+      desktop.PassKey(key, down, typed, held(vk::kShift), held(vk::kControl), alt,
+                      held(vk::kLWin) || held(vk::kRWin));
     }
   };
 }

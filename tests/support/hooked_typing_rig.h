@@ -1,7 +1,8 @@
 // The engine path from the raw record a low-level keyboard hook receives: the key driver's
 // records go through the fake Bus.dll to the real keyboard hook component, which decodes them
 // for the engine; whether the library withholds each key is what the engine last told it.
-// Text out of a simulated editor, as with the typing rig.
+// Text out of a simulated editor, as with the typing rig; a second application's window stands
+// beside it on a simulated desktop, which plays the shortcuts people use between two letters.
 #pragma once
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "hooks/key_hook_component.h"
 #include "simulation/engine_path.h"
 #include "simulation/key_driver.h"
+#include "simulation/simulated_desktop.h"
 #include "simulation/simulated_editor.h"
 #include "simulation/typing_hosts.h"
 #include "tests/support/fake_hook_libraries.h"
@@ -21,6 +23,7 @@ namespace kavolt::testing {
 class HookedTypingRig {
  public:
   static constexpr WindowHandle kTarget = 0x100;
+  static constexpr WindowHandle kOtherWindow = 0x180;  // an edit window of another program
 
   explicit HookedTypingRig(KeymapTable keymap, std::u16string window_class = u"Edit",
                            std::u16string title = u"");
@@ -41,7 +44,9 @@ class HookedTypingRig {
   EnginePath path{platform, key_hook, tray};
   Transliterator& engine = path.engine;
   EraseAndRetype& output = path.output;
-  SimulatedEditor editor;
+  SimulatedEditor editor;        // the target window's
+  SimulatedEditor other_editor;  // the other window's
+  SimulatedDesktop desktop{[this](WindowHandle window) { platform.SetForeground(window); }};
   KeyDriver keys;
 };
 

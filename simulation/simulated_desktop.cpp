@@ -1,0 +1,59 @@
+#include "simulation/simulated_desktop.h"
+
+#include "engine/break_events.h"
+#include "engine/virtual_keys.h"
+
+namespace kavolt {
+
+void SimulatedDesktop::AddWindow(WindowHandle window, SimulatedEditor& editor) {
+  windows_[window] = &editor;
+}
+
+void SimulatedDesktop::BringToFront(WindowHandle window) {
+  front_ = window;
+  const auto found = windows_.find(window);
+  front_editor_ = found == windows_.end() ? nullptr : found->second;
+  bring_to_front_(window);
+}
+
+void SimulatedDesktop::Apply(const KeyboardInput& input) {
+  if (SimulatedEditor* editor = EditorInFront()) editor->Apply(input);
+}
+
+void SimulatedDesktop::UserKey(bool down) {
+  if (!down) return;
+  if (SimulatedEditor* editor = EditorInFront()) editor->MarkUserKey();
+}
+
+void SimulatedDesktop::PassKey(std::uint16_t vk, bool down, char16_t translated, bool shift,
+                               bool ctrl, bool alt, bool win) {
+  if (!down) {
+    keys_down_.erase(vk);
+    return;
+  }
+  keys_down_.insert(vk);
+  if (IsChordModifier(vk) || vk == vk::kShift || vk == vk::kLShift || vk == vk::kRShift) return;
+  if (win) {
+    // Win+R, Win+E, Win+D...: the shell opens or shows a window of its own in front.
+    windows_[kShellWindow] = &shell_editor;
+    BringToFront(kShellWindow);
+    return;
+  }
+  if (alt && vk == vk::kTab) {
+    auto next = windows_.upper_bound(front_);
+    if (next == windows_.end()) next = windows_.begin();
+    if (next != windows_.end()) BringToFront(next->first);
+    return;
+  }
+  SimulatedEditor* editor = EditorInFront();
+  if (!editor) return;
+  if (ctrl && !alt && vk == 'Z') {
+    editor->Undo();
+  } else if ((ctrl && !alt && vk == 'V') || (shift && !ctrl && !alt && vk == vk::kInsert)) {
+    editor->Paste(clipboard);
+  } else {
+    editor->ApplyTypedKey(vk, translated, ctrl || alt);
+  }
+}
+
+}  // namespace kavolt
