@@ -226,6 +226,12 @@ void KeymapSelection::readsettings() {
   if (saved && lmenuItemmakeClick(saved->Lang)) {
     const std::u16string file = LayoutFileNamed(saved->Layout);
     if (!file.empty() && Activate(file, kNextIsTried)) return;
+    // The saved layout is gone (or fails): the user's language stays, with its first layout
+    // that loads.
+    for (const std::u16string& other : LayoutFiles()) {
+      if (other == file || failed_files_.count(other)) continue;
+      if (Activate(other, kNextIsTried)) return;
+    }
   }
   if (SelectFirstUsable()) return;
   ShowLayoutsInUse();

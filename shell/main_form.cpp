@@ -89,24 +89,8 @@ void TForm1::BuildMenu() {
 
 void TForm1::Guarded(const std::function<void()>& step) { application_.Guard(step); }
 
-bool TForm1::NetFrameworkInstalled(std::u16string_view NetFrameWorkId) {
-  return platform_.RegQueryValueExW(RegistryRoot::LocalMachine, NetFrameWorkId, u"").kind !=
-         RegistryValue::Kind::NoKey;
-}
-
 void TForm1::FormCreate() {
-  // The prerequisite check. A termination request only ends the loop later: start-up goes on.
-  bool prerequisites = false;
-  for (std::u16string_view key : kNetFrameworkKeys) {
-    if ((prerequisites = NetFrameworkInstalled(key))) break;
-  }
-  if (!prerequisites) {
-    platform_.MessageBoxW(0,
-                          u".NET Framework version 2.0 or higher is required for the "
-                          u"dependencies to run this application",
-                          application_.Title, kMbOk);
-    application_.Terminate();
-  }
+  // No .NET check: nothing of the program uses .NET, and a machine without it types as well.
   // The hidden application window and splash, the tray balloon's title. (The output knows the
   // browser classes from the start.)
   platform_.ShowWindow(application_.Handle, kSwHide);

@@ -34,12 +34,6 @@ class ShellWindows {
 };
 
 inline constexpr unsigned kShowErrorMessage = 0x8001;  // WM_APP + 1, to our own window
-inline constexpr std::u16string_view kNetFrameworkKeys[] = {
-    u"SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v4",
-    u"SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v3.5",
-    u"SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v3.0",
-    u"SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v2.0.50727",
-};
 
 class TForm1 : public TObject,
                public TrayIndicators,
@@ -57,7 +51,6 @@ class TForm1 : public TObject,
   void FormCreate();
   // Stops and frees both hooks and removes the tray icon; runs once.
   void FormDestroy();
-  bool NetFrameworkInstalled(std::u16string_view NetFrameWorkId);
 
   // Tray and menu commands.
   void trayclick(MouseButton button);

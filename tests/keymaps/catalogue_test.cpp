@@ -56,6 +56,19 @@ TEST_F(CatalogueTest, ListsEachLanguageOnceWithItsFilesTogether) {
   EXPECT_EQ(clicks, 1);
 }
 
+// Windows' FindFirstFile matches "*.xml" against 8.3 short names too (HINDI~1.XML for
+// "hindi.xml.bak"): only names that end in ".xml" are keymaps.
+TEST_F(CatalogueTest, OnlyFilesNamedDotXmlAreKeymaps) {
+  for (const char* name : {"hindi.xml", "hindi.xml~", "hindi.xml.bak", "tamil.XML", "x.xmlx"})
+    Add(name, "Hindi", "ITRANS");
+  platform.SetListing(data.path(),
+                      {"hindi.xml", "hindi.xml~", "hindi.xml.bak", "tamil.XML", "x.xmlx"});
+  Build();
+  ASSERT_EQ(catalogue.KeymapFileCount(), 2);
+  EXPECT_EQ(Ascii(catalogue.KeymapFiles[0].FileName), "hindi.xml");
+  EXPECT_EQ(Ascii(catalogue.KeymapFiles[1].FileName), "tamil.XML");
+}
+
 TEST_F(CatalogueTest, LanguagesFollowTheAlphabetAndLetterCaseMakesAnother) {
   Add("1.xml", "Q", "X");
   Add("2.xml", "P", "X");

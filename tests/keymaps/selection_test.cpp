@@ -277,9 +277,10 @@ TEST_F(SelectionTest, StartUpSelectsTheSavedChoiceOrTheFirstKeymap) {
       {"no file", nullptr, "P", "X", 3},
       {"not XML", "<Settings><Lang>", "P", "X", 3},
       {"no Layout", "<Settings><Lang>Q</Lang></Settings>", "P", "X", 3},
+      // the saved language stays when its saved layout is gone: its first layout serves
       {"gone language", "<Settings><Lang>R</Lang><Layout>X</Layout></Settings>", "P", "X", 3},
-      {"layout of another language", "<Settings><Lang>Q</Lang><Layout>Y</Layout></Settings>", "P",
-       "X", 3},
+      {"layout of another language", "<Settings><Lang>Q</Lang><Layout>Y</Layout></Settings>", "Q",
+       "X", 1},
   };
   for (const StartCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -25,7 +25,6 @@ class Form1Test : public ::testing::Test {
  protected:
   Form1Test() {
     platform.SetModuleFolder(folder.path());
-    platform.AddRegistryKey(RegistryRoot::LocalMachine, std::u16string(kNetFrameworkKeys[3]));
     platform.SetRegistry(RegistryRoot::CurrentUser, u"Keyboard Layout\\Preload", u"1", u"00000409");
     platform.SetToggled(vk::kScroll, true);
     bus.Install(platform, folder / "Bus.dll");
@@ -82,10 +81,7 @@ TEST_F(Form1Test, StartUpRunsItsStepsInOrder) {
     }
     return calls.size();
   };
-  // The prerequisite check first; the keymaps before the hooks, so that the first key finds
-  // one; the regional set-up last.
-  EXPECT_EQ(platform.calls().front(),
-            "RegQueryValueExW(HKLM\\SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v4,)");
+  // The keymaps before the hooks, so that the first key finds one; the regional set-up last.
   EXPECT_LT(first("FindFiles"), first("LoadLibraryW"));
   EXPECT_LT(first("LoadLibraryW"), first("GetVersionExW"));
   EXPECT_EQ(shell.splash_hidden, 1);
@@ -118,7 +114,8 @@ TEST_F(Form1Test, TheScrollLockLightDecidesTheStartingState) {
   }
 }
 
-TEST_F(Form1Test, WithoutThePrerequisitesItSaysSoFinishesStartingAndEnds) {
+// Nothing of the program uses .NET: a machine without it (a fresh Wine prefix) starts and types.
+TEST_F(Form1Test, WithoutDotNetItStartsAndRuns) {
   testing::FakePlatform bare;  // no .NET keys
   bare.SetModuleFolder(folder.path());
   bus.Install(bare, folder / "Bus.dll");
@@ -127,12 +124,9 @@ TEST_F(Form1Test, WithoutThePrerequisitesItSaysSoFinishesStartingAndEnds) {
   TForm5 window(bare, keyboard_window);
   TForm1 lone(bare, app, window, shell, folder.path());
   lone.FormCreate();
-  EXPECT_THAT(bare.message_boxes,
-              ElementsAre(": .NET Framework version 2.0 or higher is required for the "
-                          "dependencies to run this application"));
-  EXPECT_TRUE(app.Terminated());
-  EXPECT_THAT(bare.CallsNamed("PostQuitMessage"), ElementsAre("PostQuitMessage(0)"));
-  EXPECT_TRUE(lone.KeyHook->Enabled());  // start-up still completed
+  EXPECT_THAT(bare.message_boxes, IsEmpty());
+  EXPECT_FALSE(app.Terminated());
+  EXPECT_TRUE(lone.KeyHook->Enabled());
 }
 
 TEST_F(Form1Test, RegionalSetupRunsOnlyOffNt6) {
@@ -215,7 +209,6 @@ TEST_F(Form1Test, TheLatestCallOfEitherRunningHookCounts) {
 
 TEST_F(Form1Test, ShutdownWithoutHookLibrariesStopsNothing) {
   testing::FakePlatform bare;
-  bare.AddRegistryKey(RegistryRoot::LocalMachine, std::u16string(kNetFrameworkKeys[0]));
   TApplication app(bare);
   TForm5 window(bare, keyboard_window);
   {

@@ -33,8 +33,8 @@ pe_machine() {
 }
 
 # prepare_prefix: stops a server left in our prefix (one from before a Wine upgrade cannot start
-# the new Wine's programs), creates the prefix when new, and sets what the program's start-up
-# check looks for, in both registry views.
+# the new Wine's programs) and creates the prefix when new: a fresh prefix, as a new machine
+# has, with nothing added for the program.
 prepare_prefix() {
   if [[ ! -x $WINE64 ]]; then
     printf '==> no 64-bit Wine loader (%s): install Debian'\''s wine64\n' "$WINE64" >&2
@@ -53,10 +53,6 @@ prepare_prefix() {
     wine_x64 wineboot -i >/dev/null 2>&1
   fi
   wineserver -w
-  local view
-  for view in 32 64; do
-    wine_x64 reg add 'HKLM\SOFTWARE\Microsoft\NET Framework Setup\NDP\v4' "/reg:$view" /f >/dev/null 2>&1
-  done
 }
 
 # The script's temporary folder, removed at exit (KAVOLT_KEEP=1 keeps it).
