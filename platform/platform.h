@@ -156,6 +156,13 @@ class Injection {
                            std::uint32_t data, std::uintptr_t extra_info) = 0;
 };
 
+struct ScreenArea {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+};
+
 // The pointer and the screen.
 class Pointer {
  public:
@@ -163,6 +170,9 @@ class Pointer {
 
   virtual int ScreenWidth() = 0;  // the primary screen, in pixels
   virtual int ScreenHeight() = 0;
+  // The work area (without the taskbar) of the monitor that shows most of window, in pixels of
+  // the virtual screen; the primary monitor's for none.
+  virtual ScreenArea MonitorWorkArea(WindowHandle window) = 0;
   virtual bool GetCursorPos(std::int32_t& x, std::int32_t& y) = 0;
   virtual int ShowCursor(bool show) = 0;
   virtual bool SwapMouseButton(bool swap) = 0;
@@ -210,6 +220,8 @@ class SystemInfo {
   virtual std::optional<OsVersion> GetVersionExW() = 0;
   // The folder of the running executable.
   virtual std::filesystem::path GetModuleFolder() = 0;
+  // Creates the named mutex, held until the process ends; false when it already existed.
+  virtual bool CreateMutexW(std::u16string_view name) = 0;
 };
 
 // Files.

@@ -10,12 +10,18 @@ void TForm5::TntFormCreate() {
   window_.SetBounds(Left, Top, Width, Height);
 }
 
-void TForm5::keyitup(const std::filesystem::path& program_folder, const std::u16string& display) {
+void TForm5::keyitup(const std::filesystem::path& program_folder, const std::u16string& display,
+                     WindowHandle on_monitor_of) {
   const std::filesystem::path file = program_folder / "Display" / std::filesystem::path(display);
   if (display.empty() || !platform_.FileExists(file)) return;
   std::tie(Width, Height) = window_.LoadPicture(file);
-  Left = (platform_.ScreenWidth() - Width) / 2;  // C++ division drops toward zero
-  Top = 20;
+  PlaceOnMonitorOf(on_monitor_of);
+}
+
+void TForm5::PlaceOnMonitorOf(WindowHandle window) {
+  const ScreenArea area = platform_.MonitorWorkArea(window);
+  Left = area.left + (area.right - area.left - Width) / 2;  // C++ division drops toward zero
+  Top = area.top + 20;
   window_.SetBounds(Left, Top, Width, Height);
 }
 

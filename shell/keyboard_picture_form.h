@@ -35,7 +35,12 @@ class TForm5 {
   void TntFormCreate();
   // Loads the picture named display from the Display folder, if it exists, and centres the
   // window for it at top 20 (the half pixel dropped). Visibility is left as it is.
-  void keyitup(const std::filesystem::path& program_folder, const std::u16string& display);
+  // on_monitor_of: the window being typed in, whose monitor shows the picture (the primary
+  // monitor for none).
+  void keyitup(const std::filesystem::path& program_folder, const std::u16string& display,
+               WindowHandle on_monitor_of = 0);
+  // Centres the window, at top 20, on the monitor of the window being typed in.
+  void PlaceOnMonitorOf(WindowHandle window);
   // The hit test: the client area answers as the caption, so the picture drags the window.
   static int WMNCHitText(int normal_answer) {
     return normal_answer == kHtClient ? kHtCaption : normal_answer;

@@ -8,6 +8,7 @@
 #include "engine/virtual_keys.h"
 #include "hooks/input_language.h"
 #include "shell/regional_setup.h"
+#include "shell/single_instance.h"
 #include "shell/windows_version.h"
 
 namespace kavolt {
@@ -37,7 +38,7 @@ TForm1::TForm1(Platform& platform, TApplication& application, TForm5& form5, She
       platform_.AllocateHWnd([this](unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
         return WndProc(message, wparam, lparam);
       });
-  TntTrayIcon1.SetHint(u"Keymap Off");
+  TntTrayIcon1.SetHint(u"Kavolt Writer");
   TntTrayIcon1.PopupMenu = &TntPopupMenu1;
   TntTrayIcon1.OnMouseDown = [this](MouseButton button) { trayclick(button); };
   TntTrayIcon1.OnPopup = [this] { TrayMenuOpening(); };
@@ -131,6 +132,8 @@ void TForm1::FormCreate() {
   seticon(0);
   KeyHook->Start_KeyHook();
   MouseHook->Start_MouseHook();
+  // From here a second start of the program is answered.
+  started_again_message_ = platform_.RegisterWindowMessageW(kStartedAgainMessage);
   Watchdog = std::make_unique<HookWatchdog>(
       platform_, [this] { return LatestHookCall(); }, [this] { RestartHooks(); });
   // An empty composition, and the state, the check mark and the icon as the Scroll Lock light
@@ -252,6 +255,7 @@ void TForm1::SaveasDefault1Click() { selection->writesettings(); }
 
 void TForm1::KeymapHelp2Click() {
   OnScreenKeyboard1->SetChecked(!OnScreenKeyboard1->Checked());
+  if (OnScreenKeyboard1->Checked()) form5_.PlaceOnMonitorOf(engine.TargetWindow);
   form5_.SetVisible(OnScreenKeyboard1->Checked());
   if (!form5_.Visible) return;
   platform_.ShowWindow(application_.Handle, kSwHide);
@@ -260,6 +264,15 @@ void TForm1::KeymapHelp2Click() {
 
 void TForm1::seticon(int inn) {
   TntTrayIcon1.SetPicture(inn == 0 ? TrayPicture::KeymapOff : TrayPicture::KeymapOn);
+  // The tooltip says what is true now: the keymap in use and whether typing goes through it.
+  std::u16string hint = u"Kavolt Writer: ";
+  if (!selection || selection->ActiveKeymapFile.empty()) {
+    hint += u"no keymap in use";
+  } else {
+    hint += selection->CurrentLanguage + u" " + selection->CurrentLayout;
+    hint += inn == 0 ? u", off" : u", on";
+  }
+  TntTrayIcon1.SetHint(std::move(hint));
 }
 
 void TForm1::SetDisableKeyboard(bool value) {
@@ -270,7 +283,10 @@ void TForm1::SwitchInputLanguage(const std::u16string& locale) {
   kavolt::SwitchInputLanguage(platform_, engine.TargetWindow, locale);
 }
 
-void TForm1::keyitup() { form5_.keyitup(program_folder_, selection->KeymapDisplay); }
+void TForm1::keyitup() {
+  seticon(engine.KeymapOn ? 1 : 0);  // the tooltip names the keymap now in use
+  form5_.keyitup(program_folder_, selection->KeymapDisplay, engine.TargetWindow);
+}
 
 void TForm1::ReportError(const std::string& message) {
   pending_errors_.push_back(message);
@@ -278,6 +294,11 @@ void TForm1::ReportError(const std::string& message) {
 }
 
 std::intptr_t TForm1::WndProc(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
+  if (message == started_again_message_ && started_again_message_ != 0) {
+    // The user started the program again, maybe not seeing the tray icon: show that it runs.
+    if (!form5_.Visible) Guarded([this] { KeymapHelp2Click(); });
+    return 0;
+  }
   if (message != kShowErrorMessage)
     return platform_.DefWindowProcW(Handle, message, wparam, lparam);
   while (!pending_errors_.empty()) {

@@ -132,6 +132,7 @@ class TForm1 : public TObject,
   ShellWindows& shell_;
   std::filesystem::path program_folder_;
   std::deque<std::string> pending_errors_;
+  unsigned started_again_message_ = 0;  // a second copy was started
   bool destroyed_ = false;
 };
 

@@ -62,6 +62,7 @@ class TypingPlatform : public Platform, public SimulatedKeyboard {
 
   int ScreenWidth() override { return 1920; }
   int ScreenHeight() override { return 1080; }
+  ScreenArea MonitorWorkArea(WindowHandle) override { return {0, 0, 1920, 1040}; }
   bool GetCursorPos(std::int32_t& x, std::int32_t& y) override;
   void mouse_event(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
                    std::uintptr_t) override {}
@@ -77,6 +78,7 @@ class TypingPlatform : public Platform, public SimulatedKeyboard {
   RegistryValue RegQueryValueExW(RegistryRoot, std::u16string_view, std::u16string_view) override;
   std::optional<OsVersion> GetVersionExW() override { return std::nullopt; }
   std::filesystem::path GetModuleFolder() override { return {}; }
+  bool CreateMutexW(std::u16string_view) override { return true; }
 
   std::vector<std::filesystem::path> FindFiles(const std::filesystem::path& folder,
                                                std::u16string_view pattern) override;

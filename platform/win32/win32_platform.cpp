@@ -223,6 +223,18 @@ int Win32Platform::ScreenWidth() { return ::GetSystemMetrics(SM_CXSCREEN); }
 
 int Win32Platform::ScreenHeight() { return ::GetSystemMetrics(SM_CYSCREEN); }
 
+ScreenArea Win32Platform::MonitorWorkArea(WindowHandle window) {
+  HMONITOR monitor =
+      window ? ::MonitorFromWindow(reinterpret_cast<HWND>(window), MONITOR_DEFAULTTOPRIMARY)
+             : ::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!::GetMonitorInfoW(monitor, &info)) {
+    return {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+  }
+  return {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
+}
+
 bool Win32Platform::GetCursorPos(std::int32_t& x, std::int32_t& y) {
   POINT point{};
   if (!::GetCursorPos(&point)) return false;
@@ -317,6 +329,12 @@ std::filesystem::path Win32Platform::GetModuleFolder() {
   const DWORD length =
       ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
   return std::filesystem::path(std::wstring(buffer.data(), length)).parent_path();
+}
+
+bool Win32Platform::CreateMutexW(std::u16string_view name) {
+  // Never closed: the mutex lives as long as the process.
+  HANDLE mutex = ::CreateMutexW(nullptr, FALSE, Wide(name).c_str());
+  return mutex != nullptr && ::GetLastError() != ERROR_ALREADY_EXISTS;
 }
 
 std::vector<std::filesystem::path> Win32Platform::FindFiles(const std::filesystem::path& folder,

@@ -49,6 +49,7 @@ class Win32Platform : public Platform {
 
   int ScreenWidth() override;
   int ScreenHeight() override;
+  ScreenArea MonitorWorkArea(WindowHandle window) override;
   bool GetCursorPos(std::int32_t& x, std::int32_t& y) override;
   void mouse_event(std::uint32_t flags, std::uint32_t dx, std::uint32_t dy, std::uint32_t data,
                    std::uintptr_t extra_info) override;
@@ -68,6 +69,7 @@ class Win32Platform : public Platform {
                                  std::u16string_view value) override;
   std::optional<OsVersion> GetVersionExW() override;
   std::filesystem::path GetModuleFolder() override;
+  bool CreateMutexW(std::u16string_view name) override;
 
   std::vector<std::filesystem::path> FindFiles(const std::filesystem::path& folder,
                                                std::u16string_view pattern) override;

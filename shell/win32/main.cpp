@@ -9,6 +9,7 @@
 #include "platform/win32/window_errors.h"
 #include "shell/keyboard_picture_form.h"
 #include "shell/main_form.h"
+#include "shell/single_instance.h"
 #include "shell/win32/win32_shell.h"
 #include "ui_model/application.h"
 
@@ -18,8 +19,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // KAVOLT_TRACE=<file>: what the program told the user, and its tray icon's state. Only a
   // build made for testing (KAVOLT_KEY_TRACE) adds a line per key event: the shipped program
   // writes no key anywhere.
-  std::FILE* trace = nullptr;
-  if (const wchar_t* path = ::_wgetenv(L"KAVOLT_TRACE")) trace = ::_wfopen(path, L"wb");
   struct TracingPlatform : Win32Platform {
     std::FILE* trace = nullptr;
     int MessageBoxW(WindowHandle owner, std::u16string_view text, std::u16string_view caption,
@@ -31,6 +30,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
       return Win32Platform::MessageBoxW(owner, text, caption, type);
     }
   } platform;
+  // Before the trace is opened: a second copy must not empty the first one's.
+  if (!FirstCopyInSession(platform)) {
+    ::OleUninitialize();
+    return 0;
+  }
+  std::FILE* trace = nullptr;
+  if (const wchar_t* path = ::_wgetenv(L"KAVOLT_TRACE")) trace = ::_wfopen(path, L"wb");
   platform.trace = trace;
   win32::SplashWindow splash;
   splash.Show();

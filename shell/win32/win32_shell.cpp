@@ -84,6 +84,13 @@ TrayRenderer::TrayRenderer(TTrayIcon& icon, TApplication& application)
       application_(application),
       taskbar_created_(::RegisterWindowMessageW(L"TaskbarCreated")) {
   Create(L"KavoltWriterTray", WS_EX_TOOLWINDOW, WS_POPUP, 0, 0, nullptr);
+  // Run elevated, the program would not hear Explorer's "TaskbarCreated" (sent from below its
+  // integrity level) and lose its icon when Explorer restarts. Windows 7 and later only.
+  using Filter = BOOL(WINAPI*)(HWND, UINT, DWORD, void*);
+  if (auto filter = reinterpret_cast<Filter>(reinterpret_cast<void*>(
+          ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "ChangeWindowMessageFilterEx")))) {
+    filter(Handle(), taskbar_created_, 1 /* MSGFLT_ALLOW */, nullptr);
+  }
   icon_.OnChange = [this] { Update(); };
   Update();
 }
@@ -192,8 +199,9 @@ LRESULT TrayRenderer::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 // --- KeyboardPictureWindow ----------------------------------------------------------------
 
 KeyboardPictureWindow::KeyboardPictureWindow() {
-  Create(L"KavoltWriterKeyboard", WS_EX_TOPMOST | WS_EX_TOOLWINDOW, WS_POPUP, 647, 180,
-         ::GetSysColorBrush(COLOR_BTNFACE));
+  // Never activated, not even when dragged: the editor keeps the focus and the keys.
+  Create(L"KavoltWriterKeyboard", WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, WS_POPUP,
+         647, 180, ::GetSysColorBrush(COLOR_BTNFACE));
 }
 
 KeyboardPictureWindow::~KeyboardPictureWindow() {
@@ -291,8 +299,14 @@ LRESULT KeyboardPictureWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lpa
     }
     case WM_NCHITTEST:
       return TForm5::WMNCHitText(static_cast<int>(Window::OnMessage(message, wparam, lparam)));
+    case WM_MOUSEACTIVATE:
+      return MA_NOACTIVATE;
+    case WM_SYSCOMMAND:
+      // Alt+F4 on the picture only closes what the user sees, never the program.
+      if ((wparam & 0xFFF0) == SC_CLOSE) return 0;
+      return Window::OnMessage(message, wparam, lparam);
     case WM_CLOSE:
-      // The main window: closing it ends the program.
+      // The main window: a close request (a sign-out, the setup program) ends the program.
       ::PostQuitMessage(0);
       return 0;
     default:

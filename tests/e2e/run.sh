@@ -439,6 +439,80 @@ scenario_keys_left_alone() {
   expect_text "Ctrl and Alt shortcuts reach the editor" "क"
 }
 
+# What users do between two letters, in real EDIT controls: undo, paste, typing in a second
+# window, a Win chord, and starting the program a second time. The letter after each must erase
+# nothing the user typed, pasted or had in another window.
+scenario_editing() {
+  start_program && start_editor || return
+  set_scroll_lock on
+  type_keys "sa k"
+  expect_text "the text before the undo" "स क" || return
+  xdotool key ctrl+z
+  # Whatever Wine's EDIT control takes back, the next letter starts afresh after it.
+  wait_for 3 text_is_not "स क"
+  local undone
+  undone=$(editor_text)
+  type_keys "h"
+  expect_text "Ctrl+Z between two letters: the next one erases nothing" "$undone"
+
+  start_editor
+  set_scroll_lock off
+  type_keys "hello"
+  xdotool key shift+Home ctrl+c Delete
+  expect_text "a Latin word is copied" ""
+  set_scroll_lock on
+  type_keys "k"
+  xdotool key ctrl+v
+  type_keys "h"
+  expect_text "Ctrl+V between two letters: the pasted word stays whole" "कhello"
+
+  start_editor
+  local second_file=$work/second.txt second_pid second_path
+  rm -f "$second_file"
+  second_path=$(wine_x64 winepath -w "$second_file")
+  "$WINE64" "$bin/e2e_editor.exe" KavoltSecondEditor "Kavolt second editor" "$second_path" \
+    >/dev/null 2>&1 &
+  second_pid=$!
+  wait_for 20 test -f "$second_file" && sleep 0.3
+  focus_editor "Kavolt second editor"
+  type_keys "s"
+  focus_editor
+  type_keys "k"
+  focus_editor "Kavolt second editor"
+  type_keys "h"
+  sleep 0.5
+  check "a letter in another window erases nothing there" \
+    [ "$(iconv -f UTF-16LE -t UTF-8 "$second_file")" == "स" ]
+  focus_editor
+  type_keys "a"
+  expect_text "and nothing here when typing comes back" "कअ"
+  kill "$second_pid" 2>/dev/null
+  wait "$second_pid" 2>/dev/null
+
+  start_program "<Settings><Lang>Hindi</Lang><Layout>ITRANS</Layout></Settings>" &&
+    start_editor || return
+  set_scroll_lock on
+  type_keys "k"
+  expect_text "a letter before the Win chord" "क्" || return
+  xdotool key super+r
+  sleep 0.5
+  check "Win+R is no र" eval '[[ $(editor_text) != *र* ]]'
+  focus_editor
+
+  # A second start tells the first copy and ends; the first keeps typing.
+  local again_pid
+  (cd "$app" && exec "$WINE64" KavoltWriter.exe) >/dev/null 2>&1 &
+  again_pid=$!
+  check "a second start ends by itself" wait_for 20 eval '! kill -0 "$again_pid" 2>/dev/null'
+  check "the first copy goes on running" program_running
+  start_editor
+  type_keys "kha"
+  expect_text "and typing goes on through the first copy" "ख"
+}
+
+# text_is_not TEXT: the editor shows something else.
+text_is_not() { [[ $(editor_text) != "$1" ]]; }
+
 scenario_burst() {
   start_program && start_editor || return
   set_scroll_lock on
@@ -664,7 +738,7 @@ install_upgrade_and_uninstall() {
   fi
 }
 
-scenarios=(keyboard_picture words sentences real_applications shift_and_caps_lock scroll_lock tray_toggle broken_keymap_from_menu breaks keys_left_alone burst shutdown broken_keymap installer)
+scenarios=(keyboard_picture words sentences real_applications shift_and_caps_lock scroll_lock tray_toggle broken_keymap_from_menu breaks keys_left_alone editing burst shutdown broken_keymap installer)
 (($# > 0)) && scenarios=("$@")
 for scenario in "${scenarios[@]}"; do
   log "$scenario"

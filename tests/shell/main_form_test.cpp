@@ -7,6 +7,7 @@
 
 #include "engine/utf.h"
 #include "engine/virtual_keys.h"
+#include "shell/single_instance.h"
 #include "simulation/key_driver.h"
 #include "tests/support/fake_hook_libraries.h"
 #include "tests/support/fake_platform.h"
@@ -16,6 +17,7 @@
 namespace kavolt {
 namespace {
 
+using testing::Ascii;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using testing::KeymapXml;
@@ -95,6 +97,29 @@ TEST_F(Form1Test, StartUpRunsItsStepsInOrder) {
   EXPECT_EQ(form->engine.TableCount(), 1);
   EXPECT_FALSE(application.Terminated());
   EXPECT_THAT(platform.message_boxes, IsEmpty());
+}
+
+// The tooltip says which keymap is in use and whether typing goes through it, whatever changed
+// last: the light, the menu's toggle or a layout chosen from the menu.
+TEST_F(Form1Test, TheTooltipSaysWhatIsTrue) {
+  Start();
+  EXPECT_EQ(Ascii(form->TntTrayIcon1.Hint()), "Kavolt Writer: Hindi ITRANS, on");
+  platform.SetToggled(vk::kScroll, false);
+  KeyDriver keys(platform, [&](TObject& sender, TKeyStates states, TKeyNames names) {
+    form->engine.OnKeyPressed(sender, states, names);
+  });
+  keys.Type("a");
+  EXPECT_EQ(Ascii(form->TntTrayIcon1.Hint()), "Kavolt Writer: Hindi ITRANS, off");
+  form->oggleScollLock1Click();
+  EXPECT_EQ(Ascii(form->TntTrayIcon1.Hint()), "Kavolt Writer: Hindi ITRANS, on");
+  form->Language1->operator[](1).Click();
+  EXPECT_EQ(Ascii(form->TntTrayIcon1.Hint()), "Kavolt Writer: Tamil ITRANS, on");
+}
+
+TEST_F(Form1Test, WithNoKeymapTheTooltipSaysSo) {
+  std::filesystem::remove_all(folder / "Data");
+  Start();
+  EXPECT_EQ(Ascii(form->TntTrayIcon1.Hint()), "Kavolt Writer: no keymap in use");
 }
 
 struct ScrollCase {
@@ -304,7 +329,6 @@ TEST_F(Form1Test, TheTrayMenuHoldsItsItemsAsGiven) {
                   "Display Keyboard |1", hyphens + "|1", "Toggle (Scoll Lock)|1|checked",
                   "Pause ENPS Mode|1", "Settings|1|hidden", "Key Preview|3|hidden",
                   "Check for Updates|3|hidden", "Visit Help page|3", "About Kavolt|3", "Exit|4"));
-  EXPECT_EQ(form->TntTrayIcon1.Hint(), u"Keymap Off");
   platform.ClearRecords();
   form->N1->Click();  // the separators do nothing
   form->N2->Click();
@@ -416,6 +440,41 @@ TEST_F(Form1Test, TheKeyboardWindowShowsHidesAndTakesEachKeymapsPicture) {
   form->OnScreenKeyboard1->Click();
   EXPECT_FALSE(keyboard_window.visible);
   EXPECT_FALSE(form->OnScreenKeyboard1->Checked());
+}
+
+// The picture appears on the monitor of the window being typed in, not always on the first.
+TEST_F(Form1Test, TheKeyboardPictureAppearsOnTheMonitorOfTheWindowTypedIn) {
+  Start();  // no picture: the window keeps its size, 647 by 180
+  platform.AddWindow(0x300, u"Edit", u"");
+  platform.SetMonitorOf(0x300, ScreenArea{1920, 0, 3200, 1024});
+  form->engine.TargetWindow = 0x300;
+  form->OnScreenKeyboard1->Click();
+  EXPECT_EQ(keyboard_window.bounds, (std::vector<int>{1920 + (1280 - 647) / 2, 20, 647, 180}));
+}
+
+// A second start finds the first running in the session: it tells the first, which shows its
+// keyboard picture, and ends without hooks of its own.
+TEST_F(Form1Test, ASecondStartShowsTheFirstCopyAndEnds) {
+  Start();
+  testing::FakePlatform second;
+  second.ExistingMutex(std::u16string(kSingleInstanceMutex));
+  EXPECT_FALSE(FirstCopyInSession(second));
+  const unsigned message = second.RegisterWindowMessageW(kStartedAgainMessage);
+  EXPECT_THAT(second.CallsNamed("PostMessageW"),
+              ElementsAre("PostMessageW(0xFFFF," + std::to_string(message) + ",0x0,0x0)"));
+  // The broadcast reaches the first copy's main form.
+  platform.SendMessage(form->Handle, platform.RegisterWindowMessageW(kStartedAgainMessage), 0, 0);
+  EXPECT_TRUE(form5.Visible);
+  EXPECT_TRUE(form->OnScreenKeyboard1->Checked());
+  platform.SendMessage(form->Handle, platform.RegisterWindowMessageW(kStartedAgainMessage), 0, 0);
+  EXPECT_TRUE(form5.Visible);  // shown, not toggled
+}
+
+TEST(SingleInstance, TheFirstCopyInASessionClaimsIt) {
+  testing::FakePlatform platform;
+  EXPECT_TRUE(FirstCopyInSession(platform));
+  EXPECT_THAT(platform.CallsNamed("PostMessageW"), IsEmpty());
+  EXPECT_FALSE(FirstCopyInSession(platform));
 }
 
 TEST(Form5Placement, WiderThanTheScreenGoesNegativeTowardZero) {

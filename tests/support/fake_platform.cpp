@@ -84,6 +84,17 @@ int FakePlatform::ToAscii(unsigned virtual_key, unsigned scan_code, const Keyboa
   return 1;
 }
 
+ScreenArea FakePlatform::MonitorWorkArea(WindowHandle window) {
+  Record("MonitorWorkArea(" + Hex(window) + ")");
+  if (auto found = monitors_.find(window); found != monitors_.end()) return found->second;
+  return {0, 0, screen_width_, screen_height_};
+}
+
+bool FakePlatform::CreateMutexW(std::u16string_view name) {
+  Record("CreateMutexW(" + Utf16ToUtf8(name) + ")");
+  return mutexes_.insert(std::u16string(name)).second;
+}
+
 WindowHandle FakePlatform::GetForegroundWindow() {
   Record("GetForegroundWindow()");
   return foreground_;

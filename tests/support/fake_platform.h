@@ -132,6 +132,9 @@ class FakePlatform : public Platform, public SimulatedKeyboard {
 
   int ScreenWidth() override { return screen_width_; }
   int ScreenHeight() override { return screen_height_; }
+  // The primary monitor's work area is the screen's, unless a window is on another monitor.
+  ScreenArea MonitorWorkArea(WindowHandle window) override;
+  void SetMonitorOf(WindowHandle window, ScreenArea area) { monitors_[window] = area; }
   bool GetCursorPos(std::int32_t& x, std::int32_t& y) override;
   void mouse_event(std::uint32_t flags, std::uint32_t dx, std::uint32_t dy, std::uint32_t data,
                    std::uintptr_t extra_info) override;
@@ -155,6 +158,9 @@ class FakePlatform : public Platform, public SimulatedKeyboard {
                                  std::u16string_view value) override;
   std::optional<OsVersion> GetVersionExW() override;
   std::filesystem::path GetModuleFolder() override { return module_folder_; }
+  // A mutex another process made already: ExistingMutex.
+  bool CreateMutexW(std::u16string_view name) override;
+  void ExistingMutex(std::u16string name) { mutexes_.insert(std::move(name)); }
 
   // Files are real files (tests work in a temporary folder).
   std::vector<std::filesystem::path> FindFiles(const std::filesystem::path& folder,
@@ -183,6 +189,8 @@ class FakePlatform : public Platform, public SimulatedKeyboard {
   void Record(std::string call) { calls_.push_back(std::move(call)); }
 
   std::set<std::uint16_t> dead_keys_;
+  std::map<WindowHandle, ScreenArea> monitors_;
+  std::set<std::u16string> mutexes_;
   std::map<WindowHandle, Window> windows_;
   WindowHandle foreground_ = 0;
   std::vector<std::string> calls_;

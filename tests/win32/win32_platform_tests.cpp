@@ -68,6 +68,21 @@ TEST_F(Win32PlatformTest, OurOwnWindowsAreToldFromOthers) {
   platform.DeallocateHWnd(window);
 }
 
+TEST_F(Win32PlatformTest, ANamedMutexIsMadeOnce) {
+  EXPECT_TRUE(platform.CreateMutexW(u"Local\\Kavolt Writer test mutex"));
+  EXPECT_FALSE(platform.CreateMutexW(u"Local\\Kavolt Writer test mutex"));
+}
+
+TEST_F(Win32PlatformTest, TheWorkAreaOfAMonitorIsOnScreen) {
+  const ScreenArea primary = platform.MonitorWorkArea(0);
+  EXPECT_LT(primary.left, primary.right);
+  EXPECT_LT(primary.top, primary.bottom);
+  EXPECT_LE(primary.right - primary.left, platform.ScreenWidth());
+  const ScreenArea desktop =
+      platform.MonitorWorkArea(reinterpret_cast<WindowHandle>(::GetDesktopWindow()));
+  EXPECT_EQ(desktop.right - desktop.left, primary.right - primary.left);
+}
+
 TEST_F(Win32PlatformTest, RegisteredMessagesAreStableAndDistinct) {
   const unsigned key = platform.RegisterWindowMessageW(u"keyhook_msg");
   EXPECT_GE(key, 0xC000u);
