@@ -22,6 +22,10 @@ struct MouseHookRecord {
 };
 
 namespace bus {
+// The extra information of the hook watchdog's probe: an injected release of an unassigned key
+// that the keyboard hook procedure notes as a call and swallows, so no application sees it.
+inline constexpr std::uintptr_t kWatchdogProbe = 0x4B575052;  // "KWPR"
+inline constexpr std::uint8_t kWatchdogProbeKey = 0xE8;       // unassigned
 inline constexpr const char* kExportNames[] = {
     "KeyboardHook_Start",     "KeyboardHook_Stop",         "KeyboardHook_UpdateHook",
     "KeyboardHook_StartLL",   "KeyboardHook_StopLL",       "KeyboardHook_UpdateHookLL",

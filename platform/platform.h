@@ -125,6 +125,9 @@ class Windowing {
   // The process that made the window (0 when there is no such window), and our own.
   virtual std::uint32_t GetWindowThreadProcessId(WindowHandle window) = 0;
   virtual std::uint32_t GetCurrentProcessId() = 0;
+  // The window's process runs at a higher integrity level than ours (elevated, say): Windows
+  // then calls none of our hooks for the input it gets.
+  virtual bool RunsAboveOurIntegrity(WindowHandle window) = 0;
   // A hidden window whose messages go to handler, on this thread.
   virtual WindowHandle AllocateHWnd(MessageHandler handler) = 0;
   // Destroys it; no message reaches its handler afterwards.

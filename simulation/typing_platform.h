@@ -79,6 +79,7 @@ class TypingPlatform : public Platform, public SimulatedKeyboard {
   std::optional<OsVersion> GetVersionExW() override { return std::nullopt; }
   std::filesystem::path GetModuleFolder() override { return {}; }
   bool CreateMutexW(std::u16string_view) override { return true; }
+  bool RunsAboveOurIntegrity(WindowHandle) override { return false; }
 
   std::vector<std::filesystem::path> FindFiles(const std::filesystem::path& folder,
                                                std::u16string_view pattern) override;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/win32/wide.h"
@@ -329,6 +330,43 @@ std::filesystem::path Win32Platform::GetModuleFolder() {
   const DWORD length =
       ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
   return std::filesystem::path(std::wstring(buffer.data(), length)).parent_path();
+}
+
+namespace {
+
+// The integrity level of a process's token (its mandatory label's last sub-authority); none
+// when the token cannot be read.
+std::optional<DWORD> IntegrityLevel(HANDLE process) {
+  HANDLE token = nullptr;
+  if (!::OpenProcessToken(process, TOKEN_QUERY, &token)) return std::nullopt;
+  DWORD size = 0;
+  ::GetTokenInformation(token, TokenIntegrityLevel, nullptr, 0, &size);
+  std::vector<BYTE> buffer(size);
+  std::optional<DWORD> level;
+  if (size > 0 && ::GetTokenInformation(token, TokenIntegrityLevel, buffer.data(), size, &size)) {
+    const auto* label = reinterpret_cast<const TOKEN_MANDATORY_LABEL*>(buffer.data());
+    const UCHAR count = *::GetSidSubAuthorityCount(label->Label.Sid);
+    if (count > 0) level = *::GetSidSubAuthority(label->Label.Sid, count - 1u);
+  }
+  ::CloseHandle(token);
+  return level;
+}
+
+}  // namespace
+
+bool Win32Platform::RunsAboveOurIntegrity(WindowHandle window) {
+  DWORD process_id = 0;
+  ::GetWindowThreadProcessId(reinterpret_cast<HWND>(window), &process_id);
+  if (process_id == 0) return false;
+  // Windows before Vista has no integrity levels and refuses the limited right.
+  HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process_id);
+  if (!process) return ::GetLastError() == ERROR_ACCESS_DENIED;
+  const std::optional<DWORD> theirs = IntegrityLevel(process);
+  ::CloseHandle(process);
+  const std::optional<DWORD> ours = IntegrityLevel(::GetCurrentProcess());
+  // An elevated process's token is closed to us: that is itself the answer.
+  if (!theirs) return ours.has_value();
+  return ours && *theirs > *ours;
 }
 
 bool Win32Platform::CreateMutexW(std::u16string_view name) {

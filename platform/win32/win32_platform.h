@@ -69,6 +69,7 @@ class Win32Platform : public Platform {
                                  std::u16string_view value) override;
   std::optional<OsVersion> GetVersionExW() override;
   std::filesystem::path GetModuleFolder() override;
+  bool RunsAboveOurIntegrity(WindowHandle window) override;
   bool CreateMutexW(std::u16string_view name) override;
 
   std::vector<std::filesystem::path> FindFiles(const std::filesystem::path& folder,

@@ -207,6 +207,8 @@ TEST_F(Form1Test, HooksWindowsRemovedAreRestartedAndTheCompositionEnds) {
   EXPECT_THAT(bus.calls, ElementsAre("StartLL(0x1002,49153,0,0)"));
 
   platform.last_input_tick = 2000;  // typed, and neither hook was called
+  platform.SendMessage(form->Watchdog->Window(), 0x0113, 1, 0);  // the probe
+  platform.tick_count = 3250;                                    // unanswered
   platform.SendMessage(form->Watchdog->Window(), 0x0113, 1, 0);
   EXPECT_THAT(bus.calls,
               ElementsAre("StartLL(0x1002,49153,0,0)", "StopLL()", "StartLL(0x1002,49153,0,0)"));

@@ -90,6 +90,11 @@ ScreenArea FakePlatform::MonitorWorkArea(WindowHandle window) {
   return {0, 0, screen_width_, screen_height_};
 }
 
+bool FakePlatform::RunsAboveOurIntegrity(WindowHandle window) {
+  Record("RunsAboveOurIntegrity(" + Hex(window) + ")");
+  return elevated_.count(window) == 1;
+}
+
 bool FakePlatform::CreateMutexW(std::u16string_view name) {
   Record("CreateMutexW(" + Utf16ToUtf8(name) + ")");
   return mutexes_.insert(std::u16string(name)).second;

@@ -161,6 +161,9 @@ class FakePlatform : public Platform, public SimulatedKeyboard {
   // A mutex another process made already: ExistingMutex.
   bool CreateMutexW(std::u16string_view name) override;
   void ExistingMutex(std::u16string name) { mutexes_.insert(std::move(name)); }
+  // Windows of processes that run above ours (elevated): SetElevated.
+  bool RunsAboveOurIntegrity(WindowHandle window) override;
+  void SetElevated(WindowHandle window) { elevated_.insert(window); }
 
   // Files are real files (tests work in a temporary folder).
   std::vector<std::filesystem::path> FindFiles(const std::filesystem::path& folder,
@@ -191,6 +194,7 @@ class FakePlatform : public Platform, public SimulatedKeyboard {
   std::set<std::uint16_t> dead_keys_;
   std::map<WindowHandle, ScreenArea> monitors_;
   std::set<std::u16string> mutexes_;
+  std::set<WindowHandle> elevated_;
   std::map<WindowHandle, Window> windows_;
   WindowHandle foreground_ = 0;
   std::vector<std::string> calls_;

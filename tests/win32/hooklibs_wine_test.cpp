@@ -174,9 +174,11 @@ TEST_F(HookLibrariesTest, AClickReachesTheMouseHookWithTheWindowUnderThePointer)
 // A handler that keeps the hook waiting past LowLevelHooksTimeout, for a key's press and its
 // release. Windows 7 and later then drop the hook; Wine keeps it but passes each on without the
 // hook's verdict. Either way the system has taken input in that no hook call followed, and the
-// watchdog restarts the hooks. The handler waits for each to have been passed on (the system's
-// latest input moves), not for a length of time.
-TEST_F(HookLibrariesTest, TheWatchdogRestartsHooksThatTimedOut) {
+// watchdog probes the hook: where it was dropped, the probe goes unanswered and the hooks are
+// restarted; where it is still there (Wine), it answers and is left alone. Keys are reported
+// again afterwards. The handler waits for each to have been passed on (the system's latest
+// input moves), not for a length of time.
+TEST_F(HookLibrariesTest, TheWatchdogProbesHooksThatTimedOutAndKeysComeBack) {
   Watch();
   int kept_waiting = 0, passed_on = 0;
   key_hook_.OnKey = [&](TObject&, TKeyStates states, TKeyNames names) {
@@ -192,14 +194,14 @@ TEST_F(HookLibrariesTest, TheWatchdogRestartsHooksThatTimedOut) {
   ASSERT_TRUE(Type("h"));
   ASSERT_TRUE(WaitFor([&] { return kept_waiting == 2; })) << "hook calls: " << kept_waiting;
   ASSERT_EQ(passed_on, 2) << "the system did not pass the key on while the hook kept it waiting";
-  ASSERT_TRUE(WaitFor([&] { return restarts_ > 0; })) << "the hooks were not restarted";
+  ASSERT_TRUE(WaitFor([&] { return watchdog_->Probes() > 0; })) << "the hook was not probed";
 
   keys_.clear();
   ASSERT_TRUE(Type("i"));
   ASSERT_TRUE(WaitFor([&] { return keys_.size() >= 2; }))
       << "keys reported again: " << keys_.size();
   EXPECT_EQ(keys_[0].vk, static_cast<std::uint32_t>('I'));
-  EXPECT_EQ(restarts_, 1) << "restarted once";
+  EXPECT_LE(restarts_, 1) << "restarted at most once";
 }
 
 // Removed behind the components' backs, as Windows removes a hook that timed out.
@@ -218,6 +220,21 @@ TEST_F(HookLibrariesTest, TheWatchdogRestartsHooksRemovedBehindTheComponentsBack
   EXPECT_EQ(keys_[0].vk, static_cast<std::uint32_t>('K'));
   EXPECT_EQ(EditText(), L"jk");
   EXPECT_EQ(restarts_, 1) << "restarted once";
+}
+
+// The probe reaches our hook, which notes the call and swallows it: the edit control never
+// sees it, and the handler is not told of it.
+TEST_F(HookLibrariesTest, TheWatchdogsProbeIsHeardAndSwallowed) {
+  ASSERT_TRUE(xdo_.Run("sleep 0.1"));  // focuses the window in X
+  const std::uint32_t before = key_hook_.LastEventTime();
+  ::Sleep(50);
+  ::keybd_event(bus::kWatchdogProbeKey, 0, KEYEVENTF_KEYUP, bus::kWatchdogProbe);
+  ASSERT_TRUE(WaitFor([&] { return key_hook_.LastEventTime() != before; }))
+      << "the hook did not hear the probe";
+  ASSERT_TRUE(Type("p"));
+  ASSERT_TRUE(WaitFor([&] { return EditText() == L"p"; }));
+  ASSERT_FALSE(keys_.empty());
+  EXPECT_EQ(keys_[0].vk, static_cast<std::uint32_t>('P')) << "the probe was not reported";
 }
 
 TEST_F(HookLibrariesTest, StoppedHooksReportNothingAndLeaveKeysAlone) {
