@@ -1,7 +1,8 @@
 // The end-to-end tests' editor: a top-level window with an EDIT control, of the window class and
 // title given on the command line, that writes its text (UTF-16) to a file once it changed.
 //   e2e_editor.exe CLASS TITLE FILE
-// and, to ask another program's window to close: e2e_editor.exe --close CLASS
+// and, to ask another program's window to close: e2e_editor.exe --close CLASS; to bring one to
+// the front, as Alt+Tab does: e2e_editor.exe --front CLASS
 #include <windows.h>
 
 // After windows.h, which it needs.
@@ -61,6 +62,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   if (count == 3 && std::wstring(arguments[1]) == L"--close") {
     HWND window = ::FindWindowW(arguments[2], nullptr);
     return window && ::PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 1;
+  }
+  if (count == 3 && std::wstring(arguments[1]) == L"--front") {
+    HWND window = ::FindWindowW(arguments[2], nullptr);
+    return window && ::SetForegroundWindow(window) ? 0 : 1;
   }
   if (count != 4) return 2;
   g_file = arguments[3];

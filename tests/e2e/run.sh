@@ -474,16 +474,18 @@ scenario_editing() {
     >/dev/null 2>&1 &
   second_pid=$!
   wait_for 20 test -f "$second_file" && sleep 0.3
-  focus_editor "Kavolt second editor"
+  # Each window comes to the front as Alt+Tab brings it: no click between the letters.
+  to_front KavoltSecondEditor
   type_keys "s"
-  focus_editor
+  wait_for 5 second_text_is "स"
+  to_front KavoltTestEditor
   type_keys "k"
-  focus_editor "Kavolt second editor"
+  expect_text "a letter in the first window" "क"
+  to_front KavoltSecondEditor
   type_keys "h"
   sleep 0.5
-  check "a letter in another window erases nothing there" \
-    [ "$(iconv -f UTF-16LE -t UTF-8 "$second_file")" == "स" ]
-  focus_editor
+  check "a letter in another window erases nothing there" second_text_is "स"
+  to_front KavoltTestEditor
   type_keys "a"
   expect_text "and nothing here when typing comes back" "कअ"
   kill "$second_pid" 2>/dev/null
@@ -512,6 +514,13 @@ scenario_editing() {
 
 # text_is_not TEXT: the editor shows something else.
 text_is_not() { [[ $(editor_text) != "$1" ]]; }
+second_text_is() { [[ $(iconv -f UTF-16LE -t UTF-8 "$work/second.txt" 2>/dev/null) == "$1" ]]; }
+# to_front CLASS: the window of that class comes to the front, as with Alt+Tab (under Wine
+# without a window manager, an X focus change alone does not move Windows' foreground).
+to_front() {
+  wine_x64 "$bin/e2e_editor.exe" --front "$1" >/dev/null 2>&1
+  sleep 0.5
+}
 
 scenario_burst() {
   start_program && start_editor || return
