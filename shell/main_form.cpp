@@ -7,6 +7,7 @@
 #include "engine/utf.h"
 #include "engine/virtual_keys.h"
 #include "hooks/input_language.h"
+#include "keymaps/settings_file.h"
 #include "shell/regional_setup.h"
 #include "shell/single_instance.h"
 #include "shell/windows_version.h"
@@ -148,9 +149,29 @@ void TForm1::FormCreate() {
   }
 }
 
+void TForm1::RunOffTheHooksThread(std::function<void()> work) {
+  std::erase_if(background_, [](const std::future<void>& done) {
+    return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  });
+  background_.push_back(std::async(std::launch::async, [this, work = std::move(work)] {
+    try {
+      work();
+    } catch (const std::exception& error) {
+      ReportError(error.what());
+    }
+  }));
+}
+
+void TForm1::WaitForBackgroundWork() {
+  for (std::future<void>& work : background_)
+    work.wait();
+  background_.clear();
+}
+
 void TForm1::FormDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
+  WaitForBackgroundWork();
   Watchdog.reset();
   Guarded([this] {
     if (KeyHook && KeyHook->Enabled()) KeyHook->Stop_KeyHook();
@@ -223,7 +244,8 @@ void TForm1::VisitHelppage1Click() {
     throw std::runtime_error("The help page is missing: " + help.string() +
                              " (it comes with the program; reinstall it to get it back)");
   }
-  platform_.ShellExecuteW(Handle, u"open", help.u16string(), kSwShowNormal);
+  RunOffTheHooksThread(
+      [this, help] { platform_.ShellExecuteW(Handle, u"open", help.u16string(), kSwShowNormal); });
 }
 
 void TForm1::CheckforUpdatesnow1Click() {
@@ -251,7 +273,14 @@ void TForm1::Exit1Click() {
   application_.Terminate();
 }
 
-void TForm1::SaveasDefault1Click() { selection->writesettings(); }
+void TForm1::SaveasDefault1Click() {
+  const std::string bytes = SettingsFileBytes(selection->CurrentLanguage, selection->CurrentLayout);
+  const std::filesystem::path file = program_folder_ / "Settings.xml";
+  RunOffTheHooksThread([this, bytes, file] {
+    const std::lock_guard<std::mutex> one_at_a_time(settings_mutex_);
+    ReplaceFileAtomically(platform_, file, bytes);
+  });
+}
 
 void TForm1::KeymapHelp2Click() {
   OnScreenKeyboard1->SetChecked(!OnScreenKeyboard1->Checked());
@@ -289,7 +318,10 @@ void TForm1::keyitup() {
 }
 
 void TForm1::ReportError(const std::string& message) {
-  pending_errors_.push_back(message);
+  {
+    const std::lock_guard<std::mutex> lock(errors_mutex_);
+    pending_errors_.push_back(message);
+  }
   platform_.PostMessageW(Handle, kShowErrorMessage, 0, 0);
 }
 
@@ -301,9 +333,14 @@ std::intptr_t TForm1::WndProc(unsigned message, std::uintptr_t wparam, std::intp
   }
   if (message != kShowErrorMessage)
     return platform_.DefWindowProcW(Handle, message, wparam, lparam);
-  while (!pending_errors_.empty()) {
-    const std::string error = pending_errors_.front();
-    pending_errors_.pop_front();
+  for (;;) {
+    std::string error;
+    {
+      const std::lock_guard<std::mutex> lock(errors_mutex_);
+      if (pending_errors_.empty()) break;
+      error = std::move(pending_errors_.front());
+      pending_errors_.pop_front();
+    }
     application_.ShowException(error);
   }
   return 0;

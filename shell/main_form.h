@@ -4,8 +4,11 @@
 
 #include <deque>
 #include <filesystem>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "engine/engine_host.h"
 #include "engine/erase_retype.h"
@@ -119,9 +122,16 @@ class TForm1 : public TObject,
   std::uint32_t LatestHookCall() const;
   // The watchdog's remedy: both hooks stopped and started again, and the composition ended.
   void RestartHooks();
+  // Returns once the work started off the hooks' thread (opening the help page, saving the
+  // settings) has ended.
+  void WaitForBackgroundWork();
 
  private:
   void BuildMenu();
+  // Runs work on a thread of its own: the hooks' thread must answer every key within Windows'
+  // time-out (about 300 ms), and a slow disk or a browser starting can take longer. An error is
+  // reported from our window once it is back.
+  void RunOffTheHooksThread(std::function<void()> work);
   // Runs one step; an error is shown in the standard error box and the caller goes on.
   void Guarded(const std::function<void()>& step);
   std::intptr_t WndProc(unsigned message, std::uintptr_t wparam, std::intptr_t lparam);
@@ -131,7 +141,10 @@ class TForm1 : public TObject,
   TForm5& form5_;
   ShellWindows& shell_;
   std::filesystem::path program_folder_;
+  std::mutex errors_mutex_;  // pending_errors_ is filled from the background work too
   std::deque<std::string> pending_errors_;
+  std::mutex settings_mutex_;  // one Settings.xml written at a time
+  std::vector<std::future<void>> background_;
   unsigned started_again_message_ = 0;  // a second copy was started
   bool destroyed_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 // After windows.h, which it needs.
+#include <objbase.h>
 #include <shellapi.h>
 
 #include <array>
@@ -154,7 +155,10 @@ bool Win32Platform::ShowWindow(WindowHandle window, int command) {
 
 void Win32Platform::ShellExecuteW(WindowHandle owner, std::u16string_view verb,
                                   std::u16string_view file, int show) {
+  // The shell wants COM on the calling thread, which may be a worker of ours.
+  const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   ::ShellExecuteW(ToHwnd(owner), Wide(verb).c_str(), Wide(file).c_str(), nullptr, nullptr, show);
+  if (SUCCEEDED(com)) ::CoUninitialize();
 }
 
 bool Win32Platform::SetForegroundWindow(WindowHandle window) {

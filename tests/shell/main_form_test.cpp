@@ -7,6 +7,7 @@
 
 #include "engine/utf.h"
 #include "engine/virtual_keys.h"
+#include "keymaps/settings_file.h"
 #include "shell/single_instance.h"
 #include "simulation/key_driver.h"
 #include "tests/support/fake_hook_libraries.h"
@@ -366,6 +367,7 @@ TEST_F(Form1Test, SmallCommands) {
   EXPECT_THAT(platform.message_boxes[0], ::testing::HasSubstr("The help page is missing: "));
   WriteFile(folder / "Help.html", "<html></html>");
   form->VisitHelppage1->Click();
+  form->WaitForBackgroundWork();
   EXPECT_THAT(platform.CallsNamed("ShellExecuteW"),
               ElementsAre("ShellExecuteW(0x1000,open," + (folder / "Help.html").string() + ",1)"));
 
@@ -407,10 +409,28 @@ TEST_F(Form1Test, ExitWithoutADefaultLayoutStillEnds) {
   EXPECT_THAT(platform.message_boxes, IsEmpty());
 }
 
+// A browser starting or a slow disk may take seconds; the hooks' thread has about 300 ms for
+// each key before Windows drops the hook.
+TEST_F(Form1Test, TheHelpPageAndSavingRunOffTheHooksThread) {
+  Start();
+  WriteFile(folder / "Help.html", "<html></html>");
+  form->VisitHelppage1->Click();
+  form->SaveasDefault1->Click();
+  form->WaitForBackgroundWork();
+  ASSERT_TRUE(platform.ThreadOfLast("ShellExecuteW"));
+  EXPECT_NE(*platform.ThreadOfLast("ShellExecuteW"), std::this_thread::get_id());
+  ASSERT_TRUE(platform.ThreadOfLast("MoveFileExW"));
+  EXPECT_NE(*platform.ThreadOfLast("MoveFileExW"), std::this_thread::get_id());
+  EXPECT_EQ(testing::ReadFile(folder / "Settings.xml"), SettingsFileBytes(u"Hindi", u"ITRANS"));
+  EXPECT_THAT(platform.message_boxes, IsEmpty());
+}
+
 TEST_F(Form1Test, SavingWhereItCannotWriteShowsTheReason) {
   Start();
   platform.FailNext("CreateFileW");
   form->SaveasDefault1->Click();
+  form->WaitForBackgroundWork();
+  platform.SendMessage(form->Handle, kShowErrorMessage, 0, 0);  // shown from our window
   ASSERT_EQ(platform.message_boxes.size(), 1u);
   EXPECT_THAT(platform.message_boxes[0],
               ::testing::StartsWith("Kavolt Writer: Cannot create file \""));

@@ -48,7 +48,15 @@ std::vector<std::string> FakePlatform::CallsNamed(const std::string& name) const
 
 void FakePlatform::ClearRecords() {
   calls_.clear();
+  call_threads_.clear();
   sent_.clear();
+}
+
+std::optional<std::thread::id> FakePlatform::ThreadOfLast(const std::string& name) const {
+  for (std::size_t i = calls_.size(); i-- > 0;) {
+    if (calls_[i].rfind(name + "(", 0) == 0) return call_threads_[i];
+  }
+  return std::nullopt;
 }
 
 std::int16_t FakePlatform::GetKeyState(int virtual_key) {

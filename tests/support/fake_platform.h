@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -87,6 +89,8 @@ class FakePlatform : public Platform, public SimulatedKeyboard {
   // --- What was called ---------------------------------------------------------------------
   // Every call in order, written as "Name(arguments)".
   const std::vector<std::string>& calls() const { return calls_; }
+  // The thread that made the latest call of this name; none when there was no such call.
+  std::optional<std::thread::id> ThreadOfLast(const std::string& name) const;
   // The calls whose name is name, in order.
   std::vector<std::string> CallsNamed(const std::string& name) const;
   const std::vector<KeyboardInput>& sent() const { return sent_; }
@@ -189,7 +193,10 @@ class FakePlatform : public Platform, public SimulatedKeyboard {
     std::u16string title;
     std::uint32_t process = kOtherProcess;
   };
-  void Record(std::string call) { calls_.push_back(std::move(call)); }
+  void Record(std::string call) {
+    calls_.push_back(std::move(call));
+    call_threads_.push_back(std::this_thread::get_id());
+  }
 
   std::set<std::uint16_t> dead_keys_;
   std::map<WindowHandle, ScreenArea> monitors_;
@@ -198,6 +205,7 @@ class FakePlatform : public Platform, public SimulatedKeyboard {
   std::map<WindowHandle, Window> windows_;
   WindowHandle foreground_ = 0;
   std::vector<std::string> calls_;
+  std::vector<std::thread::id> call_threads_;
   std::vector<KeyboardInput> sent_;
   std::map<std::filesystem::path, std::vector<std::filesystem::path>> listings_;
   std::set<std::string> failing_;
