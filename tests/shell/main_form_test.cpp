@@ -316,6 +316,26 @@ TEST_F(Form1Test, AMenuChoiceGivesTheFocusBackToTheWindowInFrontWhenTheMenuOpene
   EXPECT_EQ(form->engine.TargetWindow, kClicked);
 }
 
+// Clicking the tray icon brings the taskbar (or, on Windows 11, the overflow of hidden icons)
+// to the front first: the editor typed in before still gets the focus and the language.
+TEST_F(Form1Test, AMenuOpenedFromTheTaskbarGivesTheFocusBackToTheEditor) {
+  constexpr WindowHandle kEditor = 0x500, kTaskbar = 0x800, kOverflow = 0x900;
+  platform.AddWindow(kTaskbar, u"Shell_TrayWnd", u"");
+  platform.AddWindow(kOverflow, u"TopLevelWindowForOverflowXamlIsland", u"");
+  Start();
+  KeyDriver keys(platform, form->KeyHook->OnKey);
+  platform.SetForeground(kEditor);
+  keys.Type("k");
+  int language = 1;  // Tamil, then Hindi again
+  for (WindowHandle in_front : {kTaskbar, kOverflow}) {
+    platform.SetForeground(in_front);
+    form->TntTrayIcon1.OnPopup();
+    platform.ClearRecords();
+    (*form->Language1)[language--].Click();
+    EXPECT_THAT(Calls({"SetForegroundWindow"}), ElementsAre("SetForegroundWindow(0x500)"));
+  }
+}
+
 TEST_F(Form1Test, TheTrayMenuHoldsItsItemsAsGiven) {
   Start();
   std::vector<std::string> items;
