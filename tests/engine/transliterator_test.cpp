@@ -135,6 +135,12 @@ TEST_F(TransliteratorTest, TheHookWithholdsExactlyThePrintableKeysItTypes) {
       {"k{BKSP}", false},
       {"k{Tab}", false},
       {"k{F1}", false},
+      // Windows' own shortcuts, the Win key still held: never withheld
+      {"{Win down}{Space down}", false},
+      {"{Win down}{v down}", false},
+      {"{Win down}{. down}", false},
+      {"{Win down}{Shift down}{s down}", false},
+      {"{Win down}{l down}", false},
       {"k{Shift}", false},
       {"k{Ctrl+Space}", false},
       {"{Ctrl+Space}", false},
@@ -143,6 +149,11 @@ TEST_F(TransliteratorTest, TheHookWithholdsExactlyThePrintableKeysItTypes) {
     SCOPED_TRACE(c.keys);
     keys.Type(c.keys);
     EXPECT_EQ(hook.disable, c.blocked);
+    // The user lets go of what is still held (the generic modifiers go with their sides).
+    for (std::uint16_t key = 1; key < 256; ++key) {
+      const bool generic = key == vk::kShift || key == vk::kControl || key == vk::kMenu;
+      if (!generic && (platform.KeyStateByte(key) & 0x80)) keys.KeyUp(key);
+    }
   }
 }
 
