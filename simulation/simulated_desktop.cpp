@@ -16,22 +16,20 @@ void SimulatedDesktop::BringToFront(WindowHandle window) {
   bring_to_front_(window);
 }
 
+std::vector<std::uint16_t> SimulatedDesktop::KeysDown() const {
+  std::vector<std::uint16_t> keys;
+  for (std::uint16_t key = 0; key < keys_down_.size(); ++key) {
+    if (keys_down_[key]) keys.push_back(key);
+  }
+  return keys;
+}
+
 void SimulatedDesktop::Apply(const KeyboardInput& input) {
   if (SimulatedEditor* editor = EditorInFront()) editor->Apply(input);
 }
 
-void SimulatedDesktop::UserKey(bool down) {
-  if (!down) return;
-  if (SimulatedEditor* editor = EditorInFront()) editor->MarkUserKey();
-}
-
-void SimulatedDesktop::PassKey(std::uint16_t vk, bool down, char16_t translated, bool shift,
-                               bool ctrl, bool alt, bool win) {
-  if (!down) {
-    keys_down_.erase(vk);
-    return;
-  }
-  keys_down_.insert(vk);
+void SimulatedDesktop::PassKeyDown(std::uint16_t vk, char16_t translated, bool shift, bool ctrl,
+                                   bool alt, bool win) {
   if (IsChordModifier(vk) || vk == vk::kShift || vk == vk::kLShift || vk == vk::kRShift) return;
   if (win) {
     // Win+R, Win+E, Win+D...: the shell opens or shows a window of its own in front.

@@ -6,10 +6,11 @@
 // them: a press that reached them and a release that did not leaves a key held for Windows.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "simulation/simulated_editor.h"
@@ -32,13 +33,18 @@ class SimulatedDesktop {
   // A keystroke the engine injected.
   void Apply(const KeyboardInput& input);
   // The user pressed (down) or released a key; each press is a change Undo may take back.
-  void UserKey(bool down);
+  void UserKey(bool down) {
+    if (down && front_editor_) front_editor_->MarkUserKey();
+  }
   // A key event the hook let through, with the modifiers held and what the key types.
   void PassKey(std::uint16_t vk, bool down, char16_t translated, bool shift, bool ctrl, bool alt,
-               bool win);
+               bool win) {
+    keys_down_[vk & 0xFF] = down;
+    if (down) PassKeyDown(vk, translated, shift, ctrl, alt, win);
+  }
 
-  // Keys the applications saw go down and not come up.
-  const std::set<std::uint16_t>& KeysDown() const { return keys_down_; }
+  // Keys the applications saw go down and not come up, in order of their codes.
+  std::vector<std::uint16_t> KeysDown() const;
 
   std::u16string clipboard = u"hello";
   // The window a Win chord opens, and its editor.
@@ -46,11 +52,14 @@ class SimulatedDesktop {
   SimulatedEditor shell_editor;
 
  private:
+  void PassKeyDown(std::uint16_t vk, char16_t translated, bool shift, bool ctrl, bool alt,
+                   bool win);
+
   std::function<void(WindowHandle)> bring_to_front_;
   std::map<WindowHandle, SimulatedEditor*> windows_;
   WindowHandle front_ = 0;
   SimulatedEditor* front_editor_ = nullptr;  // none for a window without an editor
-  std::set<std::uint16_t> keys_down_;
+  std::array<bool, 256> keys_down_{};
 };
 
 }  // namespace kavolt

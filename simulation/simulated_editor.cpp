@@ -15,7 +15,8 @@ constexpr std::uint16_t kZeroWidthNonJoiner = 0x200C;
 
 void SimulatedEditor::SetText(std::u16string text) {
   text_ = std::move(text);
-  undo_.reset();
+  undo_caret_.reset();
+  undo_log_.clear();
   origins_.assign(record_erasures ? text_.size() : 0, kTypedByUser);
   caret_ = text_.size();
 }
@@ -23,15 +24,25 @@ void SimulatedEditor::SetText(std::u16string text) {
 void SimulatedEditor::BeforeChange() {
   if (!undo_pending_) return;
   undo_pending_ = false;
-  undo_ = Snapshot{text_, origins_, caret_};
+  undo_log_.clear();
+  undo_caret_ = caret_;
 }
 
 void SimulatedEditor::Undo() {
-  if (!undo_) return;
-  text_ = std::move(undo_->text);
-  origins_ = std::move(undo_->origins);
-  caret_ = undo_->caret;
-  undo_.reset();
+  if (!undo_caret_) return;
+  for (auto step = undo_log_.rbegin(); step != undo_log_.rend(); ++step) {
+    const auto at = static_cast<std::ptrdiff_t>(step->at);
+    if (step->inserted) {
+      text_.erase(step->at, 1);
+      if (record_erasures) origins_.erase(origins_.begin() + at);
+    } else {
+      text_.insert(step->at, 1, step->character);
+      if (record_erasures) origins_.insert(origins_.begin() + at, step->origin);
+    }
+  }
+  caret_ = *undo_caret_;
+  undo_caret_.reset();
+  undo_log_.clear();
   open_joiner_.reset();
 }
 
@@ -42,6 +53,7 @@ void SimulatedEditor::Paste(std::u16string_view text) {
 
 void SimulatedEditor::Insert(char16_t c, int origin) {
   BeforeChange();
+  if (undo_caret_) undo_log_.push_back({true, caret_, c, origin});
   if (record_erasures)
     origins_.insert(origins_.begin() + static_cast<std::ptrdiff_t>(caret_), origin);
   if (caret_ == text_.size()) {  // the common case: typing at the end
@@ -56,6 +68,8 @@ void SimulatedEditor::Erase(std::size_t at, std::size_t count, bool by_engine) {
   if (at >= text_.size()) return;
   BeforeChange();
   count = std::min(count, text_.size() - at);
+  for (std::size_t i = at; i < at + count && undo_caret_; ++i)
+    undo_log_.push_back({false, at, text_[i], record_erasures ? origins_[i] : kTypedByUser});
   if (record_erasures) {
     for (std::size_t i = at; i < at + count && by_engine; ++i) {
       engine_erasures.push_back({text_[i], origins_[i], origins_[at]});

@@ -73,18 +73,21 @@ class SimulatedEditor {
   std::size_t ClusterStartBefore(std::size_t at) const;
   std::size_t ClusterEndAfter(std::size_t at) const;
 
-  // What Undo brings back: the text, its origins and the caret before the latest change.
-  struct Snapshot {
-    std::u16string text;
-    std::vector<int> origins;
-    std::size_t caret = 0;
+  // What Undo takes back: each character the latest key's changes put in or took out, in
+  // order (a log, not a copy of the text: typing costs no more for it).
+  struct UndoStep {
+    bool inserted;
+    std::size_t at;
+    char16_t character;
+    int origin;
   };
   void BeforeChange();
 
   int window_kind_;
   bool enps_;
   bool undo_pending_ = false;
-  std::optional<Snapshot> undo_;
+  std::optional<std::size_t> undo_caret_;  // the caret before the changes; none: nothing to undo
+  std::vector<UndoStep> undo_log_;
   // Where the joiner that opened the current ENPS run stands, while one is open.
   std::optional<std::size_t> open_joiner_;
   std::u16string text_;

@@ -77,7 +77,7 @@ TEST_F(DesktopTest, KeepsWhichKeysTheApplicationsSawGoDown) {
   desktop.PassKey(vk::kLControl, true, 0, false, false, false, false);
   desktop.PassKey('V', true, u'v', false, true, false, false);
   desktop.PassKey(vk::kLControl, false, 0, false, false, false, false);
-  EXPECT_EQ(desktop.KeysDown(), std::set<std::uint16_t>{'V'});
+  EXPECT_EQ(desktop.KeysDown(), std::vector<std::uint16_t>{'V'});
   desktop.PassKey('V', false, u'v', false, false, false, false);
   EXPECT_TRUE(desktop.KeysDown().empty());
 }
