@@ -25,6 +25,19 @@ void TForm5::PlaceOnMonitorOf(WindowHandle window) {
   window_.SetBounds(Left, Top, Width, Height);
 }
 
+void TForm5::StartDrag(int x, int y) {
+  dragging_ = true;
+  drag_x_ = x - Left;
+  drag_y_ = y - Top;
+}
+
+void TForm5::DragTo(int x, int y) {
+  if (!dragging_) return;
+  Left = x - drag_x_;
+  Top = y - drag_y_;
+  window_.SetBounds(Left, Top, Width, Height);
+}
+
 void TForm5::SetVisible(bool visible) {
   Visible = visible;
   window_.SetVisible(visible);

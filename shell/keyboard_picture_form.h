@@ -1,6 +1,9 @@
 // The on-screen keyboard window (Form5): a borderless, stay-on-top picture of the active
 // layout's keyboard, placed near the top of the screen and dragged by the picture. Here its
 // placement and behaviour; the Windows shell draws it.
+//
+// It is dragged by our own code, not by answering the hit test as a caption: the system's move
+// loop activates the window, and the editor would lose the focus and the next keys.
 #pragma once
 
 #include <filesystem>
@@ -24,9 +27,6 @@ class KeyboardWindow {
   virtual void MakeTopmost() = 0;
 };
 
-inline constexpr int kHtClient = 1;
-inline constexpr int kHtCaption = 2;
-
 class TForm5 {
  public:
   TForm5(Platform& platform, KeyboardWindow& window) : platform_(platform), window_(window) {}
@@ -41,10 +41,11 @@ class TForm5 {
                WindowHandle on_monitor_of = 0);
   // Centres the window, at top 20, on the monitor of the window being typed in.
   void PlaceOnMonitorOf(WindowHandle window);
-  // The hit test: the client area answers as the caption, so the picture drags the window.
-  static int WMNCHitText(int normal_answer) {
-    return normal_answer == kHtClient ? kHtCaption : normal_answer;
-  }
+  // A drag of the picture with the left button, in screen pixels: where the button went down,
+  // each move of the pointer, and the release. The window follows without being activated.
+  void StartDrag(int x, int y);
+  void DragTo(int x, int y);
+  void EndDrag() { dragging_ = false; }
   void SetVisible(bool visible);
   void MakeTopmost() { window_.MakeTopmost(); }
 
@@ -57,6 +58,9 @@ class TForm5 {
  private:
   Platform& platform_;
   KeyboardWindow& window_;
+  bool dragging_ = false;
+  int drag_x_ = 0;  // the pointer's offset from the window's corner
+  int drag_y_ = 0;
 };
 
 }  // namespace kavolt

@@ -48,6 +48,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   win32::KeyboardPictureWindow keyboard_window;
   TForm5 form5(platform, keyboard_window);
   form5.TntFormCreate();
+  keyboard_window.OnDragStart = [&form5](int x, int y) { form5.StartDrag(x, y); };
+  keyboard_window.OnDragTo = [&form5](int x, int y) { form5.DragTo(x, y); };
+  keyboard_window.OnDragEnd = [&form5] { form5.EndDrag(); };
   win32::Shell shell(splash);
   {
     TForm1 form1(platform, application, form5, shell, platform.GetModuleFolder());

@@ -297,8 +297,25 @@ LRESULT KeyboardPictureWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lpa
       ::EndPaint(Handle(), &paint);
       return 0;
     }
-    case WM_NCHITTEST:
-      return TForm5::WMNCHitText(static_cast<int>(Window::OnMessage(message, wparam, lparam)));
+    case WM_LBUTTONDOWN: {
+      ::SetCapture(Handle());
+      POINT at;
+      ::GetCursorPos(&at);
+      if (OnDragStart) OnDragStart(at.x, at.y);
+      return 0;
+    }
+    case WM_MOUSEMOVE:
+      if (::GetCapture() == Handle()) {
+        POINT at;
+        ::GetCursorPos(&at);
+        if (OnDragTo) OnDragTo(at.x, at.y);
+      }
+      return 0;
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+      if (message == WM_LBUTTONUP) ::ReleaseCapture();
+      if (OnDragEnd) OnDragEnd();
+      return 0;
     case WM_MOUSEACTIVATE:
       return MA_NOACTIVATE;
     case WM_SYSCOMMAND:

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -67,6 +68,12 @@ class KeyboardPictureWindow : public Window, public KeyboardWindow {
   void SetBounds(int left, int top, int width, int height) override;
   void SetVisible(bool visible) override;
   void MakeTopmost() override;
+
+  // The left button's press, the pointer's moves while it is held, and its release, in
+  // screen pixels: the form drags the window.
+  std::function<void(int x, int y)> OnDragStart;
+  std::function<void(int x, int y)> OnDragTo;
+  std::function<void()> OnDragEnd;
 
  private:
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;

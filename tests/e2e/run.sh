@@ -510,6 +510,31 @@ scenario_editing() {
   start_editor
   type_keys "kha"
   expect_text "and typing goes on through the first copy" "ख"
+  # The first copy showed its keyboard picture. Dragged, it never takes the focus: the keys
+  # still go to the editor.
+  local picture
+  picture=$(keyboard_picture_window)
+  check "the second start showed the keyboard picture" test -n "$picture"
+  if [[ -n $picture ]]; then
+    xdotool mousemove --window "$picture" 30 30 mousedown 1 mousemove_relative 40 10 mouseup 1
+    sleep 0.5
+    type_keys "ka"
+    expect_text "dragging the keyboard picture leaves the editor the keys" "खक"
+  fi
+}
+
+# The keyboard picture window, when it is shown: the program's viewable window of the Hindi
+# picture's size.
+keyboard_picture_window() {
+  local window
+  for window in $(xdotool search --name '^Kavolt Writer$' 2>/dev/null); do
+    if xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable' &&
+      xwininfo -id "$window" | grep -q 'Width: 650'; then
+      echo "$window"
+      return 0
+    fi
+  done
+  return 1
 }
 
 # text_is_not TEXT: the editor shows something else.

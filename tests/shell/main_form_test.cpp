@@ -519,6 +519,22 @@ TEST(SingleInstance, TheFirstCopyInASessionClaimsIt) {
   EXPECT_FALSE(FirstCopyInSession(platform));
 }
 
+// Dragged by the picture, the window follows the pointer, keeping the point it was taken by.
+TEST(Form5Placement, DraggingMovesTheWindowWithThePointer) {
+  testing::FakePlatform platform;
+  testing::FakeKeyboardWindow window;
+  TForm5 form5(platform, window);
+  form5.TntFormCreate();   // 647 x 180 at (637, 8) on the 1920-pixel screen
+  form5.DragTo(900, 900);  // no drag yet: nothing moves
+  EXPECT_EQ(form5.Left, 637);
+  form5.StartDrag(700, 50);
+  form5.DragTo(750, 90);
+  EXPECT_EQ(window.bounds, (std::vector<int>{686, 48, 647, 180}));
+  form5.EndDrag();
+  form5.DragTo(0, 0);
+  EXPECT_EQ(form5.Left, 686);
+}
+
 TEST(Form5Placement, WiderThanTheScreenGoesNegativeTowardZero) {
   testing::ScratchFolder folder;
   WriteFile(folder / "Display/wide.bmp", "bmp");
@@ -533,8 +549,6 @@ TEST(Form5Placement, WiderThanTheScreenGoesNegativeTowardZero) {
   EXPECT_EQ(form5.Width, 1031);
   WriteFile(folder / "Display/odd.xyz", "?");
   EXPECT_THROW(form5.keyitup(folder.path(), u"odd.xyz"), std::runtime_error);
-  EXPECT_EQ(TForm5::WMNCHitText(kHtClient), kHtCaption);
-  EXPECT_EQ(TForm5::WMNCHitText(17), 17);
 }
 
 TEST(ErrorBoxText, AddsAFullStopAfterCharactersThatSortAfterIt) {
