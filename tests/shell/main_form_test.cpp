@@ -524,9 +524,9 @@ TEST(Form5Placement, DraggingMovesTheWindowWithThePointer) {
   testing::FakePlatform platform;
   testing::FakeKeyboardWindow window;
   TForm5 form5(platform, window);
-  form5.TntFormCreate();   // 647 x 180 at (637, 8) on the 1920-pixel screen
+  form5.TntFormCreate();   // 647 x 180 at (636, 8) on the 1920-pixel screen
   form5.DragTo(900, 900);  // no drag yet: nothing moves
-  EXPECT_EQ(form5.Left, 637);
+  EXPECT_EQ(form5.Left, 636);
   form5.StartDrag(700, 50);
   form5.DragTo(750, 90);
   EXPECT_EQ(window.bounds, (std::vector<int>{686, 48, 647, 180}));
