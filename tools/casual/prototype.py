@@ -8,6 +8,13 @@ frequencies from the Wikipedia text; prints top-1 and top-5 on the dev words.
 DATA_FOLDER holds <lang>/<lang>.translit.sampled.{train,dev}.tsv and the Wikipedia text. First
 figures (hi, order 4, weight 0.5, beam 64): top-1 43.9%, top-5 74.0% of 4,358 dev rows; training
 90 s, decoding 94 ms a word in Python.
+
+What the misses of the first 300 dev rows (weight 1.0: top-1 47.0%) say: three in four intended
+words are in no lexicon we read (the Wikipedia text holds 54,000 words), so the lexicon wants the
+Debian dictionaries and the subtitle lists, and the spelling model must carry the rest; a good
+share of the misses differ from the intended word only by a nukta (अख़बार for अखबार), a long or
+short vowel (आकाश for अकाश) or an anusvara against a nasal consonant (अंगिरा, अनगिरा), which a
+lexicon with frequencies decides; English loanwords ("ugly") want their own entries.
 """
 import collections
 import gzip
