@@ -50,6 +50,15 @@ def read_pairs(path):
 def em(pairs, iterations=6):
     # P(chunk | unit), chunk '' allowed
     prob = collections.defaultdict(lambda: 1e-3)
+    it = 0
+
+    def emissions(u, r, j):
+        """Each chunk of r from j that unit u may spell: its length, itself, its probability
+        (the first pass knows none: a unit may spell nothing, or any chunk alike)."""
+        for k in range(0, min(MAXCHUNK, len(r) - j) + 1):
+            chunk = r[j:j + k]
+            yield k, chunk, (prob[(u, chunk)] if it else (0.2 if k == 0 else 1.0))
+
     for it in range(iterations):
         counts = collections.defaultdict(float)
         totals = collections.defaultdict(float)
@@ -59,12 +68,9 @@ def em(pairs, iterations=6):
             fwd = [[0.0] * (m + 1) for _ in range(n + 1)]
             fwd[0][0] = 1.0
             for i in range(n):
-                u = us[i]
                 for j in range(m + 1):
                     if fwd[i][j] == 0.0: continue
-                    for k in range(0, MAXCHUNK + 1):
-                        if j + k > m: break
-                        p = prob[(u, r[j:j + k])] if it else (0.2 if k == 0 else 1.0)
+                    for k, _, p in emissions(us[i], r, j):
                         fwd[i + 1][j + k] += fwd[i][j] * p
             z = fwd[n][m]
             if z <= 0: continue
@@ -72,22 +78,13 @@ def em(pairs, iterations=6):
             bwd = [[0.0] * (m + 1) for _ in range(n + 1)]
             bwd[n][m] = 1.0
             for i in range(n - 1, -1, -1):
-                u = us[i]
                 for j in range(m, -1, -1):
-                    s = 0.0
-                    for k in range(0, MAXCHUNK + 1):
-                        if j + k > m: break
-                        p = prob[(u, r[j:j + k])] if it else (0.2 if k == 0 else 1.0)
-                        s += p * bwd[i + 1][j + k]
-                    bwd[i][j] = s
+                    bwd[i][j] = sum(p * bwd[i + 1][j + k] for k, _, p in emissions(us[i], r, j))
             for i in range(n):
                 u = us[i]
                 for j in range(m + 1):
                     if fwd[i][j] == 0.0: continue
-                    for k in range(0, MAXCHUNK + 1):
-                        if j + k > m: break
-                        c = r[j:j + k]
-                        p = prob[(u, c)] if it else (0.2 if k == 0 else 1.0)
+                    for k, c, p in emissions(u, r, j):
                         post = fwd[i][j] * p * bwd[i + 1][j + k] / z
                         if post > 1e-6:
                             counts[(u, c)] += w * post
