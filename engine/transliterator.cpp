@@ -101,7 +101,7 @@ void Transliterator::werefresh() {
   // Keys pressed in our own windows (the tray menu's, a message box, the keyboard picture) are
   // theirs: never withheld, and those windows never become the target.
   own_window_in_front_ = IsOwnWindow(platform_, foreground);
-  if (foreground != TargetWindow && !own_window_in_front_ && IsTypingTarget(platform_, foreground))
+  if (foreground != TargetWindow && IsTypingTarget(platform_, foreground))
     TargetWindow = foreground;
 
   if (LastKeyStates.KeyDown) {

@@ -60,10 +60,8 @@ void KeymapCatalogue::filluplanguage(Files& files, const std::filesystem::path& 
   // Windows matches the pattern against short 8.3 names too: "hindi.xml~" and
   // "hindi.xml.bak" (HINDI~1.XML) would each become a second layout.
   std::erase_if(names, [](const std::filesystem::path& name) {
-    const std::u16string extension = name.extension().u16string();
-    return extension.size() != 4 || AsciiUpper(extension[1]) != u'X' ||
-           AsciiUpper(extension[2]) != u'M' || AsciiUpper(extension[3]) != u'L' ||
-           extension[0] != u'.';
+    return !std::ranges::equal(name.extension().u16string(), std::u16string_view(u".XML"),
+                               [](char16_t c, char16_t upper) { return AsciiUpper(c) == upper; });
   });
   // Read by file name, so that the problems are listed in the same order on every file system.
   std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) {

@@ -210,9 +210,11 @@ bool KeymapSelection::Activate(const std::u16string& xmn, std::u16string_view in
   return true;
 }
 
-void KeymapSelection::writesettings() {
-  ReplaceFileAtomically(platform_, places_.settings_file,
-                        SettingsFileBytes(CurrentLanguage, CurrentLayout));
+std::function<void()> KeymapSelection::SettingsWriter() const {
+  return [&files = platform_, file = places_.settings_file,
+          bytes = SettingsFileBytes(CurrentLanguage, CurrentLayout)] {
+    ReplaceFileAtomically(files, file, bytes);
+  };
 }
 
 void KeymapSelection::readsettings() {

@@ -66,7 +66,10 @@ class KeymapSelection {
   bool celebritycheck(const std::u16string& profile);
 
   // Saves CurrentLanguage and CurrentLayout; throws std::runtime_error when it cannot.
-  void writesettings();
+  void writesettings() { SettingsWriter()(); }
+  // The save of the choice as it stands now, to run later on any thread: it holds the file's
+  // bytes, not the selection.
+  std::function<void()> SettingsWriter() const;
   // Start-up: selects the saved language and layout; without a usable file, or when they no
   // longer exist or fail to load, the first language and layout that load. With none, no
   // keymap is active and the user is told.

@@ -7,7 +7,6 @@
 #include "engine/utf.h"
 #include "engine/virtual_keys.h"
 #include "hooks/input_language.h"
-#include "keymaps/settings_file.h"
 #include "shell/regional_setup.h"
 #include "shell/single_instance.h"
 #include "shell/windows_version.h"
@@ -39,7 +38,7 @@ TForm1::TForm1(Platform& platform, TApplication& application, TForm5& form5, She
       platform_.AllocateHWnd([this](unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
         return WndProc(message, wparam, lparam);
       });
-  TntTrayIcon1.SetHint(u"Kavolt Writer");
+  UpdateTooltip();
   TntTrayIcon1.PopupMenu = &TntPopupMenu1;
   TntTrayIcon1.OnMouseDown = [this](MouseButton button) { trayclick(button); };
   TntTrayIcon1.OnPopup = [this] { TrayMenuOpening(); };
@@ -274,11 +273,9 @@ void TForm1::Exit1Click() {
 }
 
 void TForm1::SaveasDefault1Click() {
-  const std::string bytes = SettingsFileBytes(selection->CurrentLanguage, selection->CurrentLayout);
-  const std::filesystem::path file = program_folder_ / "Settings.xml";
-  RunOffTheHooksThread([this, bytes, file] {
+  RunOffTheHooksThread([this, save = selection->SettingsWriter()] {
     const std::lock_guard<std::mutex> one_at_a_time(settings_mutex_);
-    ReplaceFileAtomically(platform_, file, bytes);
+    save();
   });
 }
 
@@ -292,14 +289,21 @@ void TForm1::KeymapHelp2Click() {
 }
 
 void TForm1::seticon(int inn) {
-  TntTrayIcon1.SetPicture(inn == 0 ? TrayPicture::KeymapOff : TrayPicture::KeymapOn);
-  // The tooltip says what is true now: the keymap in use and whether typing goes through it.
+  // Called at every key: the tooltip is written again only when the picture changes.
+  const TrayPicture picture = inn == 0 ? TrayPicture::KeymapOff : TrayPicture::KeymapOn;
+  if (picture == TntTrayIcon1.Picture()) return;
+  TntTrayIcon1.SetPicture(picture);
+  UpdateTooltip();
+}
+
+void TForm1::UpdateTooltip() {
+  // What is true now: the keymap in use and whether typing goes through it, as the icon shows.
   std::u16string hint = u"Kavolt Writer: ";
-  if (!selection || selection->ActiveKeymapFile.empty()) {
+  if (selection->ActiveKeymapFile.empty()) {
     hint += u"no keymap in use";
   } else {
     hint += selection->CurrentLanguage + u" " + selection->CurrentLayout;
-    hint += inn == 0 ? u", off" : u", on";
+    hint += TntTrayIcon1.Picture() == TrayPicture::KeymapOn ? u", on" : u", off";
   }
   TntTrayIcon1.SetHint(std::move(hint));
 }
@@ -313,7 +317,8 @@ void TForm1::SwitchInputLanguage(const std::u16string& locale) {
 }
 
 void TForm1::keyitup() {
-  seticon(engine.KeymapOn ? 1 : 0);  // the tooltip names the keymap now in use
+  seticon(engine.KeymapOn ? 1 : 0);
+  UpdateTooltip();  // it names the keymap now in use
   form5_.keyitup(program_folder_, selection->KeymapDisplay, engine.TargetWindow);
 }
 

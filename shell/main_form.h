@@ -128,6 +128,8 @@ class TForm1 : public TObject,
 
  private:
   void BuildMenu();
+  // The tray icon's tooltip, after the keymap in use and the picture.
+  void UpdateTooltip();
   // Runs work on a thread of its own: the hooks' thread must answer every key within Windows'
   // time-out (about 300 ms), and a slow disk or a browser starting can take longer. An error is
   // reported from our window once it is back.

@@ -46,6 +46,18 @@ constexpr auto kNamedKeys = std::to_array<NamedKey>({
     {"BrowserForward", vk::kBrowserForward},
 });
 
+struct MouseAction {
+  std::string_view name;
+  KeyAction::Kind kind;
+};
+
+constexpr auto kMouseActions = std::to_array<MouseAction>({
+    {"Click", KeyAction::Kind::Click},
+    {"Wheel", KeyAction::Kind::Wheel},
+    {"MouseBack", KeyAction::Kind::MouseBack},
+    {"MouseForward", KeyAction::Kind::MouseForward},
+});
+
 std::optional<std::uint16_t> VkForName(std::string_view name) {
   for (const NamedKey& key : kNamedKeys) {
     if (key.name == name) return key.vk;
@@ -114,15 +126,10 @@ KeyAction ParseBraced(std::string_view body, std::size_t position) {
     rest = rest.substr(plus + 1);
   }
   if (rest.empty()) throw fail("no key named");
-  constexpr std::pair<std::string_view, KeyAction::Kind> kMouseActions[] = {
-      {"Click", KeyAction::Kind::Click},
-      {"Wheel", KeyAction::Kind::Wheel},
-      {"MouseBack", KeyAction::Kind::MouseBack},
-      {"MouseForward", KeyAction::Kind::MouseForward}};
-  for (const auto& [name, kind] : kMouseActions) {
-    if (rest != name) continue;
+  for (const MouseAction& mouse : kMouseActions) {
+    if (rest != mouse.name) continue;
     if (rest.size() != body.size()) throw fail("a mouse action takes no modifiers");
-    action.kind = kind;
+    action.kind = mouse.kind;
     return action;
   }
   // "v down", "Ctrl up": the key alone, pressed or released.
@@ -192,17 +199,8 @@ std::string KeyName(std::uint16_t key) {
 }
 
 std::string FormatKey(const KeyAction& action) {
-  switch (action.kind) {
-    case KeyAction::Kind::Click:
-      return "{Click}";
-    case KeyAction::Kind::Wheel:
-      return "{Wheel}";
-    case KeyAction::Kind::MouseBack:
-      return "{MouseBack}";
-    case KeyAction::Kind::MouseForward:
-      return "{MouseForward}";
-    case KeyAction::Kind::Key:
-      break;
+  for (const MouseAction& mouse : kMouseActions) {
+    if (action.kind == mouse.kind) return "{" + std::string(mouse.name) + "}";
   }
   if (action.press != KeyAction::Press::DownUp) {
     return "{" + KeyName(action.vk) + (action.press == KeyAction::Press::Down ? " down}" : " up}");

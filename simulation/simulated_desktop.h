@@ -13,16 +13,18 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "simulation/keyboard.h"
 #include "simulation/simulated_editor.h"
 
 namespace kavolt {
 
 class SimulatedDesktop {
  public:
-  // bring_to_front: what the system does when a window comes to the front (the platform's
-  // foreground changes).
-  explicit SimulatedDesktop(std::function<void(WindowHandle)> bring_to_front)
-      : bring_to_front_(std::move(bring_to_front)) {}
+  // keyboard: whose modifiers are held as a key arrives; bring_to_front: what the system does
+  // when a window comes to the front (the platform's foreground changes).
+  SimulatedDesktop(const SimulatedKeyboard& keyboard,
+                   std::function<void(WindowHandle)> bring_to_front)
+      : keyboard_(keyboard), bring_to_front_(std::move(bring_to_front)) {}
 
   // The editor stays the caller's; windows come to the front with Alt+Tab in this order.
   void AddWindow(WindowHandle window, SimulatedEditor& editor);
@@ -36,11 +38,10 @@ class SimulatedDesktop {
   void UserKey(bool down) {
     if (down && front_editor_) front_editor_->MarkUserKey();
   }
-  // A key event the hook let through, with the modifiers held and what the key types.
-  void PassKey(std::uint16_t vk, bool down, char16_t translated, bool shift, bool ctrl, bool alt,
-               bool win) {
+  // A key event the hook let through, before the keyboard applies it, and what the key types.
+  void PassKey(std::uint16_t vk, bool down, char16_t translated) {
     keys_down_[vk & 0xFF] = down;
-    if (down) PassKeyDown(vk, translated, shift, ctrl, alt, win);
+    if (down) PassKeyDown(vk, translated);
   }
 
   // Keys the applications saw go down and not come up, in order of their codes.
@@ -52,9 +53,9 @@ class SimulatedDesktop {
   SimulatedEditor shell_editor;
 
  private:
-  void PassKeyDown(std::uint16_t vk, char16_t translated, bool shift, bool ctrl, bool alt,
-                   bool win);
+  void PassKeyDown(std::uint16_t vk, char16_t translated);
 
+  const SimulatedKeyboard& keyboard_;
   std::function<void(WindowHandle)> bring_to_front_;
   std::map<WindowHandle, SimulatedEditor*> windows_;
   WindowHandle front_ = 0;

@@ -31,12 +31,8 @@ class TypingRigOn {
               engine.OnKeyPressed(sender, states, names);
               // What the hook does not withhold reaches the application.
               if (!hook.disable) {
-                const auto held = [this](int key) {
-                  return (platform.KeyStateByte(key) & 0x80) != 0;
-                };
                 desktop.PassKey(static_cast<std::uint16_t>(states.KeyInfo.vkCode), states.KeyDown,
-                                names.KeyChar, states.ShiftDown, states.CtrlDown, states.AltDown,
-                                held(vk::kLWin) || held(vk::kRWin));
+                                names.KeyChar);
               }
             },
             [this](TObject& sender, TMouseStates states) { engine.OnMouseEvent(sender, states); }),
@@ -78,7 +74,8 @@ class TypingRigOn {
   UnicodeKeystrokes& keystrokes = path.keystrokes;
   EraseAndRetype& output = path.output;
   SimulatedEditor editor;
-  SimulatedDesktop desktop{[this](WindowHandle window) { platform.SetForeground(window); }};
+  SimulatedDesktop desktop{platform,
+                           [this](WindowHandle window) { platform.SetForeground(window); }};
   KeyDriver keys;
 
  private:

@@ -312,8 +312,9 @@ LRESULT KeyboardPictureWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lpa
       }
       return 0;
     case WM_LBUTTONUP:
+      ::ReleaseCapture();  // which ends the drag, below
+      return 0;
     case WM_CAPTURECHANGED:
-      if (message == WM_LBUTTONUP) ::ReleaseCapture();
       if (OnDragEnd) OnDragEnd();
       return 0;
     case WM_MOUSEACTIVATE:

@@ -21,16 +21,25 @@ class DesktopTest : public ::testing::Test {
     editor.SetText(u"ab");
     other.SetText(u"xy");
   }
-  // A key the user typed that reached the application.
+  // A key the user typed, with these modifiers held, that reached the application.
   void Key(std::uint16_t vk, char16_t c, bool shift = false, bool ctrl = false, bool alt = false,
            bool win = false) {
+    const std::pair<bool, std::uint16_t> modifiers[] = {
+        {shift, vk::kLShift}, {ctrl, vk::kLControl}, {alt, vk::kLMenu}, {win, vk::kLWin}};
+    for (const auto& [held, key] : modifiers) {
+      if (held) keyboard.PressKey(key);
+    }
     desktop.UserKey(true);
-    desktop.PassKey(vk, true, c, shift, ctrl, alt, win);
-    desktop.PassKey(vk, false, c, shift, ctrl, alt, win);
+    desktop.PassKey(vk, true, c);
+    desktop.PassKey(vk, false, c);
+    for (const auto& [held, key] : modifiers) {
+      if (held) keyboard.ReleaseKey(key);
+    }
   }
 
+  SimulatedKeyboard keyboard;
   WindowHandle front = 0;
-  SimulatedDesktop desktop{[this](WindowHandle window) { front = window; }};
+  SimulatedDesktop desktop{keyboard, [this](WindowHandle window) { front = window; }};
   SimulatedEditor editor, other;
 };
 
@@ -74,11 +83,13 @@ TEST_F(DesktopTest, AltTabAndWinChordsBringOtherWindowsToTheFront) {
 }
 
 TEST_F(DesktopTest, KeepsWhichKeysTheApplicationsSawGoDown) {
-  desktop.PassKey(vk::kLControl, true, 0, false, false, false, false);
-  desktop.PassKey('V', true, u'v', false, true, false, false);
-  desktop.PassKey(vk::kLControl, false, 0, false, false, false, false);
+  desktop.PassKey(vk::kLControl, true, 0);
+  keyboard.PressKey(vk::kLControl);
+  desktop.PassKey('V', true, u'v');
+  desktop.PassKey(vk::kLControl, false, 0);
+  keyboard.ReleaseKey(vk::kLControl);
   EXPECT_EQ(desktop.KeysDown(), std::vector<std::uint16_t>{'V'});
-  desktop.PassKey('V', false, u'v', false, false, false, false);
+  desktop.PassKey('V', false, u'v');
   EXPECT_TRUE(desktop.KeysDown().empty());
 }
 

@@ -30,9 +30,8 @@ HookedTypingRig::HookedTypingRig(KeymapTable keymap, std::u16string window_class
   key_hook.Start_KeyHook();
   engine.MakeActive(std::move(keymap));
   keys.on_raw_key = [this](bool down, const TKbDllHookStruct& record) {
-    const auto held = [this](int key) { return (platform.KeyStateByte(key) & 0x80) != 0; };
     // Alt held makes it a system key, as Windows reports it.
-    const bool alt = held(vk::kMenu);
+    const bool alt = platform.KeyStateByte(vk::kMenu) & 0x80;
     const unsigned message =
         alt ? (down ? kWmSysKeyDown : kWmSysKeyUp) : (down ? kWmKeyDown : kWmKeyUp);
     const auto key = static_cast<std::uint16_t>(record.vkCode);
@@ -42,8 +41,7 @@ HookedTypingRig::HookedTypingRig(KeymapTable keymap, std::u16string window_class
     platform.SendMessage(key_hook.WindowHandle(), key_hook.UserHookMsg(), message, 0);
     // What the library does not withhold reaches the application.
     if (!bus.withholding) {
-      desktop.PassKey(key, down, typed, held(vk::kShift), held(vk::kControl), alt,
-                      held(vk::kLWin) || held(vk::kRWin));
+      desktop.PassKey(key, down, typed);
     }
   };
 }

@@ -46,7 +46,8 @@ class HookedTypingRig {
   EraseAndRetype& output = path.output;
   SimulatedEditor editor;        // the target window's
   SimulatedEditor other_editor;  // the other window's
-  SimulatedDesktop desktop{[this](WindowHandle window) { platform.SetForeground(window); }};
+  SimulatedDesktop desktop{platform,
+                           [this](WindowHandle window) { platform.SetForeground(window); }};
   KeyDriver keys;
 };
 
