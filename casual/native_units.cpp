@@ -1,0 +1,64 @@
+#include "casual/native_units.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace kavolt::casual {
+namespace {
+
+// The nuktas of the scripts we type, and the two zero-width joiners.
+constexpr std::array<char32_t, 9> kJoinsPrevious = {0x093C, 0x09BC, 0x0A3C, 0x0ABC, 0x0B3C,
+                                                    0x0C3C, 0x0CBC, 0x200C, 0x200D};
+
+// The length of the UTF-8 sequence at text[pos] and its code point; 0 when it is invalid.
+std::size_t DecodeAt(std::string_view text, std::size_t pos, char32_t& code_point) {
+  const auto lead = static_cast<unsigned char>(text[pos]);
+  std::size_t length = 0;
+  if (lead < 0x80) {
+    code_point = lead;
+    return 1;
+  }
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2;
+    code_point = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3;
+    code_point = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4;
+    code_point = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (pos + length > text.size()) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[pos + i]);
+    if ((next & 0xC0) != 0x80) return 0;
+    code_point = (code_point << 6) | (next & 0x3F);
+  }
+  return length;
+}
+
+}  // namespace
+
+std::vector<std::string> NativeUnits(std::string_view word) {
+  std::vector<std::string> units;
+  std::size_t pos = 0;
+  while (pos < word.size()) {
+    char32_t code_point = 0;
+    const std::size_t length = DecodeAt(word, pos, code_point);
+    if (length == 0) return {};
+    const bool joins =
+        std::find(kJoinsPrevious.begin(), kJoinsPrevious.end(), code_point) != kJoinsPrevious.end();
+    if (joins && !units.empty()) {
+      units.back() += word.substr(pos, length);
+    } else {
+      units.emplace_back(word.substr(pos, length));
+    }
+    pos += length;
+  }
+  return units;
+}
+
+}  // namespace kavolt::casual

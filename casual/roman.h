@@ -1,0 +1,24 @@
+// A romanized word as the model reads it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kavolt::casual {
+
+// The longest romanized word that is ranked or remembered.
+inline constexpr std::size_t kMaxWordLetters = 64;
+
+// The word's letters in lower case; empty unless it is 1 to kMaxWordLetters ASCII letters.
+inline std::string LowerLetters(std::string_view roman) {
+  if (roman.size() > kMaxWordLetters) return {};
+  std::string letters;
+  for (const char c : roman) {
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return {};
+    letters += static_cast<char>(c | 0x20);
+  }
+  return letters;
+}
+
+}  // namespace kavolt::casual

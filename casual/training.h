@@ -1,0 +1,45 @@
+// Makes a Model from romanizations people typed and a lexicon with word counts.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "casual/model.h"
+
+namespace kavolt::casual {
+
+// A native word, one romanization of it, and how many people typed that one.
+struct SpellingPair {
+  std::string native;
+  std::string roman;
+  double weight = 1;
+};
+
+struct LexiconEntry {
+  std::string word;
+  double count = 0;  // 0: known to a dictionary, never counted in text
+};
+
+struct TrainingOptions {
+  int order = 5;                  // of the joint n-gram
+  int em_iterations = 6;          // aligning the two sides
+  std::size_t max_chunk = 4;      // the most Latin letters one unit may be spelled with
+  double dictionary_count = 0.5;  // what a word no text counted weighs
+  Model::Weights weights;
+};
+
+// Reads "native<TAB>roman<TAB>count" lines. A pair whose romanization is not all letters is left
+// out (people sometimes typed digits or marks); a malformed line is described in problems.
+std::vector<SpellingPair> ReadSpellingPairs(std::string_view text,
+                                            std::vector<std::string>& problems);
+// Reads "word<TAB>count" lines (a bare word counts 0); a malformed line goes to problems.
+std::vector<LexiconEntry> ReadLexicon(std::string_view text, std::vector<std::string>& problems);
+
+// Aligns each pair's native units with chunks of its Latin letters (EM over P(chunk | unit)),
+// counts the aligned pairs in a joint n-gram with Witten-Bell smoothing, and adds the lexicon
+// and the pairs' native words as the words candidates are preferred from. Deterministic.
+Model Train(const std::vector<SpellingPair>& pairs, const std::vector<LexiconEntry>& lexicon,
+            const TrainingOptions& options);
+
+}  // namespace kavolt::casual

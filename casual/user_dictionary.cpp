@@ -1,0 +1,74 @@
+#include "casual/user_dictionary.h"
+
+#include <algorithm>
+
+#include "casual/native_units.h"
+#include "casual/roman.h"
+
+namespace kavolt::casual {
+namespace {
+
+// A native word: valid UTF-8 without control characters, spaces or tabs.
+bool IsWord(std::string_view native) {
+  if (native.empty() || NativeUnits(native).empty()) return false;
+  return std::none_of(native.begin(), native.end(),
+                      [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+}
+
+}  // namespace
+
+void UserDictionary::Choose(std::string_view roman, std::string_view native) {
+  std::string letters = LowerLetters(roman);
+  if (letters.empty() || !IsWord(native)) return;
+  choices_[std::move(letters)] = {std::string(native), next_order_++};
+  if (choices_.size() > kMaxChoices) {
+    const auto oldest = std::min_element(
+        choices_.begin(), choices_.end(),
+        [](const auto& a, const auto& b) { return a.second.order < b.second.order; });
+    choices_.erase(oldest);
+  }
+}
+
+std::vector<std::string> UserDictionary::ChoicesFor(std::string_view roman) const {
+  const auto found = choices_.find(LowerLetters(roman));
+  if (found == choices_.end()) return {};
+  return {found->second.native};
+}
+
+std::string UserDictionary::ToText() const {
+  std::vector<const std::pair<const std::string, Choice>*> in_order;
+  for (const auto& entry : choices_)
+    in_order.push_back(&entry);
+  std::sort(in_order.begin(), in_order.end(),
+            [](const auto* a, const auto* b) { return a->second.order < b->second.order; });
+  std::string text;
+  for (const auto* entry : in_order)
+    text += entry->first + '\t' + entry->second.native + '\n';
+  return text;
+}
+
+UserDictionary UserDictionary::FromText(std::string_view text, std::vector<std::string>& problems) {
+  UserDictionary dictionary;
+  std::size_t line_number = 0;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    ++line_number;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty()) continue;
+    const std::size_t tab = line.find('\t');
+    const std::string_view roman = line.substr(0, tab);
+    const std::string_view native = tab == std::string_view::npos ? "" : line.substr(tab + 1);
+    const std::string letters = LowerLetters(roman);
+    if (tab == std::string_view::npos || letters.empty() || !IsWord(native)) {
+      problems.push_back("line " + std::to_string(line_number) +
+                         ": not Latin letters, a tab and a word");
+      continue;
+    }
+    dictionary.Choose(letters, native);
+  }
+  return dictionary;
+}
+
+}  // namespace kavolt::casual

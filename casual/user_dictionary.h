@@ -1,0 +1,41 @@
+// The words a user chose from the candidates: each comes first the next time the same letters
+// are typed. Bounded, so that years of typing cannot make it grow without end.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kavolt::casual {
+
+class UserDictionary {
+ public:
+  static constexpr std::size_t kMaxChoices = 20000;
+
+  // Remembers native (UTF-8) as the word for roman (ASCII letters, any case); the latest choice
+  // for the same letters replaces an earlier one, and the oldest choice goes when the
+  // dictionary is full. Anything but a word of letters on both sides is ignored.
+  void Choose(std::string_view roman, std::string_view native);
+  // The chosen word for roman, if any (a list, so that callers need not tell none apart).
+  std::vector<std::string> ChoicesFor(std::string_view roman) const;
+  void Forget() { choices_.clear(); }
+  std::size_t size() const { return choices_.size(); }
+
+  // One "roman<TAB>native" line per choice, oldest first.
+  std::string ToText() const;
+  // Reads ToText's form. A line that is not a choice is skipped, and described in problems
+  // ("line 3: ..."), so that a damaged file costs only its damaged lines.
+  static UserDictionary FromText(std::string_view text, std::vector<std::string>& problems);
+
+ private:
+  struct Choice {
+    std::string native;
+    std::uint64_t order = 0;
+  };
+  std::map<std::string, Choice> choices_;
+  std::uint64_t next_order_ = 0;
+};
+
+}  // namespace kavolt::casual

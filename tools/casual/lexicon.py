@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+"""Gathers a language's words with counts for its casual-typing model, from Dakshina's Wikipedia
+text, the subtitle word counts, and the Debian dictionaries (aspell, hunspell, tesseract's word
+lists: words they know count 0).
+
+    tools/casual/lexicon.py LANG DATA_FOLDER OUT.tsv
+
+Writes "word<TAB>count" lines sorted by word, so that the same sources make the same file.
+A source that is missing is named on standard error and left out.
+"""
+import collections
+import glob
+import gzip
+import os
+import subprocess
+import sys
+import tempfile
+
+# Each language's Unicode block, Debian's dictionary names and tesseract's language.
+LANGUAGES = {
+    'hi': (0x0900, 'hi', 'hin'), 'mr': (0x0900, 'mr', 'mar'), 'bn': (0x0980, 'bn', 'ben'),
+    'pa': (0x0A00, 'pa', 'pan'), 'gu': (0x0A80, 'gu', 'guj'), 'or': (0x0B00, 'or', 'ori'),
+    'ta': (0x0B80, 'ta', 'tam'), 'te': (0x0C00, 'te', 'tel'), 'kn': (0x0C80, 'kn', 'kan'),
+    'ml': (0x0D00, 'ml', 'mal'),
+}
+# Digits and dandas are no letters of a word.
+NOT_LETTERS = set(range(0x66, 0x70)) | {0x64, 0x65}
+
+
+def is_word(word, block):
+    if not word:
+        return False
+    for c in word:
+        o = ord(c)
+        if o in (0x200C, 0x200D):
+            continue
+        if not block <= o < block + 0x80 or (o - block) in NOT_LETTERS:
+            return False
+    return ord(word[0]) not in (0x200C, 0x200D)
+
+
+def command_words(args):
+    try:
+        out = subprocess.run(args, check=True, capture_output=True).stdout
+    except (OSError, subprocess.CalledProcessError) as error:
+        print(f'{args[0]}: {error}', file=sys.stderr)
+        return []
+    return out.decode('utf-8', 'replace').split()
+
+
+def aspell_words(name):
+    listing = subprocess.run(['aspell', '-l', name, 'dump', 'master'], capture_output=True)
+    if listing.returncode != 0:
+        print(f'aspell {name}: no dictionary', file=sys.stderr)
+        return []
+    expanded = subprocess.run(['aspell', '-l', name, 'expand'], input=listing.stdout,
+                              capture_output=True)
+    return expanded.stdout.decode('utf-8', 'replace').split()
+
+
+def hunspell_words(name):
+    words = []
+    for dic in sorted(glob.glob(f'/usr/share/hunspell/{name}_*.dic')):
+        words += [w.split('/')[0] for w in command_words(['unmunch', dic, dic[:-4] + '.aff'])]
+    return words
+
+
+def tesseract_words(name):
+    found = sorted(glob.glob(f'/usr/share/tesseract-ocr/*/tessdata/{name}.traineddata'))
+    if not found:
+        print(f'tesseract {name}: no language data', file=sys.stderr)
+        return []
+    with tempfile.TemporaryDirectory() as folder:
+        prefix = os.path.join(folder, name + '.')
+        subprocess.run(['combine_tessdata', '-u', found[-1], prefix], capture_output=True)
+        listing = os.path.join(folder, 'words.txt')
+        subprocess.run(['dawg2wordlist', prefix + 'lstm-unicharset', prefix + 'lstm-word-dawg',
+                        listing], capture_output=True)
+        if not os.path.exists(listing):
+            print(f'tesseract {name}: no word list', file=sys.stderr)
+            return []
+        with open(listing, encoding='utf-8', errors='replace') as f:
+            return f.read().split()
+
+
+def main():
+    if len(sys.argv) != 4 or sys.argv[1] not in LANGUAGES:
+        sys.exit(__doc__)
+    lang, data, out = sys.argv[1], sys.argv[2], sys.argv[3]
+    block, dictionary, tesseract = LANGUAGES[lang]
+    counts = collections.Counter()
+    wiki = os.path.join(data, lang, f'{lang}.wiki-filt.valid.text.shuf.txt.gz')
+    if os.path.exists(wiki):
+        with gzip.open(wiki, 'rt', encoding='utf-8') as f:
+            for line in f:
+                for word in line.split():
+                    word = word.strip('.,;:!?()[]{}"\'-\u2018\u2019\u201c\u201d\u0964\u0965')
+                    if is_word(word, block):
+                        counts[word] += 1
+    else:
+        print(f'{wiki}: missing', file=sys.stderr)
+    subtitles = os.path.join(data, 'freq', f'{lang}.txt')
+    if os.path.exists(subtitles):
+        with open(subtitles, encoding='utf-8') as f:
+            for line in f:
+                fields = line.split()
+                if len(fields) == 2 and is_word(fields[0], block) and fields[1].isdigit():
+                    counts[fields[0]] += int(fields[1])
+    known = aspell_words(dictionary) + hunspell_words(dictionary) + tesseract_words(tesseract)
+    for word in known:
+        if is_word(word, block):
+            counts[word] += 0
+    with open(out, 'w', encoding='utf-8') as f:
+        for word in sorted(counts):
+            f.write(f'{word}\t{counts[word]}\n')
+    print(f'{lang}: {len(counts)} words', file=sys.stderr)
+
+
+main()
