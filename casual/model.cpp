@@ -1,11 +1,10 @@
 #include "casual/model.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 #include <limits>
 #include <unordered_map>
 
+#include "casual/binary_io.h"
 #include "casual/native_units.h"
 #include "casual/roman.h"
 #include "casual/user_dictionary.h"
@@ -14,81 +13,10 @@ namespace kavolt::casual {
 namespace {
 
 constexpr std::string_view kMagic = "KAVOLT-CASUAL\n";
-constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kVersion = 3;
 constexpr std::uint32_t kStartToken = 0;
 constexpr std::uint32_t kEndToken = 1;
-constexpr std::uint64_t kEmptySlot = std::numeric_limits<std::uint64_t>::max();
-// A token never seen at all, not even alone.
-constexpr float kUnseenLogProb = -30.0F;
 constexpr std::uint32_t kNoParent = std::numeric_limits<std::uint32_t>::max();
-
-std::uint64_t Key(std::uint32_t context, std::uint32_t token) {
-  return (static_cast<std::uint64_t>(context) << 32) | token;
-}
-
-std::size_t Hash(std::uint64_t key, std::size_t mask) {
-  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 20) & mask;
-}
-
-class Writer {
- public:
-  void U32(std::uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-      out_ += static_cast<char>((value >> (8 * i)) & 0xFF);
-  }
-  void F32(float value) { U32(std::bit_cast<std::uint32_t>(value)); }
-  void Text(std::string_view text) {
-    U32(static_cast<std::uint32_t>(text.size()));
-    out_ += text;
-  }
-  void Raw(std::string_view text) { out_ += text; }
-  std::string Take() { return std::move(out_); }
-
- private:
-  std::string out_;
-};
-
-class Reader {
- public:
-  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
-  std::uint32_t U32() {
-    Need(4, "a number");
-    std::uint32_t value = 0;
-    for (int i = 0; i < 4; ++i)
-      value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes_[pos_ + i])) << (8 * i);
-    pos_ += 4;
-    return value;
-  }
-  float F32() { return std::bit_cast<float>(U32()); }
-  std::string Text() {
-    const std::uint32_t length = U32();
-    Need(length, "a text");
-    std::string text(bytes_.substr(pos_, length));
-    pos_ += length;
-    return text;
-  }
-  // A count of records of at least record_size bytes each, checked against what is left, so
-  // that a damaged count cannot ask for more memory than the file could describe.
-  std::uint32_t Count(std::size_t record_size, const char* what) {
-    const std::uint32_t count = U32();
-    if (static_cast<std::uint64_t>(count) * record_size > bytes_.size() - pos_)
-      throw ModelError(std::string("the file ends before its ") + what);
-    return count;
-  }
-  bool Expect(std::string_view text) {
-    if (bytes_.substr(pos_, text.size()) != text) return false;
-    pos_ += text.size();
-    return true;
-  }
-  bool AtEnd() const { return pos_ == bytes_.size(); }
-
- private:
-  void Need(std::size_t size, const char* what) {
-    if (size > bytes_.size() - pos_) throw ModelError(std::string("the file ends inside ") + what);
-  }
-  std::string_view bytes_;
-  std::size_t pos_ = 0;
-};
 
 void Check(bool condition, const std::string& what) {
   if (!condition) throw ModelError(what);
@@ -96,25 +24,26 @@ void Check(bool condition, const std::string& what) {
 
 }  // namespace
 
-Model::Model(std::vector<std::string> units, std::vector<Token> tokens, std::uint32_t start_context,
-             std::vector<Context> contexts, std::vector<Transition> transitions,
-             std::vector<Word> words, Weights weights)
+Model::Model(std::vector<std::string> units, std::vector<Token> tokens, BackoffNgram spelling,
+             BackoffNgram native, std::vector<Word> words, Weights weights)
     : units_(std::move(units)),
       tokens_(std::move(tokens)),
-      start_context_(start_context),
-      contexts_(std::move(contexts)),
-      transitions_(std::move(transitions)),
-      words_(std::move(words)),
+      spelling_(std::move(spelling)),
+      native_(std::move(native)),
       weights_(weights) {
+  Check(units_.size() <= 0xFFFF, "the model has too many units");
   // The trie over the words' units; a word with a unit that no token spells is unreachable.
+  struct Building {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> children;  // (unit, node)
+    float log_prob = kNotAWord;
+  };
   std::unordered_map<std::string, std::uint32_t> unit_ids;
   for (std::uint32_t i = 1; i < units_.size(); ++i)
     unit_ids.emplace(units_[i], i);
-  std::vector<std::vector<TrieEdge>> children(1);
-  std::vector<std::int32_t> word_at(1, -1);
-  for (std::size_t w = 0; w < words_.size(); ++w) {
+  std::vector<Building> building(1);
+  for (const Word& word : words) {
     std::vector<std::uint32_t> path;
-    for (const std::string& unit : NativeUnits(words_[w].text)) {
+    for (const std::string& unit : NativeUnits(word.text)) {
       const auto found = unit_ids.find(unit);
       if (found == unit_ids.end()) {
         path.clear();
@@ -125,111 +54,87 @@ Model::Model(std::vector<std::string> units, std::vector<Token> tokens, std::uin
     if (path.empty()) continue;
     std::uint32_t node = 0;
     for (const std::uint32_t unit : path) {
-      auto& edges = children[node];
-      const auto edge = std::find_if(edges.begin(), edges.end(),
-                                     [unit](const TrieEdge& e) { return e.unit == unit; });
-      if (edge != edges.end()) {
-        node = edge->child;
+      auto& children = building[node].children;
+      const auto child = std::find_if(children.begin(), children.end(),
+                                      [unit](const auto& c) { return c.first == unit; });
+      if (child != children.end()) {
+        node = child->second;
       } else {
-        const auto child = static_cast<std::uint32_t>(children.size());
-        edges.push_back({unit, child});
-        children.emplace_back();
-        word_at.push_back(-1);
-        node = child;
+        const auto added = static_cast<std::uint32_t>(building.size());
+        children.emplace_back(unit, added);
+        building.emplace_back();
+        node = added;
       }
     }
     // The first of duplicates counts: the lexicon lists the more frequent first.
-    if (word_at[node] < 0) word_at[node] = static_cast<std::int32_t>(w);
+    if (building[node].log_prob == kNotAWord) {
+      building[node].log_prob = std::min(word.log_prob, 0.0F);
+      ++word_count_;
+    }
   }
-  trie_nodes_.resize(children.size());
-  for (std::size_t n = 0; n < children.size(); ++n) {
-    auto& edges = children[n];
-    std::sort(edges.begin(), edges.end(),
-              [](const TrieEdge& a, const TrieEdge& b) { return a.unit < b.unit; });
-    trie_nodes_[n] = {static_cast<std::uint32_t>(trie_edges_.size()),
-                      static_cast<std::uint32_t>(edges.size()), word_at[n]};
-    trie_edges_.insert(trie_edges_.end(), edges.begin(), edges.end());
+  // Breadth first, each node's children by unit.
+  std::vector<std::uint32_t> order{0};
+  trie_nodes_.push_back({0, 0, 0, building[0].log_prob});
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    auto& children = building[order[i]].children;
+    std::sort(children.begin(), children.end());
+    trie_nodes_[i].first_child = static_cast<std::uint32_t>(order.size());
+    trie_nodes_[i].child_count = static_cast<std::uint16_t>(children.size());
+    for (const auto& [unit, child] : children) {
+      order.push_back(child);
+      trie_nodes_.push_back({0, 0, static_cast<std::uint16_t>(unit), building[child].log_prob});
+    }
   }
+  Validate();
   BuildLookups();
 }
 
-void Model::BuildLookups() {
-  Check(tokens_.size() >= 2 && !contexts_.empty(), "the model has no tokens or no histories");
-  Check(start_context_ < contexts_.size(), "the start history is out of range");
+void Model::Validate() const {
+  Check(tokens_.size() >= 2, "the model has no tokens");
   for (std::size_t i = 0; i < tokens_.size(); ++i)
     Check(tokens_[i].unit < units_.size(), "token " + std::to_string(i) + " names no unit");
-  for (std::size_t i = 1; i < contexts_.size(); ++i)
-    Check(contexts_[i].shorter < i, "history " + std::to_string(i) + " falls back forward");
-  for (const Transition& t : transitions_)
-    Check(t.context < contexts_.size() && t.token < tokens_.size() && t.next < contexts_.size(),
-          "a transition is out of range");
-  for (const TrieNode& node : trie_nodes_)
-    Check(node.first_edge <= trie_edges_.size() &&
-              node.edge_count <= trie_edges_.size() - node.first_edge &&
-              node.word < static_cast<std::int64_t>(words_.size()),
-          "a lexicon node is out of range");
-  for (const TrieEdge& edge : trie_edges_)
-    Check(edge.child < trie_nodes_.size() && edge.unit < units_.size(),
-          "a lexicon edge is out of range");
   Check(!trie_nodes_.empty(), "the lexicon has no root");
-
-  std::size_t slots = 16;
-  while (slots < transitions_.size() * 2)
-    slots *= 2;
-  slot_keys_.assign(slots, kEmptySlot);
-  slot_transitions_.assign(slots, 0);
-  for (std::size_t i = 0; i < transitions_.size(); ++i) {
-    const std::uint64_t key = Key(transitions_[i].context, transitions_[i].token);
-    std::size_t slot = Hash(key, slots - 1);
-    while (slot_keys_[slot] != kEmptySlot && slot_keys_[slot] != key)
-      slot = (slot + 1) & (slots - 1);
-    slot_keys_[slot] = key;
-    slot_transitions_[slot] = static_cast<std::uint32_t>(i);
+  for (std::size_t i = 0; i < trie_nodes_.size(); ++i) {
+    const TrieNode& node = trie_nodes_[i];
+    // Children come after their parent, so no path can loop.
+    Check(node.unit < units_.size() &&
+              (node.child_count == 0 ||
+               (node.first_child > i && node.first_child <= trie_nodes_.size() &&
+                node.child_count <= trie_nodes_.size() - node.first_child)),
+          "lexicon node " + std::to_string(i) + " is out of range");
   }
+}
+
+void Model::BuildLookups() {
   tokens_by_chunk_.clear();
   longest_chunk_ = 0;
+  most_likely_ = spelling_.MostLikely();
+  most_likely_.resize(tokens_.size(), 0);
   for (std::uint32_t i = 2; i < tokens_.size(); ++i) {
     tokens_by_chunk_[tokens_[i].chunk].push_back(i);
     longest_chunk_ = std::max(longest_chunk_, tokens_[i].chunk.size());
   }
-}
-
-float Model::LogProb(std::uint32_t context, std::uint32_t token, std::uint32_t& next) const {
-  float backoff = 0;
-  const std::size_t mask = slot_keys_.size() - 1;
-  for (;;) {
-    const std::uint64_t key = Key(context, token);
-    for (std::size_t slot = Hash(key, mask); slot_keys_[slot] != kEmptySlot;
-         slot = (slot + 1) & mask) {
-      if (slot_keys_[slot] == key) {
-        const Transition& t = transitions_[slot_transitions_[slot]];
-        next = t.next;
-        return backoff + t.log_prob;
-      }
-    }
-    if (context == 0) {
-      next = 0;
-      return backoff + kUnseenLogProb;
-    }
-    backoff += contexts_[context].log_backoff;
-    context = contexts_[context].shorter;
-  }
+  for (auto& [chunk, tokens] : tokens_by_chunk_)
+    std::stable_sort(tokens.begin(), tokens.end(), [this](std::uint32_t a, std::uint32_t b) {
+      return most_likely_[a] > most_likely_[b];
+    });
 }
 
 std::uint32_t Model::Child(std::uint32_t node, std::uint32_t unit) const {
   if (node == kOffLexicon) return kOffLexicon;
   const TrieNode& n = trie_nodes_[node];
-  const auto first = trie_edges_.begin() + n.first_edge;
-  const auto last = first + n.edge_count;
-  const auto edge = std::lower_bound(first, last, unit,
-                                     [](const TrieEdge& e, std::uint32_t u) { return e.unit < u; });
-  return edge != last && edge->unit == unit ? edge->child : kOffLexicon;
+  const auto first = trie_nodes_.begin() + n.first_child;
+  const auto last = first + n.child_count;
+  const auto child = std::lower_bound(
+      first, last, unit, [](const TrieNode& c, std::uint32_t u) { return c.unit < u; });
+  return child != last && child->unit == unit
+             ? static_cast<std::uint32_t>(child - trie_nodes_.begin())
+             : kOffLexicon;
 }
 
-std::vector<std::string> Model::Candidates(std::string_view roman, std::size_t count,
-                                           const UserDictionary* user) const {
+std::vector<Model::Scored> Model::Score(std::string_view roman) const {
   const std::string letters = LowerLetters(roman);
-  if (letters.empty() || count == 0) return {};
+  if (letters.empty()) return {};
 
   struct Hypothesis {
     float score;
@@ -243,25 +148,58 @@ std::vector<std::string> Model::Candidates(std::string_view roman, std::size_t c
   arena.reserve(4096);
   const std::size_t m = letters.size();
   std::vector<std::vector<std::uint32_t>> stacks(m + 1);
-  arena.push_back({0, start_context_, 0, kNoParent, kStartToken, false});
+  arena.push_back({0, spelling_.Start(), 0, kNoParent, kStartToken, false});
   stacks[0].push_back(0);
 
+  // The best score in each stack, in the lexicon and out of it: what falls further behind
+  // than the beam's width is not kept.
+  std::vector<float> best_in_lexicon(m + 1, -1e30F);
+  std::vector<float> best_open(m + 1, -1e30F);
+  // Extends from by token into stack to; false when not even the likeliest case of the token
+  // could keep up there, and so no less likely token can either.
   const auto extend = [&](std::uint32_t from, std::uint32_t token, std::size_t to) {
     const Hypothesis h = arena[from];
+    if (h.score + most_likely_[token] <
+        std::min(best_in_lexicon[to], best_open[to]) - weights_.beam_width)
+      return false;
     std::uint32_t next = 0;
-    const float score = h.score + LogProb(h.context, token, next);
-    arena.push_back({score, next, Child(h.node, tokens_[token].unit), from, token,
-                     tokens_[token].chunk.empty()});
+    const float score = h.score + spelling_.LogProb(h.context, token, next);
+    const std::uint32_t node = Child(h.node, tokens_[token].unit);
+    float& best = node == kOffLexicon ? best_open[to] : best_in_lexicon[to];
+    if (score < best - weights_.beam_width) return true;
+    best = std::max(best, score);
+    arena.push_back({score, next, node, from, token, tokens_[token].chunk.empty()});
     stacks[to].push_back(static_cast<std::uint32_t>(arena.size() - 1));
+    return true;
   };
   // Keeps the best of each beam; in the lexicon, alignments of the same prefix that agree on
   // what follows are one.
+  std::vector<std::uint64_t> seen;
   const auto prune = [&](std::vector<std::uint32_t>& stack) {
-    std::sort(stack.begin(), stack.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const auto better = [&](std::uint32_t a, std::uint32_t b) {
       return arena[a].score > arena[b].score || (arena[a].score == arena[b].score && a < b);
-    });
+    };
+    // Only the best few of each beam can be kept: those are found first, then ordered (the
+    // lexicon's with room for alignments that turn out to be one).
+    const auto open_part = std::partition(
+        stack.begin(), stack.end(), [&](std::uint32_t i) { return arena[i].node != kOffLexicon; });
+    const auto select = [&](auto first, auto last, std::size_t wanted) {
+      if (static_cast<std::size_t>(last - first) > wanted) {
+        std::nth_element(first, first + static_cast<std::ptrdiff_t>(wanted), last, better);
+        last = first + static_cast<std::ptrdiff_t>(wanted);
+      }
+      std::sort(first, last, better);
+      return last;
+    };
+    const auto lexicon_end =
+        select(stack.begin(), open_part, 4 * std::size_t{weights_.lexicon_beam});
+    const auto open_end = select(open_part, stack.end(), weights_.open_beam);
+    std::vector<std::uint32_t> candidates(stack.begin(), lexicon_end);
+    candidates.insert(candidates.end(), open_part, open_end);
+    std::sort(candidates.begin(), candidates.end(), better);
+    stack = std::move(candidates);
     std::vector<std::uint32_t> kept;
-    std::vector<std::uint64_t> seen;
+    seen.clear();
     std::uint32_t in_lexicon = 0;
     std::uint32_t open = 0;
     for (const std::uint32_t i : stack) {
@@ -282,7 +220,7 @@ std::vector<std::string> Model::Candidates(std::string_view roman, std::size_t c
     stack = std::move(kept);
   };
 
-  const auto& empty_tokens = tokens_by_chunk_.find(std::string());
+  const auto empty_tokens = tokens_by_chunk_.find(std::string());
   for (std::size_t j = 0; j <= m; ++j) {
     auto& stack = stacks[j];
     prune(stack);
@@ -291,7 +229,7 @@ std::vector<std::string> Model::Candidates(std::string_view roman, std::size_t c
       for (std::size_t s = 0; s < before; ++s) {
         if (arena[stack[s]].after_empty) continue;
         for (const std::uint32_t token : empty_tokens->second)
-          extend(stack[s], token, j);
+          if (!extend(stack[s], token, j)) break;
       }
       prune(stack);
     }
@@ -301,61 +239,86 @@ std::vector<std::string> Model::Candidates(std::string_view roman, std::size_t c
       if (found == tokens_by_chunk_.end()) continue;
       for (const std::uint32_t from : stacks[j])
         for (const std::uint32_t token : found->second)
-          extend(from, token, j + k);
+          if (!extend(from, token, j + k)) break;
     }
   }
 
-  std::unordered_map<std::string, float> best;
+  std::unordered_map<std::string, std::size_t> places;
+  std::vector<Scored> out;
+  std::vector<std::uint32_t> path;
   for (const std::uint32_t i : stacks[m]) {
     const Hypothesis& h = arena[i];
     std::uint32_t next = 0;
-    float score = h.score + LogProb(h.context, kEndToken, next);
+    const float spelling = h.score + spelling_.LogProb(h.context, kEndToken, next);
+    path.clear();
+    for (std::uint32_t p = i; arena[p].parent != kNoParent; p = arena[p].parent)
+      path.push_back(tokens_[arena[p].token].unit);
     std::string text;
-    if (h.node != kOffLexicon && trie_nodes_[h.node].word >= 0) {
-      const Word& word = words_[static_cast<std::size_t>(trie_nodes_[h.node].word)];
-      text = word.text;
-      score += weights_.lexicon_weight * word.log_prob;
-    } else {
-      std::vector<std::uint32_t> path;
-      for (std::uint32_t p = i; arena[p].parent != kNoParent; p = arena[p].parent)
-        path.push_back(arena[p].token);
-      for (auto t = path.rbegin(); t != path.rend(); ++t)
-        text += units_[tokens_[*t].unit];
-      score += weights_.lexicon_weight * weights_.out_of_lexicon_log_prob;
+    for (auto unit = path.rbegin(); unit != path.rend(); ++unit)
+      text += units_[*unit];
+    const auto [place, added] = places.emplace(text, out.size());
+    if (!added) {
+      out[place->second].spelling = std::max(out[place->second].spelling, spelling);
+      continue;
     }
-    const auto [place, added] = best.emplace(std::move(text), score);
-    if (!added) place->second = std::max(place->second, score);
+    Scored scored{std::move(text), spelling, 0, 0, false};
+    std::uint32_t context = native_.Start();
+    for (auto unit = path.rbegin(); unit != path.rend(); ++unit)
+      scored.native += native_.LogProb(context, NativeSymbol(*unit), context);
+    scored.native += native_.LogProb(context, kNativeEnd, context);
+    if (h.node != kOffLexicon && trie_nodes_[h.node].log_prob != kNotAWord) {
+      scored.known = true;
+      scored.lexicon = trie_nodes_[h.node].log_prob;
+    }
+    out.push_back(std::move(scored));
   }
-  std::vector<std::pair<float, std::string>> ranked;
-  ranked.reserve(best.size());
-  for (auto& [text, score] : best)
-    ranked.emplace_back(score, text);
-  std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
-    return a.first > b.first || (a.first == b.first && a.second < b.second);
-  });
+  return out;
+}
 
+float Model::Combine(const Scored& candidate) const {
+  const float base = candidate.spelling - weights_.native_weight * candidate.native;
+  if (candidate.known) return base + weights_.lexicon_weight * candidate.lexicon;
+  return base + weights_.open_native_weight * candidate.native + weights_.open_penalty;
+}
+
+std::vector<std::string> Model::Candidates(std::string_view roman, std::size_t count,
+                                           const UserDictionary* user) const {
   std::vector<std::string> out;
+  if (count == 0) return out;
   if (user != nullptr) {
-    for (const std::string& chosen : user->ChoicesFor(letters)) {
+    for (std::string& chosen : user->ChoicesFor(roman)) {
       if (out.size() >= count) break;
-      if (std::find(out.begin(), out.end(), chosen) == out.end()) out.push_back(chosen);
+      if (std::find(out.begin(), out.end(), chosen) == out.end()) out.push_back(std::move(chosen));
     }
   }
-  for (auto& [score, text] : ranked) {
+  std::vector<Scored> scored = Score(roman);
+  std::vector<std::pair<float, std::size_t>> ranked;
+  ranked.reserve(scored.size());
+  for (std::size_t i = 0; i < scored.size(); ++i)
+    ranked.emplace_back(Combine(scored[i]), i);
+  std::sort(ranked.begin(), ranked.end(), [&](const auto& a, const auto& b) {
+    return a.first > b.first ||
+           (a.first == b.first && scored[a.second].text < scored[b.second].text);
+  });
+  for (const auto& [score, i] : ranked) {
     if (out.size() >= count) break;
-    if (std::find(out.begin(), out.end(), text) == out.end()) out.push_back(std::move(text));
+    if (std::find(out.begin(), out.end(), scored[i].text) == out.end())
+      out.push_back(std::move(scored[i].text));
   }
   return out;
 }
 
 std::string Model::ToBytes() const {
-  Writer w;
+  BinaryWriter w;
   w.Raw(kMagic);
   w.U32(kVersion);
+  w.F32(weights_.native_weight);
   w.F32(weights_.lexicon_weight);
-  w.F32(weights_.out_of_lexicon_log_prob);
+  w.F32(weights_.open_native_weight);
+  w.F32(weights_.open_penalty);
   w.U32(weights_.lexicon_beam);
   w.U32(weights_.open_beam);
+  w.F32(weights_.beam_width);
   w.U32(static_cast<std::uint32_t>(units_.size()));
   for (const std::string& unit : units_)
     w.Text(unit);
@@ -364,50 +327,33 @@ std::string Model::ToBytes() const {
     w.U32(token.unit);
     w.Text(token.chunk);
   }
-  w.U32(start_context_);
-  w.U32(static_cast<std::uint32_t>(contexts_.size()));
-  for (const Context& context : contexts_) {
-    w.F32(context.log_backoff);
-    w.U32(context.shorter);
-  }
-  w.U32(static_cast<std::uint32_t>(transitions_.size()));
-  for (const Transition& t : transitions_) {
-    w.U32(t.context);
-    w.U32(t.token);
-    w.F32(t.log_prob);
-    w.U32(t.next);
-  }
-  w.U32(static_cast<std::uint32_t>(words_.size()));
-  for (const Word& word : words_) {
-    w.Text(word.text);
-    w.F32(word.log_prob);
-  }
+  spelling_.Write(w);
+  native_.Write(w);
+  w.U32(static_cast<std::uint32_t>(word_count_));
   w.U32(static_cast<std::uint32_t>(trie_nodes_.size()));
   for (const TrieNode& node : trie_nodes_) {
-    w.U32(node.first_edge);
-    w.U32(node.edge_count);
-    w.U32(static_cast<std::uint32_t>(node.word));
-  }
-  w.U32(static_cast<std::uint32_t>(trie_edges_.size()));
-  for (const TrieEdge& edge : trie_edges_) {
-    w.U32(edge.unit);
-    w.U32(edge.child);
+    w.U32(node.first_child);
+    w.U32(static_cast<std::uint32_t>(node.child_count) << 16 | node.unit);
+    w.F32(node.log_prob);
   }
   return w.Take();
 }
 
 Model Model::FromBytes(std::string_view bytes) {
-  Reader r(bytes);
+  BinaryReader r(bytes);
   if (!r.Expect(kMagic)) throw ModelError("it is not a casual-typing model");
   const std::uint32_t version = r.U32();
   if (version != kVersion)
     throw ModelError("it is version " + std::to_string(version) + "; this program reads " +
                      std::to_string(kVersion));
   Model model;
+  model.weights_.native_weight = r.F32();
   model.weights_.lexicon_weight = r.F32();
-  model.weights_.out_of_lexicon_log_prob = r.F32();
+  model.weights_.open_native_weight = r.F32();
+  model.weights_.open_penalty = r.F32();
   model.weights_.lexicon_beam = r.U32();
   model.weights_.open_beam = r.U32();
+  model.weights_.beam_width = r.F32();
   model.units_.resize(r.Count(4, "units"));
   for (std::string& unit : model.units_)
     unit = r.Text();
@@ -416,36 +362,19 @@ Model Model::FromBytes(std::string_view bytes) {
     token.unit = r.U32();
     token.chunk = r.Text();
   }
-  model.start_context_ = r.U32();
-  model.contexts_.resize(r.Count(8, "histories"));
-  for (Context& context : model.contexts_) {
-    context.log_backoff = r.F32();
-    context.shorter = r.U32();
-  }
-  model.transitions_.resize(r.Count(16, "transitions"));
-  for (Transition& t : model.transitions_) {
-    t.context = r.U32();
-    t.token = r.U32();
-    t.log_prob = r.F32();
-    t.next = r.U32();
-  }
-  model.words_.resize(r.Count(8, "words"));
-  for (Word& word : model.words_) {
-    word.text = r.Text();
-    word.log_prob = r.F32();
-  }
+  model.spelling_ = BackoffNgram::Read(r, static_cast<std::uint32_t>(model.tokens_.size()));
+  model.native_ = BackoffNgram::Read(r, static_cast<std::uint32_t>(model.units_.size() + 1));
+  model.word_count_ = r.U32();
   model.trie_nodes_.resize(r.Count(12, "lexicon"));
   for (TrieNode& node : model.trie_nodes_) {
-    node.first_edge = r.U32();
-    node.edge_count = r.U32();
-    node.word = static_cast<std::int32_t>(r.U32());
-  }
-  model.trie_edges_.resize(r.Count(8, "lexicon's edges"));
-  for (TrieEdge& edge : model.trie_edges_) {
-    edge.unit = r.U32();
-    edge.child = r.U32();
+    node.first_child = r.U32();
+    const std::uint32_t count_and_unit = r.U32();
+    node.child_count = static_cast<std::uint16_t>(count_and_unit >> 16);
+    node.unit = static_cast<std::uint16_t>(count_and_unit & 0xFFFF);
+    node.log_prob = r.F32();
   }
   if (!r.AtEnd()) throw ModelError("the file goes on after the model");
+  model.Validate();
   model.BuildLookups();
   return model;
 }

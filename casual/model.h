@@ -1,63 +1,60 @@
 // A language's casual-typing model: how people spell each native unit with Latin letters (a
-// joint n-gram over (unit, Latin chunk) pairs) and the words of the language with their
-// frequencies. Romanized word in, native words out, best first.
+// joint n-gram over (unit, Latin chunk) pairs), which unit sequences make likely words (an
+// n-gram over units), and the words of the language with their frequencies. Romanized word
+// in, native words out, best first.
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "casual/backoff_ngram.h"
+#include "casual/model_error.h"
+
 namespace kavolt::casual {
 
 class UserDictionary;
 
-// A model file that cannot be read: what is wrong with it.
-class ModelError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 class Model {
  public:
-  // A unit spelled by a Latin chunk: the alphabet of the joint n-gram. Tokens 0 and 1 are the
+  // A unit spelled by a Latin chunk: the joint n-gram's symbols. Tokens 0 and 1 are the
   // word's start and end.
   struct Token {
-    std::uint32_t unit = 0;  // index into Units(); 0 for the start and end
+    std::uint32_t unit = 0;  // index into units; 0 for the start and end
     std::string chunk;       // lower-case Latin letters, possibly none
-  };
-  // One n-gram history: what to fall back to when a token was never seen after it.
-  struct Context {
-    float log_backoff = 0;
-    std::uint32_t shorter = 0;  // the history without its oldest token; 0 is the empty one
-  };
-  // A token seen after a history: its log probability and the history it leads to.
-  struct Transition {
-    std::uint32_t context = 0;
-    std::uint32_t token = 0;
-    float log_prob = 0;
-    std::uint32_t next = 0;
   };
   struct Word {
     std::string text;
-    float log_prob = 0;
+    float log_prob = 0;  // of the word among the lexicon's
   };
-  // How candidates are weighed: their spelling score plus LexiconWeight times the word's log
-  // frequency, or times OutOfLexiconLogProb for a word the lexicon does not hold.
+  // How a candidate is weighed: its spelling score (the joint n-gram), less NativeWeight times
+  // its unit n-gram score (so that the lexicon, not the training words, says how likely the
+  // word is), plus LexiconWeight times its log frequency when the lexicon holds it, or else
+  // OpenNativeWeight times its unit n-gram score plus OpenPenalty.
   struct Weights {
-    float lexicon_weight = 0.5F;
-    float out_of_lexicon_log_prob = -16.0F;
+    float native_weight = 0;
+    float lexicon_weight = 0.8F;
+    float open_native_weight = 0;
+    float open_penalty = -19.0F;
     std::uint32_t lexicon_beam = 48;
     std::uint32_t open_beam = 16;
+    float beam_width = 12;  // how far behind the best a hypothesis may fall
+  };
+  // A candidate with the scores that the weights combine.
+  struct Scored {
+    std::string text;
+    float spelling = 0;
+    float native = 0;
+    float lexicon = 0;
+    bool known = false;  // the lexicon holds it
   };
 
   Model() = default;
-  // Builds the lookup structures over the parts; throws ModelError when they do not fit.
-  Model(std::vector<std::string> units, std::vector<Token> tokens, std::uint32_t start_context,
-        std::vector<Context> contexts, std::vector<Transition> transitions, std::vector<Word> words,
-        Weights weights);
+  // Builds the lexicon's trie over the parts; throws ModelError when they do not fit.
+  Model(std::vector<std::string> units, std::vector<Token> tokens, BackoffNgram spelling,
+        BackoffNgram native, std::vector<Word> words, Weights weights);
 
   // Reads a model file's bytes; throws ModelError saying what is wrong.
   static Model FromBytes(std::string_view bytes);
@@ -65,47 +62,48 @@ class Model {
 
   // Up to count native words (UTF-8) that the romanized word may stand for, best first. The
   // word's letters are taken without regard to case; a word with anything but ASCII letters,
-  // or longer than kMaxWordLetters, has none. A user's choice for the word comes first.
+  // or longer than kMaxWordLetters, has none. The user's choice for the word comes first.
   std::vector<std::string> Candidates(std::string_view roman, std::size_t count,
                                       const UserDictionary* user = nullptr) const;
+  // Every candidate the search finds, with its scores, in no particular order.
+  std::vector<Scored> Score(std::string_view roman) const;
+  float Combine(const Scored& candidate) const;
 
-  const std::vector<std::string>& Units() const { return units_; }
-  const std::vector<Token>& Tokens() const { return tokens_; }
-  std::size_t WordCount() const { return words_.size(); }
+  std::size_t WordCount() const { return word_count_; }
   const Weights& weights() const { return weights_; }
   void SetWeights(const Weights& weights) { weights_ = weights; }
 
-  // The log probability of token after the history context, and the history it leads to.
-  float LogProb(std::uint32_t context, std::uint32_t token, std::uint32_t& next) const;
+  // The native n-gram's symbol for a unit, and its start and end.
+  static constexpr std::uint32_t kNativeStart = 0;
+  static constexpr std::uint32_t kNativeEnd = 1;
+  static std::uint32_t NativeSymbol(std::uint32_t unit) { return unit + 1; }
 
  private:
+  // The lexicon as a trie over units, its nodes in breadth-first order: a node's children
+  // are consecutive, so a node names only its first child, and a child only its unit.
   struct TrieNode {
-    std::uint32_t first_edge = 0;
-    std::uint32_t edge_count = 0;
-    std::int32_t word = -1;
+    std::uint32_t first_child = 0;
+    std::uint16_t child_count = 0;
+    std::uint16_t unit = 0;      // on the edge into the node
+    float log_prob = kNotAWord;  // of the word the path to it spells, when it is one
   };
-  struct TrieEdge {
-    std::uint32_t unit = 0;
-    std::uint32_t child = 0;
-  };
+  static constexpr float kNotAWord = 1.0F;
   static constexpr std::uint32_t kOffLexicon = 0xFFFFFFFF;
   std::uint32_t Child(std::uint32_t node, std::uint32_t unit) const;
+  void Validate() const;
   void BuildLookups();
 
   std::vector<std::string> units_;
   std::vector<Token> tokens_;
-  std::uint32_t start_context_ = 0;
-  std::vector<Context> contexts_;
-  std::vector<Transition> transitions_;
-  std::vector<Word> words_;
+  BackoffNgram spelling_;
+  BackoffNgram native_;
   Weights weights_;
-
-  // Lookups built from the parts above.
-  std::vector<std::uint64_t> slot_keys_;  // open addressing over (context, token)
-  std::vector<std::uint32_t> slot_transitions_;
-  std::unordered_map<std::string, std::vector<std::uint32_t>> tokens_by_chunk_;
   std::vector<TrieNode> trie_nodes_;
-  std::vector<TrieEdge> trie_edges_;
+  std::size_t word_count_ = 0;
+
+  // The tokens of each chunk, the likelier first, and how likely each can be at most.
+  std::unordered_map<std::string, std::vector<std::uint32_t>> tokens_by_chunk_;
+  std::vector<float> most_likely_;
   std::size_t longest_chunk_ = 0;
 };
 

@@ -7,9 +7,11 @@
 namespace kavolt::casual {
 namespace {
 
-// The nuktas of the scripts we type, and the two zero-width joiners.
-constexpr std::array<char32_t, 9> kJoinsPrevious = {0x093C, 0x09BC, 0x0A3C, 0x0ABC, 0x0B3C,
-                                                    0x0C3C, 0x0CBC, 0x200C, 0x200D};
+// The nuktas and viramas of the scripts we type, and the two zero-width joiners: a consonant
+// with its virama is one sound, spelled with one consonant's letters.
+constexpr std::array<char32_t, 18> kJoinsPrevious = {
+    0x093C, 0x09BC, 0x0A3C, 0x0ABC, 0x0B3C, 0x0C3C, 0x0CBC, 0x094D, 0x09CD,
+    0x0A4D, 0x0ACD, 0x0B4D, 0x0BCD, 0x0C4D, 0x0CCD, 0x0D4D, 0x200C, 0x200D};
 
 // The length of the UTF-8 sequence at text[pos] and its code point; 0 when it is invalid.
 std::size_t DecodeAt(std::string_view text, std::size_t pos, char32_t& code_point) {

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "casual/native_units.h"
+#include "casual/ngram_counter.h"
 #include "casual/roman.h"
 
 namespace kavolt::casual {
@@ -54,9 +55,25 @@ class Aligner {
   Aligner(const std::vector<AlignmentCase>& cases, std::size_t max_chunk)
       : cases_(cases), max_chunk_(max_chunk) {}
 
-  void Run(int iterations) {
+  // Aligns, then forgets the spellings of a unit rarer than min_share of its spellings: most
+  // are slips of the alignment, and each one a unit may have costs the search time.
+  // A unit spelled by no letter may stand anywhere in a word, so such a spelling must be
+  // commoner, min_silent_share, to be kept.
+  void Run(int iterations, double min_share, double min_silent_share) {
     for (int iteration = 0; iteration < iterations; ++iteration)
       Step(iteration == 0);
+    std::map<std::uint32_t, double> kept;
+    for (auto entry = prob_.begin(); entry != prob_.end();) {
+      const bool silent = entry->first.back() == ':';
+      if (entry->second < (silent ? min_silent_share : min_share)) {
+        entry = prob_.erase(entry);
+      } else {
+        kept[UnitOf(entry->first)] += entry->second;
+        ++entry;
+      }
+    }
+    for (auto& [key, p] : prob_)
+      p /= kept[UnitOf(key)];
   }
 
   // The best alignment of a case: (unit, chunk) pairs in order; empty when there is none.
@@ -94,6 +111,9 @@ class Aligner {
   }
 
  private:
+  static std::uint32_t UnitOf(const std::string& key) {
+    return static_cast<std::uint32_t>(std::stoul(key.substr(0, key.find(':'))));
+  }
   static std::string Key(std::uint32_t unit, std::string_view chunk) {
     std::string key = std::to_string(unit);
     key += ':';
@@ -163,88 +183,6 @@ class Aligner {
   std::unordered_map<std::string, double> prob_;
 };
 
-using History = std::vector<std::uint32_t>;
-
-// Witten-Bell smoothed joint n-gram over token sequences, in the backoff form the model reads.
-class NgramBuilder {
- public:
-  explicit NgramBuilder(int order) : order_(static_cast<std::size_t>(order)) {}
-
-  void Add(const std::vector<std::uint32_t>& tokens, double weight) {
-    for (std::size_t i = 1; i < tokens.size(); ++i) {
-      for (std::size_t k = 1; k <= order_ && k <= i + 1; ++k) {
-        History history(tokens.begin() + static_cast<std::ptrdiff_t>(i + 1 - k),
-                        tokens.begin() + static_cast<std::ptrdiff_t>(i));
-        counts_[history][tokens[i]] += weight;
-      }
-    }
-  }
-
-  void Build(std::size_t token_count, std::uint32_t start_token, std::uint32_t& start_context,
-             std::vector<Model::Context>& contexts, std::vector<Model::Transition>& transitions) {
-    // Histories by length, then by tokens: a history's shorter one always comes first.
-    std::vector<const History*> order;
-    for (const auto& entry : counts_)
-      order.push_back(&entry.first);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const History* a, const History* b) { return a->size() < b->size(); });
-    std::map<History, std::uint32_t> ids;
-    for (const History* h : order)
-      ids.emplace(*h, static_cast<std::uint32_t>(ids.size()));
-    contexts.assign(ids.size(), {});
-    std::map<History, double> lambda;
-    for (const History* h : order) {
-      const auto& next = counts_.at(*h);
-      double total = 0;
-      for (const auto& [token, count] : next)
-        total += count;
-      const double distinct = static_cast<double>(next.size());
-      lambda[*h] = total / (total + distinct);
-      const std::uint32_t id = ids.at(*h);
-      contexts[id].log_backoff = static_cast<float>(std::log(1 - lambda[*h]));
-      contexts[id].shorter = h->empty() ? 0 : ids.at(History(h->begin() + 1, h->end()));
-    }
-    const double vocabulary = static_cast<double>(token_count - 1);
-    for (const History* h : order) {
-      const auto& next = counts_.at(*h);
-      double total = 0;
-      for (const auto& [token, count] : next)
-        total += count;
-      for (const auto& [token, count] : next) {
-        const double lower =
-            h->empty() ? 1.0 / vocabulary
-                       : Interpolated(History(h->begin() + 1, h->end()), token, vocabulary, lambda);
-        const double p = lambda.at(*h) * count / total + (1 - lambda.at(*h)) * lower;
-        probs_[{*h, token}] = p;
-        // The longest history that what was seen so far can continue from.
-        History reached = *h;
-        reached.push_back(token);
-        if (reached.size() > order_ - 1) reached.erase(reached.begin());
-        while (!ids.count(reached))
-          reached.erase(reached.begin());
-        transitions.push_back(
-            {ids.at(*h), token, static_cast<float>(std::log(p)), ids.at(reached)});
-      }
-    }
-    start_context = ids.at(History{start_token});
-  }
-
- private:
-  double Interpolated(const History& h, std::uint32_t token, double vocabulary,
-                      const std::map<History, double>& lambda) const {
-    const auto seen = probs_.find({h, token});
-    if (seen != probs_.end()) return seen->second;
-    const auto l = lambda.find(h);
-    if (h.empty()) return (l == lambda.end() ? 1.0 : 1 - l->second) / vocabulary;
-    const double lower = Interpolated(History(h.begin() + 1, h.end()), token, vocabulary, lambda);
-    return l == lambda.end() ? lower : (1 - l->second) * lower;
-  }
-
-  std::size_t order_;
-  std::map<History, std::map<std::uint32_t, double>> counts_;
-  std::map<std::pair<History, std::uint32_t>, double> probs_;
-};
-
 }  // namespace
 
 std::vector<SpellingPair> ReadSpellingPairs(std::string_view text,
@@ -297,11 +235,11 @@ Model Train(const std::vector<SpellingPair>& pairs, const std::vector<LexiconEnt
   }
 
   Aligner aligner(cases, options.max_chunk);
-  aligner.Run(options.em_iterations);
+  aligner.Run(options.em_iterations, options.min_spelling_share, options.min_silent_share);
 
   std::vector<Model::Token> tokens{{0, ""}, {0, ""}};
   std::map<std::pair<std::uint32_t, std::string>, std::uint32_t> token_ids;
-  NgramBuilder ngrams(options.order);
+  NgramCounter spelling(options.order);
   for (const AlignmentCase& c : cases) {
     const auto path = aligner.Best(c);
     if (path.empty()) continue;
@@ -313,12 +251,8 @@ Model Train(const std::vector<SpellingPair>& pairs, const std::vector<LexiconEnt
       sequence.push_back(place->second);
     }
     sequence.push_back(1);
-    ngrams.Add(sequence, c.weight);
+    spelling.Add(sequence, c.weight);
   }
-  std::uint32_t start_context = 0;
-  std::vector<Model::Context> contexts;
-  std::vector<Model::Transition> transitions;
-  ngrams.Build(tokens.size(), 0, start_context, contexts, transitions);
 
   // The words, most frequent first; the pairs' own native words are words too.
   std::map<std::string, double> counts;
@@ -337,8 +271,28 @@ Model Train(const std::vector<SpellingPair>& pairs, const std::vector<LexiconEnt
   std::stable_sort(words.begin(), words.end(), [](const Model::Word& a, const Model::Word& b) {
     return a.log_prob > b.log_prob;
   });
-  return Model(std::move(units), std::move(tokens), start_context, std::move(contexts),
-               std::move(transitions), std::move(words), options.weights);
+
+  // Which unit sequences make words: every word the model knows counts once.
+  NgramCounter native(options.native_order);
+  for (const Model::Word& word : words) {
+    std::vector<std::uint32_t> sequence{Model::kNativeStart};
+    for (const std::string& unit : NativeUnits(word.text)) {
+      const auto found = unit_ids.find(unit);
+      if (found == unit_ids.end()) {
+        sequence.clear();
+        break;
+      }
+      sequence.push_back(Model::NativeSymbol(found->second));
+    }
+    if (sequence.size() < 2) continue;
+    sequence.push_back(Model::kNativeEnd);
+    native.Add(sequence, 1);
+  }
+  BackoffNgram spelling_model = spelling.Build(static_cast<std::uint32_t>(tokens.size()), 0);
+  BackoffNgram native_model = native.Build(static_cast<std::uint32_t>(units.size() + 1),
+                                           Model::kNativeStart, options.native_min_count);
+  return Model(std::move(units), std::move(tokens), std::move(spelling_model),
+               std::move(native_model), std::move(words), options.weights);
 }
 
 }  // namespace kavolt::casual

@@ -22,10 +22,14 @@ struct LexiconEntry {
 };
 
 struct TrainingOptions {
-  int order = 5;                  // of the joint n-gram
-  int em_iterations = 6;          // aligning the two sides
-  std::size_t max_chunk = 4;      // the most Latin letters one unit may be spelled with
-  double dictionary_count = 0.5;  // what a word no text counted weighs
+  int order = 3;                      // of the joint n-gram
+  int native_order = 5;               // of the n-gram over native units
+  double native_min_count = 2;        // of its n-grams of three units or more
+  int em_iterations = 6;              // aligning the two sides
+  std::size_t max_chunk = 4;          // the most Latin letters one unit may be spelled with
+  double min_spelling_share = 0.001;  // of a unit's spellings, below which one is forgotten
+  double min_silent_share = 0.02;     // the same for a unit spelled by no letter
+  double dictionary_count = 0.5;      // what a word no text counted weighs
   Model::Weights weights;
 };
 

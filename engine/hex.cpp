@@ -17,4 +17,15 @@ std::int32_t HexToInt(std::string_view text) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 
+std::string HexGroups(std::u16string_view text) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string groups;
+  groups.reserve(4 * text.size());
+  for (const char16_t unit : text) {
+    for (int shift = 12; shift >= 0; shift -= 4)
+      groups += kDigits[(unit >> shift) & 0xF];
+  }
+  return groups;
+}
+
 }  // namespace kavolt

@@ -19,6 +19,9 @@ class ConversionError : public std::runtime_error {
 // value") for an empty text, any other character or a value beyond 32 bits.
 std::int32_t HexToInt(std::string_view text);
 
+// The text as the engine's output groups: four upper-case hex digits per UTF-16 code unit.
+std::string HexGroups(std::u16string_view text);
+
 // The value of one hex digit, or -1.
 constexpr int HexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';

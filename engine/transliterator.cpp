@@ -3,11 +3,15 @@
 #include <algorithm>
 
 #include "engine/break_events.h"
+#include "engine/hex.h"
 #include "engine/typing_targets.h"
+#include "engine/utf.h"
 #include "engine/virtual_keys.h"
 
 namespace kavolt {
 namespace {
+
+bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
 // Whether text's last 4-hex-digit groups are the groups of end.
 bool EndsWithGroups(std::string_view text, std::string_view end) {
@@ -21,7 +25,10 @@ Transliterator::Transliterator(Platform& platform, KeyBlocker& hook, TrayIndicat
                                OutputSink& output)
     : platform_(platform), hook_(hook), tray_(tray), output_(output) {}
 
-void Transliterator::MakeActive(kavolt::KeymapTable table) {
+void Transliterator::MakeActive(kavolt::KeymapTable table,
+                                std::shared_ptr<const casual::Model> casual_model) {
+  setallnull();
+  casual_model_ = std::move(casual_model);
   keymap_ = std::move(table);
   table_count_ = keymap_.EntryCount();
   max_key_length_ = keymap_.MaxInputLength();
@@ -67,6 +74,12 @@ void Transliterator::OnKeyPressed(TObject& /*Sender*/, TKeyStates AKeyStates, TK
   // Backspace translates to character 8, which is not printable, so this only guards a
   // layout that reports it otherwise: no edit history is kept to undo a key.
   if (virtual_key == vk::kBack) return;
+  if (casual_model_ && IsAsciiLetter(LastKeyChar)) {
+    TypeCasualLetter(LastKeyChar);
+    return;
+  }
+  // A word ends at anything but a letter, and what it shows stays.
+  if (!casual_word_.empty()) setallnull();
   check_continuity(std::u16string_view(&LastKeyChar, 1));
   composition_.curtext = convert_text(composition_.cfstr);
   // A lone carriage return types nothing: the hook lets the Enter key itself through.
@@ -190,7 +203,21 @@ std::pair<std::size_t, int> Transliterator::LongestEntryAt(std::u16string_view t
   return trie_.LongestAt(text, longest);
 }
 
+void Transliterator::TypeCasualLetter(char16_t letter) {
+  // Punctuation the table was composing ends where a word begins.
+  if (casual_word_.empty()) setallnull();
+  composition_.lastext = casual_word_.empty() ? std::string() : composition_.curtext;
+  casual_word_ += static_cast<char>(letter);
+  composition_.cfstr += letter;
+  composition_.tsrr.clear();
+  const std::vector<std::string> best = casual_model_->Candidates(casual_word_, 1, &user_words_);
+  // A word the model cannot spell shows as it was typed.
+  composition_.curtext = HexGroups(Utf8ToUtf16(best.empty() ? casual_word_ : best.front()));
+  output_.backNfront(composition_.lastext, composition_.curtext);
+}
+
 void Transliterator::setallnull() {
+  casual_word_.clear();
   composition_.cfstr.clear();
   composition_.lastext.clear();
   composition_.tsrr.clear();

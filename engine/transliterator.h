@@ -6,9 +6,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "casual/model.h"
+#include "casual/user_dictionary.h"
 #include "engine/engine_host.h"
 #include "engine/hook_records.h"
 #include "engine/keymap_table.h"
@@ -38,8 +41,17 @@ class Transliterator {
   // The character(s) the virtual key types in the current keyboard state; empty for none.
   std::u16string GetCharFromVirtualKey(std::uint16_t Key);
 
-  // Replaces the active keymap; the lookups cover all of it.
-  void MakeActive(kavolt::KeymapTable table);
+  // Replaces the active keymap; the lookups cover all of it. With a casual-typing model, the
+  // letters typed spell words, each shown as the model's best candidate while it grows, and
+  // the table types everything else (digits, punctuation).
+  void MakeActive(kavolt::KeymapTable table,
+                  std::shared_ptr<const casual::Model> casual_model = nullptr);
+  // The casual-typing model in use; null when the keymap has none.
+  const casual::Model* CasualModel() const { return casual_model_.get(); }
+  // The words the user chose among the candidates, which the model ranks first.
+  casual::UserDictionary& UserWords() { return user_words_; }
+  // The word being typed with a casual-typing model, as its Latin letters; empty when none.
+  const std::string& CasualWord() const { return casual_word_; }
 
   // Exact lookup and prefix test over the active entries, through the trie built when the
   // keymap became active (it answers what the table's bisection answers).
@@ -83,6 +95,9 @@ class Transliterator {
   void Withhold(bool withhold);
   // A Win key is held: Windows' own shortcuts.
   bool WinKeyHeld();
+  // Adds a letter to the casual word and shows the word's best candidate in place of what it
+  // showed.
+  void TypeCasualLetter(char16_t letter);
   // The longest n of 1..longest for which text's first n characters are an active Input, and
   // that entry; {0, -1} when there is none.
   std::pair<std::size_t, int> LongestEntryAt(std::u16string_view text, std::size_t longest) const;
@@ -96,6 +111,9 @@ class Transliterator {
   int max_key_length_ = 5;
   Composition composition_;
   KeymapTrie trie_;  // over all of keymap_
+  std::shared_ptr<const casual::Model> casual_model_;
+  std::string casual_word_;
+  casual::UserDictionary user_words_;
   // The window in front when the latest key came: what the composition was typed into.
   WindowHandle composition_window_ = 0;
   bool own_window_in_front_ = false;

@@ -24,8 +24,8 @@ TKeymapFile ReadCatalogueEntry(Files& files, const std::filesystem::path& path) 
 
 // The layouts people of these languages learn first: the one every keymap here offers, the
 // national standard and its revision, then the popular phonetic and regional layouts.
-constexpr std::u16string_view kWellKnownLayouts[] = {u"ITRANS",  u"InScript", u"Phonetic",
-                                                     u"Tamil99", u"Probhat",  u"InScript2"};
+constexpr std::u16string_view kWellKnownLayouts[] = {
+    u"ITRANS", u"Casual", u"InScript", u"Phonetic", u"Tamil99", u"Probhat", u"InScript2"};
 
 }  // namespace
 

@@ -123,7 +123,26 @@ LoadedKeymap LoadKeymapFile(Files& files, const std::filesystem::path& path) {
   for (pugi::xml_node node : entries.children()) {
     read.push_back(EntryReader(file, node, ++position).Read());
   }
-  return LoadedKeymap{KeymapTable(std::move(read), std::move(locale)), std::move(display)};
+  LoadedKeymap loaded{KeymapTable(std::move(read), std::move(locale)), std::move(display), nullptr};
+  if (const pugi::xml_node casual = FirstChildNoCase(info, "Casual")) {
+    const std::u16string name = ElementText(casual);
+    const std::filesystem::path model = path.parent_path() / std::filesystem::path(name);
+    // Only a file beside the keymap: the name is no path that could lead elsewhere.
+    if (name.empty() || std::filesystem::path(name).has_parent_path() || name == u"." ||
+        name == u"..")
+      throw file.Error("<Casual> names no model file beside it");
+    const std::optional<std::string> bytes = files.ReadWholeFile(model);
+    if (!bytes)
+      throw file.Error("its casual-typing model " + Utf16ToUtf8(name) + " cannot be opened (" +
+                       files.LastErrorMessage() + ")");
+    try {
+      loaded.casual = std::make_shared<const casual::Model>(casual::Model::FromBytes(*bytes));
+    } catch (const casual::ModelError& error) {
+      throw file.Error("its casual-typing model " + Utf16ToUtf8(name) +
+                       " cannot be used: " + error.what());
+    }
+  }
+  return loaded;
 }
 
 }  // namespace kavolt

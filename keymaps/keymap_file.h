@@ -2,8 +2,10 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "casual/model.h"
 #include "engine/keymap_table.h"
 #include "platform/platform.h"
 
@@ -12,6 +14,9 @@ namespace kavolt {
 struct LoadedKeymap {
   KeymapTable table;
   std::u16string display;  // the keyboard picture's name under Display/
+  // A casual layout's model, which spells the words typed in Latin letters (the table types
+  // the rest); null for any other layout.
+  std::shared_ptr<const casual::Model> casual;
 };
 
 // Reads (through files), checks and sorts the whole file. Throws FileFormatError naming the file,

@@ -188,7 +188,7 @@ bool KeymapSelection::Activate(const std::u16string& xmn, std::u16string_view in
   }
   const std::u16string locale = loaded.table.KeymapLocale();
   engine_.setallnull();
-  engine_.MakeActive(std::move(loaded.table));
+  engine_.MakeActive(std::move(loaded.table), std::move(loaded.casual));
   engine_.KeymapOn = true;
   ShowChoiceInMenus();
   // Typing goes on in the application the user was in before the menu took the focus.

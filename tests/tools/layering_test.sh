@@ -13,14 +13,15 @@ readonly WINDOWS_FOLDERS='^(platform/win32|shell/win32|hooklibs|tests/win32|test
 readonly WINDOWS_HEADERS='#include <(windows|ole2|olectl|shellapi|winuser|winbase)\.h>'
 # Folder: the folders of ours it may include from, itself included.
 declare -A MAY_INCLUDE=(
-  [engine]="engine platform"
+  [casual]="casual"
+  [engine]="engine casual platform"
   [platform]="platform engine"
   [ui_model]="ui_model engine platform"
   [hooks]="hooks engine platform"
-  [keymaps]="keymaps engine ui_model platform"
+  [keymaps]="keymaps engine casual ui_model platform"
   [shell]="shell engine ui_model hooks keymaps platform"
   [simulation]="simulation engine platform"
-  [tools]="tools simulation engine ui_model keymaps platform"
+  [tools]="tools simulation engine casual ui_model keymaps platform"
 )
 
 sources=$(git ls-files '*.cpp' '*.h' 2>/dev/null || find . -name '*.cpp' -o -name '*.h')

@@ -2,16 +2,22 @@
 // and a lexicon, and measures it on held-out pairs.
 //
 //   kavolt-casual-train --pairs TRAIN.tsv --lexicon LEXICON.tsv [--out MODEL]
-//                       [--order N] [--lexicon-weight W] [--out-of-lexicon LOGP]
-//                       [--evaluate DEV.tsv]
+//                       [--evaluate DEV.tsv [--tune] [--dump FILE]] [option VALUE...]
+//   kavolt-casual-train --model MODEL --evaluate DEV.tsv [--dump FILE] [option VALUE...]
 //
 // TRAIN.tsv and DEV.tsv: "native<TAB>roman<TAB>count" lines; LEXICON.tsv: "word<TAB>count".
 // --evaluate prints the share of DEV's rows whose native word comes first, and among the
-// first five. Exit status: 0 done, 1 a file could not be read or written, 2 usage.
+// first five; --tune first chooses the weights that do best on DEV and keeps them in the
+// model; --dump writes each row's candidates. Options: --order, --native-order (of the
+// n-grams), --native-weight, --lexicon-weight, --open-native-weight, --open-penalty,
+// --lexicon-beam, --open-beam (see Model::Weights). Exit status: 0 done, 1 a file could not
+// be read or written, 2 usage.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +28,12 @@
 namespace {
 
 using kavolt::casual::Model;
+using kavolt::casual::SpellingPair;
+
+constexpr const char* kUsage =
+    "usage: kavolt-casual-train --pairs TRAIN.tsv --lexicon LEXICON.tsv [--out MODEL]\n"
+    "                           [--evaluate DEV.tsv [--tune] [--dump FILE]] [option VALUE...]\n"
+    "       kavolt-casual-train --model MODEL --evaluate DEV.tsv [--dump FILE] [option VALUE...]\n";
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -31,20 +43,124 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-void Report(const std::string& path, const std::vector<std::string>& problems) {
+std::vector<SpellingPair> ReadPairs(const std::string& path) {
+  std::vector<std::string> problems;
+  auto pairs = kavolt::casual::ReadSpellingPairs(ReadFile(path), problems);
   for (const std::string& problem : problems)
     std::cerr << path << ": " << problem << '\n';
+  return pairs;
 }
 
-void Evaluate(const Model& model, const std::vector<kavolt::casual::SpellingPair>& pairs,
+struct Figures {
+  std::size_t top1 = 0;
+  std::size_t top5 = 0;
+  std::size_t rows = 0;
+  double Objective() const { return static_cast<double>(2 * top1 + top5); }
+};
+
+// Where the row's word stands among the candidates the weights rank, from 0; 5 for further.
+std::size_t Rank(const Model& model, const std::vector<Model::Scored>& scored,
+                 const std::string& native) {
+  float target = 0;
+  bool found = false;
+  for (const auto& s : scored)
+    if (s.text == native) {
+      target = model.Combine(s);
+      found = true;
+    }
+  if (!found) return 5;
+  std::size_t better = 0;
+  for (const auto& s : scored)
+    if (s.text != native &&
+        (model.Combine(s) > target || (model.Combine(s) == target && s.text < native)))
+      ++better;
+  return better;
+}
+
+// Tries the weights on a grid, on candidates searched once per row (the search does not
+// depend on them), and keeps the best.
+void Tune(Model& model, const std::vector<SpellingPair>& pairs) {
+  std::vector<std::vector<Model::Scored>> scored;
+  scored.reserve(pairs.size());
+  std::size_t reachable = 0;
+  for (const auto& pair : pairs) {
+    scored.push_back(model.Score(pair.roman));
+    for (const auto& s : scored.back())
+      reachable += s.text == pair.native;
+  }
+  std::cerr << "the search finds the word for "
+            << 100.0 * static_cast<double>(reachable) / static_cast<double>(pairs.size())
+            << "% of the rows\n";
+  const auto measure = [&](const Model::Weights& w) {
+    model.SetWeights(w);
+    Figures figures;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      const std::size_t rank = Rank(model, scored[i], pairs[i].native);
+      figures.top1 += rank == 0;
+      figures.top5 += rank < 5;
+    }
+    return figures.Objective();
+  };
+  // A coarse grid first, then coordinate ascent from its best, with steps that halve when
+  // nothing improves.
+  Model::Weights best = model.weights();
+  double best_objective = measure(best);
+  for (const float native : {-0.5F, 0.0F, 0.5F})
+    for (const float lexicon : {0.3F, 0.6F, 0.9F})
+      for (const float open_native : {0.0F, 0.5F, 1.0F})
+        for (const float penalty : {-16.0F, -8.0F, 0.0F}) {
+          Model::Weights trial = best;
+          trial.native_weight = native;
+          trial.lexicon_weight = lexicon;
+          trial.open_native_weight = open_native;
+          trial.open_penalty = penalty;
+          const double objective = measure(trial);
+          if (objective > best_objective) {
+            best_objective = objective;
+            best = trial;
+          }
+        }
+  float* const weights[] = {&best.native_weight, &best.lexicon_weight, &best.open_native_weight,
+                            &best.open_penalty};
+  const float first_steps[] = {0.25F, 0.2F, 0.25F, 4.0F};
+  for (int round = 0; round < 4; ++round) {
+    for (bool improved = true; improved;) {
+      improved = false;
+      for (std::size_t p = 0; p < 4; ++p) {
+        for (const float direction : {1.0F, -1.0F}) {
+          Model::Weights trial = best;
+          float* const trial_weights[] = {&trial.native_weight, &trial.lexicon_weight,
+                                          &trial.open_native_weight, &trial.open_penalty};
+          *trial_weights[p] =
+              *weights[p] + direction * first_steps[p] / static_cast<float>(1 << round);
+          const double objective = measure(trial);
+          if (objective > best_objective) {
+            best_objective = objective;
+            best = trial;
+            improved = true;
+          }
+        }
+      }
+    }
+  }
+  model.SetWeights(best);
+  std::cerr << "weights: native " << best.native_weight << ", lexicon " << best.lexicon_weight
+            << ", open native " << best.open_native_weight << ", open penalty " << best.open_penalty
+            << '\n';
+}
+
+void Evaluate(const Model& model, const std::vector<SpellingPair>& pairs,
               const std::string& dump_path) {
   std::ofstream dump;
   if (!dump_path.empty()) dump.open(dump_path);
-  std::size_t top1 = 0;
-  std::size_t top5 = 0;
+  Figures figures;
   const auto start = std::chrono::steady_clock::now();
+  std::vector<double> times;
   for (const auto& pair : pairs) {
+    const auto word_start = std::chrono::steady_clock::now();
     const auto candidates = model.Candidates(pair.roman, 5);
+    times.push_back(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - word_start).count());
     if (dump.is_open()) {
       dump << pair.native << '\t' << pair.roman;
       for (const auto& candidate : candidates)
@@ -53,93 +169,118 @@ void Evaluate(const Model& model, const std::vector<kavolt::casual::SpellingPair
     }
     for (std::size_t i = 0; i < candidates.size(); ++i) {
       if (candidates[i] != pair.native) continue;
-      if (i == 0) ++top1;
-      ++top5;
+      figures.top1 += i == 0;
+      ++figures.top5;
     }
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const double rows = static_cast<double>(pairs.size());
-  std::printf("top-1 %.2f%% top-5 %.2f%% of %zu rows, %.3f ms a word\n", 100.0 * top1 / rows,
-              100.0 * top5 / rows, pairs.size(), 1000 * seconds / rows);
+  std::sort(times.begin(), times.end());
+  std::printf("median %.3f ms, 99th percentile %.3f ms\n", 1000 * times[times.size() / 2],
+              1000 * times[times.size() * 99 / 100]);
+  std::printf("top-1 %.2f%% top-5 %.2f%% of %zu rows, %.3f ms a word\n",
+              100.0 * static_cast<double>(figures.top1) / rows,
+              100.0 * static_cast<double>(figures.top5) / rows, pairs.size(),
+              1000 * seconds / rows);
 }
 
 int Run(int argc, char** argv) {
-  std::string pairs_path, lexicon_path, out_path, evaluate_path, model_path, dump_path;
-  kavolt::casual::TrainingOptions options;
+  std::map<std::string, std::string> args;
+  bool tune = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (i + 1 >= argc) {
-      std::cerr << "kavolt-casual-train: " << arg << " wants a value\n";
+    if (arg == "--tune") {
+      tune = true;
+      continue;
+    }
+    if (arg.rfind("--", 0) != 0 || i + 1 >= argc) {
+      std::cerr << kUsage;
       return 2;
     }
-    const std::string value = argv[++i];
-    if (arg == "--pairs")
-      pairs_path = value;
-    else if (arg == "--lexicon")
-      lexicon_path = value;
-    else if (arg == "--out")
-      out_path = value;
-    else if (arg == "--evaluate")
-      evaluate_path = value;
-    else if (arg == "--model")
-      model_path = value;
-    else if (arg == "--dump")
-      dump_path = value;
-    else if (arg == "--order")
+    args[arg.substr(2)] = argv[++i];
+  }
+  kavolt::casual::TrainingOptions options;
+  Model::Weights& w = options.weights;
+  for (const auto& [name, value] : args) {
+    if (name == "order")
       options.order = std::stoi(value);
-    else if (arg == "--lexicon-weight")
-      options.weights.lexicon_weight = std::stof(value);
-    else if (arg == "--out-of-lexicon")
-      options.weights.out_of_lexicon_log_prob = std::stof(value);
-    else if (arg == "--lexicon-beam")
-      options.weights.lexicon_beam = static_cast<std::uint32_t>(std::stoul(value));
-    else if (arg == "--open-beam")
-      options.weights.open_beam = static_cast<std::uint32_t>(std::stoul(value));
-    else {
-      std::cerr << "kavolt-casual-train: unknown option " << arg << '\n';
+    else if (name == "native-order")
+      options.native_order = std::stoi(value);
+    else if (name == "beam-width")
+      w.beam_width = std::stof(value);
+    else if (name == "min-spelling-share")
+      options.min_spelling_share = std::stod(value);
+    else if (name == "native-min-count")
+      options.native_min_count = std::stod(value);
+    else if (name == "min-silent-share")
+      options.min_silent_share = std::stod(value);
+    else if (name == "native-weight")
+      w.native_weight = std::stof(value);
+    else if (name == "lexicon-weight")
+      w.lexicon_weight = std::stof(value);
+    else if (name == "open-native-weight")
+      w.open_native_weight = std::stof(value);
+    else if (name == "open-penalty")
+      w.open_penalty = std::stof(value);
+    else if (name == "lexicon-beam")
+      w.lexicon_beam = static_cast<std::uint32_t>(std::stoul(value));
+    else if (name == "open-beam")
+      w.open_beam = static_cast<std::uint32_t>(std::stoul(value));
+    else if (name != "pairs" && name != "lexicon" && name != "out" && name != "evaluate" &&
+             name != "dump" && name != "model") {
+      std::cerr << "kavolt-casual-train: unknown option --" << name << '\n' << kUsage;
       return 2;
     }
   }
-  if (!model_path.empty()) {
-    Model model = Model::FromBytes(ReadFile(model_path));
-    model.SetWeights(options.weights);
+  const auto arg = [&](const char* name) {
+    const auto found = args.find(name);
+    return found == args.end() ? std::string() : found->second;
+  };
+
+  Model model;
+  if (!arg("model").empty()) {
+    model = Model::FromBytes(ReadFile(arg("model")));
+    Model::Weights weights = model.weights();
+    for (const auto& [name, value] : args) {
+      if (name == "native-weight") weights.native_weight = w.native_weight;
+      if (name == "lexicon-weight") weights.lexicon_weight = w.lexicon_weight;
+      if (name == "open-native-weight") weights.open_native_weight = w.open_native_weight;
+      if (name == "open-penalty") weights.open_penalty = w.open_penalty;
+      if (name == "lexicon-beam") weights.lexicon_beam = w.lexicon_beam;
+      if (name == "open-beam") weights.open_beam = w.open_beam;
+      if (name == "beam-width") weights.beam_width = w.beam_width;
+    }
+    model.SetWeights(weights);
+  } else {
+    if (arg("pairs").empty() || arg("lexicon").empty() || options.order < 2) {
+      std::cerr << kUsage;
+      return 2;
+    }
+    const auto pairs = ReadPairs(arg("pairs"));
     std::vector<std::string> problems;
-    const auto dev = kavolt::casual::ReadSpellingPairs(ReadFile(evaluate_path), problems);
-    Evaluate(model, dev, dump_path);
-    return 0;
+    const auto lexicon = kavolt::casual::ReadLexicon(ReadFile(arg("lexicon")), problems);
+    for (const std::string& problem : problems)
+      std::cerr << arg("lexicon") << ": " << problem << '\n';
+    const auto start = std::chrono::steady_clock::now();
+    model = kavolt::casual::Train(pairs, lexicon, options);
+    std::cerr << "trained on " << pairs.size() << " pairs and " << model.WordCount() << " words in "
+              << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()
+              << " s\n";
   }
-  if (pairs_path.empty() || lexicon_path.empty() || options.order < 2) {
-    std::cerr << "usage: kavolt-casual-train --pairs TRAIN.tsv --lexicon LEXICON.tsv "
-                 "[--out MODEL] [--order N] [--evaluate DEV.tsv]\n";
-    return 2;
-  }
-  std::vector<std::string> problems;
-  const auto pairs = kavolt::casual::ReadSpellingPairs(ReadFile(pairs_path), problems);
-  Report(pairs_path, problems);
-  problems.clear();
-  const auto lexicon = kavolt::casual::ReadLexicon(ReadFile(lexicon_path), problems);
-  Report(lexicon_path, problems);
-  const auto start = std::chrono::steady_clock::now();
-  const Model model = kavolt::casual::Train(pairs, lexicon, options);
-  std::cerr << "trained on " << pairs.size() << " pairs and " << model.WordCount() << " words in "
-            << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()
-            << " s\n";
-  if (!out_path.empty()) {
+  std::vector<SpellingPair> dev;
+  if (!arg("evaluate").empty()) dev = ReadPairs(arg("evaluate"));
+  if (tune && !dev.empty()) Tune(model, dev);
+  if (!arg("out").empty()) {
     const std::string bytes = model.ToBytes();
-    std::ofstream out(out_path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(arg("out"), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out.flush()) {
-      std::cerr << out_path << ": cannot be written\n";
+      std::cerr << arg("out") << ": cannot be written\n";
       return 1;
     }
   }
-  if (!evaluate_path.empty()) {
-    problems.clear();
-    const auto dev = kavolt::casual::ReadSpellingPairs(ReadFile(evaluate_path), problems);
-    Report(evaluate_path, problems);
-    Evaluate(model, dev, dump_path);
-  }
+  if (!dev.empty()) Evaluate(model, dev, arg("dump"));
   return 0;
 }
 

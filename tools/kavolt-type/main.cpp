@@ -2,21 +2,27 @@
 // simulated editor, and prints the editor's text.
 //
 //   kavolt-type [--data DIR] [--settings FILE] [--language LANG --layout LAYOUT | --keymap FILE]
-//               [--window-class NAME] [--window-title TEXT] [--keys] [--trace] [TEXT...]
+//               [--window-class NAME] [--window-title TEXT] [--keys] [--trace]
+//               [--candidates N | --list] [TEXT...]
 //
 // With TEXT, the arguments are typed one after another, a space between them, into one editor
 // and its text printed. Without TEXT, each line of standard input is typed into a fresh editor
-// and its text printed on a line of its own. Exit status: 0 done, 2 usage (including a
-// character no key types), 3 no usable keymap.
+// and its text printed on a line of its own; a line that cannot be typed is reported on
+// standard error with its number and printed empty, and the rest goes on. --help says what
+// each option does. Exit status: 0 done, 1 some lines could not be typed or ranked, 2 usage
+// (including a character no key types in TEXT), 3 no usable keymap.
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "casual/model.h"
+#include "casual/roman.h"
 #include "engine/utf.h"
 #include "keymaps/keymap_file.h"
 #include "keymaps/selection.h"
@@ -32,11 +38,40 @@ namespace {
 constexpr int kUsage = 2;
 constexpr int kNoKeymap = 3;
 
+constexpr int kSomeLinesFailed = 1;
+
 constexpr const char* kUsageText =
     "usage: kavolt-type [--data DIR] [--settings FILE]\n"
     "                   [--language LANG --layout LAYOUT | --keymap FILE]\n"
-    "                   [--window-class NAME] [--window-title TEXT] [--keys] [--trace] "
-    "[TEXT...]\n";
+    "                   [--window-class NAME] [--window-title TEXT] [--keys] [--trace]\n"
+    "                   [--candidates N | --list] [TEXT...]\n";
+
+constexpr const char* kHelpText =
+    "Types text through Kavolt Writer's engine, as a user at a US keyboard would, into a\n"
+    "simulated editor, and prints the editor's text. With TEXT, the arguments are typed one\n"
+    "after another, a space between them; without, each line of standard input is typed into a\n"
+    "fresh editor and printed on a line of its own (a line that cannot be typed is reported on\n"
+    "standard error and printed empty).\n"
+    "\n"
+    "  --data DIR           the keymap files (default: Data beside the program, else ./Data)\n"
+    "  --settings FILE      the saved choice used without --language (default: Settings.xml\n"
+    "                       beside DIR)\n"
+    "  --language LANG --layout LAYOUT\n"
+    "                       type with that keymap, as chosen in the tray menu (for example\n"
+    "                       --language Hindi --layout Casual)\n"
+    "  --keymap FILE        type with that keymap file\n"
+    "  --window-class NAME  the editor's window class, which decides how text is erased\n"
+    "                       (default Edit; Chrome_WidgetWin_1 and the like erase as browsers do)\n"
+    "  --window-title TEXT  the editor's window title\n"
+    "  --keys               TEXT and the lines are key notation: {Shift}a, {BKSP}, {Ctrl+z}...\n"
+    "  --trace              print each key and the keystrokes it sent, on standard error\n"
+    "  --candidates N       with a Casual layout: read one romanized word per line and print up\n"
+    "                       to N native words for it, best first, tab-separated\n"
+    "  --list               print each language and layout that can be typed with, tab-separated\n"
+    "  --help               this text\n"
+    "\n"
+    "Exit status: 0 done, 1 some lines could not be typed or ranked, 2 usage, 3 no usable "
+    "keymap.\n";
 
 // Ends the run with a message on standard error and an exit status.
 struct Exit {
@@ -51,6 +86,8 @@ struct Options {
   std::string window_title;
   bool keys = false;
   bool trace = false;
+  std::optional<int> candidates;
+  bool list = false;
   std::vector<std::string> text;
 };
 
@@ -80,8 +117,18 @@ Options ParseOptions(int argc, char** argv) {
       options.keys = true;
     } else if (arg == "--trace") {
       options.trace = true;
+    } else if (arg == "--candidates") {
+      const std::string count = value();
+      int n = 0;
+      const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), n);
+      if (error != std::errc() || end != count.data() + count.size() || n < 1 || n > 100)
+        throw Exit{kUsage, "--candidates wants a count from 1 to 100, not \"" + count + "\"\n" +
+                               kUsageText};
+      options.candidates = n;
+    } else if (arg == "--list") {
+      options.list = true;
     } else if (arg == "--help" || arg == "-h") {
-      throw Exit{0, kUsageText};
+      throw Exit{0, std::string(kUsageText) + "\n" + kHelpText};
     } else if (arg == "--") {
       for (++i; i < argc; ++i)
         options.text.emplace_back(argv[i]);
@@ -93,6 +140,12 @@ Options ParseOptions(int argc, char** argv) {
   }
   if (options.language.has_value() != options.layout.has_value()) {
     throw Exit{kUsage, std::string("--language and --layout go together\n") + kUsageText};
+  }
+  if ((options.candidates || options.list) && !options.text.empty()) {
+    throw Exit{kUsage, std::string("--candidates and --list read no TEXT\n") + kUsageText};
+  }
+  if (options.candidates && options.list) {
+    throw Exit{kUsage, std::string("give --candidates or --list, not both\n") + kUsageText};
   }
   if (options.keymap && options.language) {
     throw Exit{kUsage,
@@ -137,6 +190,13 @@ void ForEachAction(const std::string& text, bool notation, Perform perform) {
   }
 }
 
+std::filesystem::path DataFolder(const Options& options) {
+  if (options.data) return *options.data;
+  const std::filesystem::path beside =
+      std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Data";
+  return std::filesystem::is_directory(beside) ? beside : std::filesystem::path("Data");
+}
+
 class NoClimate : public ClimateHost {
  public:
   void SwitchInputLanguage(const std::u16string&) override {}
@@ -172,19 +232,23 @@ class Typist {
   }
 
   void NewEditor() { rig_.ResetEditor(); }
+  // The casual-typing model of the keymap in use; null for any other keymap.
+  const casual::Model* Model() const { return rig_.engine.CasualModel(); }
+  const casual::UserDictionary& UserWords() { return rig_.engine.UserWords(); }
   std::string Text() const { return Utf16ToUtf8(rig_.editor.text()); }
 
  private:
   void ChooseKeymap() {
     if (options_.keymap) {
       try {
-        rig_.engine.MakeActive(LoadKeymapFile(rig_.platform, *options_.keymap).table);
+        LoadedKeymap loaded = LoadKeymapFile(rig_.platform, *options_.keymap);
+        rig_.engine.MakeActive(std::move(loaded.table), std::move(loaded.casual));
         return;
       } catch (const FileFormatError& error) {
         throw Exit{kNoKeymap, error.what()};
       }
     }
-    const std::filesystem::path data = DataFolder();
+    const std::filesystem::path data = DataFolder(options_);
     const std::filesystem::path settings =
         options_.settings ? *options_.settings : data.parent_path() / "Settings.xml";
     KeymapSelection selection(rig_.platform, rig_.engine, catalogue_, language_menu_, layout_menu_,
@@ -209,13 +273,6 @@ class Typist {
     if (!rig_.platform.message_boxes.empty()) std::cerr << MessageBoxes().substr(1) << '\n';
   }
 
-  std::filesystem::path DataFolder() const {
-    if (options_.data) return *options_.data;
-    const std::filesystem::path beside =
-        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Data";
-    return std::filesystem::is_directory(beside) ? beside : std::filesystem::path("Data");
-  }
-
   // What the program would have told the user in message boxes, one per line.
   std::string MessageBoxes() const {
     std::string text;
@@ -232,9 +289,58 @@ class Typist {
   NoClimate climate_;
 };
 
+// Each language and layout of the data folder that loads, one per line.
+int List(const Options& options) {
+  TypingPlatform platform;
+  KeymapCatalogue catalogue;
+  TMenuItem languages;
+  const std::filesystem::path data = DataFolder(options);
+  catalogue.filluplanguage(platform, data, languages, [](TObject&) {});
+  for (const std::string& problem : catalogue.Problems)
+    std::cerr << problem << '\n';
+  int status = 0;
+  for (const TKeymapFile& file : catalogue.KeymapFiles) {
+    try {
+      LoadKeymapFile(platform, data / std::filesystem::path(file.FileName));
+      std::cout << Utf16ToUtf8(file.Lang) << '\t' << Utf16ToUtf8(file.Layout) << '\n';
+    } catch (const std::exception& error) {
+      std::cerr << error.what() << '\n';
+      status = kSomeLinesFailed;
+    }
+  }
+  if (catalogue.KeymapFiles.empty()) throw Exit{kNoKeymap, "no keymap in " + data.string()};
+  return status;
+}
+
+// Up to count candidates for each word read, tab-separated, a line for each line.
+int Candidates(Typist& typist, int count) {
+  const casual::Model* model = typist.Model();
+  if (model == nullptr)
+    throw Exit{kNoKeymap, "the keymap in use has no casual-typing model: choose a Casual layout"};
+  int status = 0;
+  std::string line;
+  for (std::size_t number = 1; std::getline(std::cin, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::vector<std::string> words =
+        model->Candidates(line, static_cast<std::size_t>(count), &typist.UserWords());
+    if (words.empty() && !line.empty()) {
+      std::cerr << "line " << number << ": no candidates (a word is 1 to "
+                << casual::kMaxWordLetters << " Latin letters)\n";
+      status = kSomeLinesFailed;
+    }
+    for (std::size_t i = 0; i < words.size(); ++i)
+      std::cout << (i > 0 ? "\t" : "") << words[i];
+    std::cout << '\n';
+  }
+  std::cout.flush();
+  return status;
+}
+
 int Run(int argc, char** argv) {
   const Options options = ParseOptions(argc, argv);
+  if (options.list) return List(options);
   Typist typist(options);
+  if (options.candidates) return Candidates(typist, *options.candidates);
   if (!options.text.empty()) {
     for (std::size_t i = 0; i < options.text.size(); ++i) {
       if (i > 0) typist.Type(" ");
@@ -243,14 +349,22 @@ int Run(int argc, char** argv) {
     std::cout << typist.Text() << '\n';
     return 0;
   }
+  int status = 0;
   std::string line;
-  while (std::getline(std::cin, line)) {
+  for (std::size_t number = 1; std::getline(std::cin, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     typist.NewEditor();
-    typist.Type(line);
-    std::cout << typist.Text() << std::endl;  // flushed line by line for pipes
+    try {
+      typist.Type(line);
+      std::cout << typist.Text() << std::endl;  // flushed line by line for pipes
+    } catch (const Exit& cannot) {
+      // One line that no key types (a zero-width joiner in real text, say) costs that line.
+      std::cerr << "line " << number << ": " << cannot.message << '\n';
+      std::cout << std::endl;
+      status = kSomeLinesFailed;
+    }
   }
-  return 0;
+  return status;
 }
 
 }  // namespace

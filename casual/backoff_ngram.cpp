@@ -1,0 +1,120 @@
+#include "casual/backoff_ngram.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+namespace kavolt::casual {
+namespace {
+
+constexpr std::uint64_t kEmptySlot = std::numeric_limits<std::uint64_t>::max();
+// A symbol never seen at all, not even alone.
+constexpr float kUnseenLogProb = -30.0F;
+
+std::uint64_t Key(std::uint32_t context, std::uint32_t symbol) {
+  return (static_cast<std::uint64_t>(context) << 32) | symbol;
+}
+
+// Fibonacci hashing: the product's top bits depend on every bit of the key.
+std::size_t SlotOf(std::uint64_t key, int shift) {
+  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> shift);
+}
+
+void Check(bool condition, const std::string& what) {
+  if (!condition) throw ModelError(what);
+}
+
+}  // namespace
+
+BackoffNgram::BackoffNgram(std::uint32_t symbol_count, std::uint32_t start,
+                           std::vector<Context> contexts, std::vector<Transition> transitions)
+    : symbol_count_(symbol_count),
+      start_(start),
+      contexts_(std::move(contexts)),
+      transitions_(std::move(transitions)) {
+  Check(!contexts_.empty() && start_ < contexts_.size(), "the n-gram has no start history");
+  for (std::size_t i = 1; i < contexts_.size(); ++i)
+    Check(contexts_[i].shorter < i, "history " + std::to_string(i) + " falls back forward");
+  for (const Transition& t : transitions_)
+    Check(t.context < contexts_.size() && t.symbol < symbol_count_ && t.next < contexts_.size(),
+          "an n-gram transition is out of range");
+  std::size_t slots = 16;
+  shift_ = 60;
+  while (slots < transitions_.size() * 2) {
+    slots *= 2;
+    --shift_;
+  }
+  slots_.assign(slots, Slot{kEmptySlot, 0, 0});
+  for (std::size_t i = 0; i < transitions_.size(); ++i) {
+    const std::uint64_t key = Key(transitions_[i].context, transitions_[i].symbol);
+    std::size_t slot = SlotOf(key, shift_);
+    while (slots_[slot].key != kEmptySlot && slots_[slot].key != key)
+      slot = (slot + 1) & (slots - 1);
+    slots_[slot] = {key, transitions_[i].log_prob, transitions_[i].next};
+  }
+}
+
+float BackoffNgram::LogProb(std::uint32_t context, std::uint32_t symbol,
+                            std::uint32_t& next) const {
+  float backoff = 0;
+  const std::size_t mask = slots_.size() - 1;
+  for (;;) {
+    const std::uint64_t key = Key(context, symbol);
+    for (std::size_t slot = SlotOf(key, shift_); slots_[slot].key != kEmptySlot;
+         slot = (slot + 1) & mask) {
+      if (slots_[slot].key == key) {
+        next = slots_[slot].next;
+        return backoff + slots_[slot].log_prob;
+      }
+    }
+    if (context == 0) {
+      next = 0;
+      return backoff + kUnseenLogProb;
+    }
+    backoff += contexts_[context].log_backoff;
+    context = contexts_[context].shorter;
+  }
+}
+
+std::vector<float> BackoffNgram::MostLikely() const {
+  std::vector<float> most(symbol_count_, kUnseenLogProb);
+  for (const Transition& t : transitions_)
+    most[t.symbol] = std::max(most[t.symbol], t.log_prob);
+  // A backed-off probability is a seen one times backoff weights below 1: never more.
+  return most;
+}
+
+void BackoffNgram::Write(BinaryWriter& out) const {
+  out.U32(start_);
+  out.U32(static_cast<std::uint32_t>(contexts_.size()));
+  for (const Context& context : contexts_) {
+    out.F32(context.log_backoff);
+    out.U32(context.shorter);
+  }
+  out.U32(static_cast<std::uint32_t>(transitions_.size()));
+  for (const Transition& t : transitions_) {
+    out.U32(t.context);
+    out.U32(t.symbol);
+    out.F32(t.log_prob);
+    out.U32(t.next);
+  }
+}
+
+BackoffNgram BackoffNgram::Read(BinaryReader& in, std::uint32_t symbol_count) {
+  const std::uint32_t start = in.U32();
+  std::vector<Context> contexts(in.Count(8, "histories"));
+  for (Context& context : contexts) {
+    context.log_backoff = in.F32();
+    context.shorter = in.U32();
+  }
+  std::vector<Transition> transitions(in.Count(16, "transitions"));
+  for (Transition& t : transitions) {
+    t.context = in.U32();
+    t.symbol = in.U32();
+    t.log_prob = in.F32();
+    t.next = in.U32();
+  }
+  return BackoffNgram(symbol_count, start, std::move(contexts), std::move(transitions));
+}
+
+}  // namespace kavolt::casual

@@ -1,0 +1,60 @@
+// An n-gram model in backoff form, walked as an automaton: each history is a state, and a
+// symbol leads from it to the longest history that continues.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "casual/binary_io.h"
+
+namespace kavolt::casual {
+
+class BackoffNgram {
+ public:
+  // A history: what to fall back to when a symbol was never seen after it.
+  struct Context {
+    float log_backoff = 0;
+    std::uint32_t shorter = 0;  // the history without its oldest symbol; 0 is the empty one
+  };
+  // A symbol seen after a history: its log probability and the history it leads to.
+  struct Transition {
+    std::uint32_t context = 0;
+    std::uint32_t symbol = 0;
+    float log_prob = 0;
+    std::uint32_t next = 0;
+  };
+
+  BackoffNgram() = default;
+  // Throws ModelError when the parts do not fit together (a history falling back to a longer
+  // one, anything out of range).
+  BackoffNgram(std::uint32_t symbol_count, std::uint32_t start, std::vector<Context> contexts,
+               std::vector<Transition> transitions);
+
+  // The history a sequence starts from.
+  std::uint32_t Start() const { return start_; }
+  // The log probability of symbol after the history context, and the history it leads to.
+  float LogProb(std::uint32_t context, std::uint32_t symbol, std::uint32_t& next) const;
+  std::size_t TransitionCount() const { return transitions_.size(); }
+  // For each symbol, the most its log probability is after any history: a bound that lets a
+  // search skip what cannot keep up.
+  std::vector<float> MostLikely() const;
+
+  void Write(BinaryWriter& out) const;
+  static BackoffNgram Read(BinaryReader& in, std::uint32_t symbol_count);
+
+ private:
+  std::uint32_t symbol_count_ = 0;
+  std::uint32_t start_ = 0;
+  std::vector<Context> contexts_;
+  std::vector<Transition> transitions_;
+  // Open addressing over (context, symbol), with what a lookup wants in the slot itself.
+  struct Slot {
+    std::uint64_t key;
+    float log_prob;
+    std::uint32_t next;
+  };
+  std::vector<Slot> slots_;
+  int shift_ = 60;
+};
+
+}  // namespace kavolt::casual

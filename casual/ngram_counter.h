@@ -1,0 +1,31 @@
+// Counts symbol sequences and makes a Witten-Bell smoothed n-gram of them.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "casual/backoff_ngram.h"
+
+namespace kavolt::casual {
+
+class NgramCounter {
+ public:
+  explicit NgramCounter(int order) : order_(static_cast<std::size_t>(order < 1 ? 1 : order)) {}
+
+  // Counts a sequence that begins with the start symbol and ends with the end symbol.
+  void Add(const std::vector<std::uint32_t>& symbols, double weight);
+  // The model over symbols 0 .. symbol_count-1, starting from the history of start_symbol
+  // alone (which the counted sequences must all begin with). An n-gram of three symbols or
+  // more counted less than min_long_count is left to its shorter history, which keeps the
+  // model small. Deterministic.
+  BackoffNgram Build(std::uint32_t symbol_count, std::uint32_t start_symbol,
+                     double min_long_count = 0) const;
+
+ private:
+  using History = std::vector<std::uint32_t>;
+  std::size_t order_;
+  std::map<History, std::map<std::uint32_t, double>> counts_;
+};
+
+}  // namespace kavolt::casual
