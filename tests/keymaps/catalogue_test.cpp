@@ -97,8 +97,8 @@ TEST_F(CatalogueTest, ALanguagesWellKnownLayoutsComeFirstThenTheOthersByName) {
 
 TEST(WellKnownLayoutRank, ListsTheLayoutsPeopleLookForFirst) {
   const std::pair<std::u16string_view, int> cases[] = {
-      {u"ITRANS", 0},  {u"InScript", 1},  {u"Phonetic", 2},  {u"Tamil99", 3},
-      {u"Probhat", 4}, {u"InScript2", 5}, {u"Remington", 6}, {u"inscript", 6}};
+      {u"ITRANS", 0},  {u"Casual", 1},    {u"InScript", 2},  {u"Phonetic", 3}, {u"Tamil99", 4},
+      {u"Probhat", 5}, {u"InScript2", 6}, {u"Remington", 7}, {u"inscript", 7}};
   for (const auto& [layout, rank] : cases) {
     EXPECT_EQ(WellKnownLayoutRank(layout), rank) << Ascii(std::u16string(layout));
   }

@@ -1,6 +1,7 @@
 // The keymaps we ship: every one loads, and typing ITRANS gives the text of the table.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -24,12 +25,20 @@ bool IsItrans(const std::filesystem::path& keymap) {
 }
 
 TEST(ShippedKeymaps, EveryOneLoads) {
-  int loaded = 0, itrans = 0;
+  int loaded = 0, itrans = 0, casual = 0;
   for (const auto& entry : std::filesystem::directory_iterator(TestData("shipped"))) {
     if (entry.path().extension() != ".xml") continue;
     SCOPED_TRACE(entry.path().filename().string());
     const LoadedKeymap keymap = LoadKeymapFile(LocalFiles(), entry.path());
     EXPECT_EQ(keymap.table.KeymapLocale().size(), 4u);
+    // A casual layout types words from its model (./dev casual-models makes them).
+    if (entry.path().stem().string().ends_with("-casual")) {
+      EXPECT_NE(keymap.casual, nullptr);
+      EXPECT_GT(keymap.casual->WordCount(), 40000u);
+      ++casual;
+    } else {
+      EXPECT_EQ(keymap.casual, nullptr);
+    }
     if (IsItrans(entry.path())) {
       // An entry for every consonant and vowel-sign pair.
       EXPECT_GT(keymap.table.EntryCount(), 500);
@@ -38,7 +47,9 @@ TEST(ShippedKeymaps, EveryOneLoads) {
     ++loaded;
   }
   EXPECT_EQ(itrans, 10);
-  EXPECT_EQ(loaded, 75);
+  // Every language with real romanizations to learn from; Odia has none.
+  EXPECT_EQ(casual, 9);
+  EXPECT_EQ(loaded, 84);
 }
 
 TEST(ShippedKeymaps, TypeTheTextOfEachCase) {
@@ -122,6 +133,8 @@ TEST(ShippedKeymaps, NoPrintableCharacterVanishes) {
       return keymap.table.BinSearch(input, keymap.table.EntryCount());
     };
     for (char c = '!'; c <= '~'; ++c) {
+      // In a casual layout, letters spell words from the model (its own tests).
+      if (keymap.casual && std::isalpha(static_cast<unsigned char>(c))) continue;
       SCOPED_TRACE(file.path().filename().string() + ": " + std::string(1, c));
       const std::u16string typed(1, static_cast<char16_t>(c));
       const int entry = entry_for(typed);
@@ -144,7 +157,7 @@ TEST(ShippedKeymaps, NoPrintableCharacterVanishes) {
     }
     ++keymaps;
   }
-  EXPECT_EQ(keymaps, 75);
+  EXPECT_EQ(keymaps, 84);
 }
 
 }  // namespace

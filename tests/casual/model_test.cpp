@@ -1,0 +1,175 @@
+// The casual-typing model: trained on a few hundred real romanizations, it ranks native words
+// for what people type, the lexicon deciding between spellings; its file round-trips and a
+// damaged one is refused; no typed text breaks it; the user's choices come first.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "casual/model.h"
+#include "casual/native_units.h"
+#include "casual/roman.h"
+#include "casual/training.h"
+#include "casual/user_dictionary.h"
+#include "tests/support/test_files.h"
+
+namespace kavolt::casual {
+namespace {
+
+using kavolt::testing::TestData;
+
+std::string ReadFixture(const char* name) {
+  std::ifstream in(TestData(std::string("casual/") + name), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+Model TrainFixture(const std::vector<LexiconEntry>& lexicon) {
+  std::vector<std::string> problems;
+  const auto pairs = ReadSpellingPairs(ReadFixture("pairs.tsv"), problems);
+  EXPECT_TRUE(problems.empty());
+  return Train(pairs, lexicon, TrainingOptions{});
+}
+
+const Model& Fixture() {
+  static const Model model = TrainFixture({{"भारत", 120}, {"भरत", 4}, {"कमल", 30}});
+  return model;
+}
+
+std::string First(const Model& model, std::string_view roman) {
+  const auto candidates = model.Candidates(roman, 1);
+  return candidates.empty() ? std::string() : candidates.front();
+}
+
+TEST(NativeUnits, KeepTogetherWhatIsSpelledAsOneSound) {
+  const std::pair<std::string_view, std::vector<std::string>> cases[] = {
+      {"कमल", {"क", "म", "ल"}},
+      {"क्या", {"क्", "य", "ा"}},        // virama with its consonant
+      {"ज़मीन", {"ज़", "म", "ी", "न"}},  // nukta with its letter
+      {"क्\u200Dष", {"क्\u200D", "ष"}},  // a joiner with what it joins
+      {"", {}},
+      {"\xE0\xA4", {}},  // cut in the middle of a letter
+  };
+  for (const auto& [word, units] : cases)
+    EXPECT_EQ(NativeUnits(word), units) << word;
+}
+
+TEST(CasualModel, RanksTheWordsPeopleMeant) {
+  // Inherent vowels, long vowels, aspirates, nasals, conjuncts, nukta letters.
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"bharat", "भारत"}, {"kya", "क्या"},   {"delhi", "दिल्ली"},  {"ghar", "घर"},   {"pani", "पानी"},
+      {"mandir", "मंदिर"}, {"dost", "दोस्त"}, {"kitaab", "किताब"}, {"sadak", "सड़क"}, {"KYA", "क्या"},
+  };
+  for (const auto& [roman, native] : cases)
+    EXPECT_EQ(First(Fixture(), roman), native) << roman;
+}
+
+TEST(CasualModel, TheLexiconDecidesBetweenSpellings) {
+  EXPECT_EQ(First(TrainFixture({{"जमाल", 900}, {"जमल", 1}}), "jamal"), "जमाल");
+  EXPECT_EQ(First(TrainFixture({{"जमाल", 1}, {"जमल", 900}}), "jamal"), "जमल");
+}
+
+TEST(CasualModel, SpellsWordsNoLexiconHolds) {
+  const auto candidates = Fixture().Candidates("kamalnath", 5);
+  ASSERT_FALSE(candidates.empty());
+  EXPECT_EQ(candidates.front().rfind("कमल", 0), 0u) << candidates.front();
+}
+
+TEST(CasualModel, AFileReadsBackAsTheSameModel) {
+  const std::string bytes = Fixture().ToBytes();
+  EXPECT_EQ(TrainFixture({{"भारत", 120}, {"भरत", 4}, {"कमल", 30}}).ToBytes(), bytes)
+      << "training is deterministic";
+  const Model read = Model::FromBytes(bytes);
+  EXPECT_EQ(read.ToBytes(), bytes);
+  for (const char* roman : {"bharat", "kya", "kamalnath", "zzz"})
+    EXPECT_EQ(read.Candidates(roman, 5), Fixture().Candidates(roman, 5)) << roman;
+}
+
+TEST(CasualModel, ADamagedFileIsRefusedOrStillRanksSafely) {
+  const std::string bytes = Fixture().ToBytes();
+  EXPECT_THROW(Model::FromBytes(""), ModelError);
+  EXPECT_THROW(Model::FromBytes("KAVOLT-CASUAL\n\x09\0\0\0"), ModelError);
+  EXPECT_THROW(Model::FromBytes("not a model at all"), ModelError);
+  EXPECT_THROW(Model::FromBytes(bytes + "x"), ModelError);
+  for (std::size_t length = 0; length < bytes.size(); length += 1 + length / 7)
+    EXPECT_THROW(Model::FromBytes(bytes.substr(0, length)), ModelError) << length;
+  // Any byte changed: refused, or a model whose ranking stays in bounds (the sanitizers watch).
+  for (std::size_t at = 14; at < bytes.size(); at += 1 + at / 5) {
+    std::string damaged = bytes;
+    damaged[at] = static_cast<char>(damaged[at] ^ 0x5A);
+    try {
+      const Model model = Model::FromBytes(damaged);
+      model.Candidates("bharat", 5);
+      model.Candidates("kamalnath", 5);
+    } catch (const ModelError&) {
+    }
+  }
+}
+
+TEST(CasualModel, AnyTypedTextIsSafe) {
+  for (char c = ' '; c <= '~'; ++c)
+    Fixture().Candidates(std::string(1, c), 5);
+  EXPECT_TRUE(Fixture().Candidates("", 5).empty());
+  EXPECT_TRUE(Fixture().Candidates("bharat!", 5).empty());
+  EXPECT_TRUE(Fixture().Candidates("bha rat", 5).empty());
+  EXPECT_TRUE(Fixture().Candidates("भारत", 5).empty());
+  EXPECT_TRUE(Fixture().Candidates(std::string(200, 'a'), 5).empty());
+  EXPECT_FALSE(Fixture().Candidates(std::string(kMaxWordLetters, 'a'), 5).empty());
+  EXPECT_TRUE(Fixture().Candidates("bharat", 0).empty());
+  EXPECT_LE(Fixture().Candidates("bharat", 3).size(), 3u);
+}
+
+TEST(UserDictionary, AChosenWordComesFirstNextTime) {
+  const auto before = Fixture().Candidates("bharat", 5);
+  ASSERT_GE(before.size(), 2u);
+  UserDictionary user;
+  user.Choose("Bharat", before[1]);
+  const auto after = Fixture().Candidates("bharat", 5, &user);
+  EXPECT_EQ(after.front(), before[1]);
+  EXPECT_EQ(after.size(), before.size());
+  EXPECT_EQ(std::count(after.begin(), after.end(), before[1]), 1);
+  // A word the model never offered is offered too.
+  user.Choose("bharat", "भरतपुर");
+  EXPECT_EQ(Fixture().Candidates("bharat", 5, &user).front(), "भरतपुर");
+  user.Forget();
+  EXPECT_EQ(Fixture().Candidates("bharat", 5, &user), before);
+}
+
+TEST(UserDictionary, ReadsBackAndSkipsDamagedLines) {
+  UserDictionary user;
+  user.Choose("bharat", "भरत");
+  user.Choose("kya", "क्या");
+  user.Choose("bharat", "भारत");  // the latest choice holds
+  std::vector<std::string> problems;
+  const UserDictionary read = UserDictionary::FromText(user.ToText(), problems);
+  EXPECT_TRUE(problems.empty());
+  EXPECT_EQ(read.ToText(), "kya\tक्या\nbharat\tभारत\n");
+
+  const UserDictionary damaged = UserDictionary::FromText(
+      "kya\tक्या\r\nno tab here\nb4d\tबद\nghar\t\n\xFF\tx\nghar\tघर", problems);
+  EXPECT_EQ(damaged.ToText(), "kya\tक्या\nghar\tघर\n");
+  EXPECT_EQ(problems, (std::vector<std::string>{"line 2: not Latin letters, a tab and a word",
+                                                "line 3: not Latin letters, a tab and a word",
+                                                "line 4: not Latin letters, a tab and a word",
+                                                "line 5: not Latin letters, a tab and a word"}));
+}
+
+TEST(UserDictionary, StaysBounded) {
+  UserDictionary user;
+  user.Choose("first", "पहला");
+  for (std::size_t i = 0; i < UserDictionary::kMaxChoices; ++i) {
+    std::string roman;
+    for (std::size_t n = i + 1; n > 0; n /= 26)
+      roman += static_cast<char>('a' + n % 26);
+    user.Choose("w" + roman, "शब्द");
+  }
+  EXPECT_EQ(user.size(), UserDictionary::kMaxChoices);
+  EXPECT_TRUE(user.ChoicesFor("first").empty()) << "the oldest choice goes";
+  user.Choose("bad word", "शब्द");
+  user.Choose("word", "two words");
+  EXPECT_EQ(user.size(), UserDictionary::kMaxChoices);
+}
+
+}  // namespace
+}  // namespace kavolt::casual
