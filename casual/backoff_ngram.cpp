@@ -5,6 +5,10 @@
 #include <string>
 
 namespace kavolt::casual {
+
+static_assert(sizeof(BackoffNgram::Context) == 8 && sizeof(BackoffNgram::Transition) == 16,
+              "the file's records have no padding");
+
 namespace {
 
 constexpr std::uint64_t kEmptySlot = std::numeric_limits<std::uint64_t>::max();
@@ -86,34 +90,14 @@ std::vector<float> BackoffNgram::MostLikely() const {
 
 void BackoffNgram::Write(BinaryWriter& out) const {
   out.U32(start_);
-  out.U32(static_cast<std::uint32_t>(contexts_.size()));
-  for (const Context& context : contexts_) {
-    out.F32(context.log_backoff);
-    out.U32(context.shorter);
-  }
-  out.U32(static_cast<std::uint32_t>(transitions_.size()));
-  for (const Transition& t : transitions_) {
-    out.U32(t.context);
-    out.U32(t.symbol);
-    out.F32(t.log_prob);
-    out.U32(t.next);
-  }
+  out.Records(contexts_);
+  out.Records(transitions_);
 }
 
 BackoffNgram BackoffNgram::Read(BinaryReader& in, std::uint32_t symbol_count) {
   const std::uint32_t start = in.U32();
-  std::vector<Context> contexts(in.Count(8, "histories"));
-  for (Context& context : contexts) {
-    context.log_backoff = in.F32();
-    context.shorter = in.U32();
-  }
-  std::vector<Transition> transitions(in.Count(16, "transitions"));
-  for (Transition& t : transitions) {
-    t.context = in.U32();
-    t.symbol = in.U32();
-    t.log_prob = in.F32();
-    t.next = in.U32();
-  }
+  std::vector<Context> contexts = in.Records<Context>("histories");
+  std::vector<Transition> transitions = in.Records<Transition>("transitions");
   return BackoffNgram(symbol_count, start, std::move(contexts), std::move(transitions));
 }
 

@@ -35,6 +35,7 @@ class BackoffNgram {
   // The log probability of symbol after the history context, and the history it leads to.
   float LogProb(std::uint32_t context, std::uint32_t symbol, std::uint32_t& next) const;
   std::size_t TransitionCount() const { return transitions_.size(); }
+  std::size_t ContextCount() const { return contexts_.size(); }
   // For each symbol, the most its log probability is after any history: a bound that lets a
   // search skip what cannot keep up.
   std::vector<float> MostLikely() const;

@@ -3,12 +3,20 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "casual/model_error.h"
 
 namespace kavolt::casual {
+
+// Records of plain numbers go to and from the file as they lie in memory: every machine we
+// build for is little-endian, as the file is, and each record's type is checked to have no
+// padding where it is declared.
+static_assert(std::endian::native == std::endian::little);
 
 class BinaryWriter {
  public:
@@ -22,6 +30,13 @@ class BinaryWriter {
     out_ += text;
   }
   void Raw(std::string_view text) { out_ += text; }
+  // A count, then the records.
+  template <class Record>
+  void Records(const std::vector<Record>& records) {
+    static_assert(std::is_trivially_copyable_v<Record>);
+    U32(static_cast<std::uint32_t>(records.size()));
+    out_.append(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(Record));
+  }
   std::string Take() { return std::move(out_); }
 
  private:
@@ -55,6 +70,15 @@ class BinaryReader {
     if (static_cast<std::uint64_t>(count) * record_size > bytes_.size() - pos_)
       throw ModelError(std::string("the file ends before its ") + what);
     return count;
+  }
+  // What Records wrote.
+  template <class Record>
+  std::vector<Record> Records(const char* what) {
+    static_assert(std::is_trivially_copyable_v<Record>);
+    std::vector<Record> records(Count(sizeof(Record), what));
+    std::memcpy(records.data(), bytes_.data() + pos_, records.size() * sizeof(Record));
+    pos_ += records.size() * sizeof(Record);
+    return records;
   }
   bool Expect(std::string_view text) {
     if (bytes_.substr(pos_, text.size()) != text) return false;

@@ -13,10 +13,11 @@ namespace kavolt::casual {
 namespace {
 
 constexpr std::string_view kMagic = "KAVOLT-CASUAL\n";
-constexpr std::uint32_t kVersion = 3;
+constexpr std::uint32_t kVersion = 4;
 constexpr std::uint32_t kStartToken = 0;
 constexpr std::uint32_t kEndToken = 1;
 constexpr std::uint32_t kNoParent = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint64_t kNoKey = std::numeric_limits<std::uint64_t>::max();
 
 void Check(bool condition, const std::string& what) {
   if (!condition) throw ModelError(what);
@@ -114,6 +115,16 @@ void Model::BuildLookups() {
     tokens_by_chunk_[tokens_[i].chunk].push_back(i);
     longest_chunk_ = std::max(longest_chunk_, tokens_[i].chunk.size());
   }
+  // The likeliest silent token after each history: most hypotheses need try none.
+  silent_best_.assign(spelling_.ContextCount(), -1e30F);
+  if (const auto silent = tokens_by_chunk_.find(std::string()); silent != tokens_by_chunk_.end()) {
+    for (std::uint32_t context = 0; context < silent_best_.size(); ++context)
+      for (const std::uint32_t token : silent->second) {
+        std::uint32_t next = 0;
+        silent_best_[context] =
+            std::max(silent_best_[context], spelling_.LogProb(context, token, next));
+      }
+  }
   for (auto& [chunk, tokens] : tokens_by_chunk_)
     std::stable_sort(tokens.begin(), tokens.end(), [this](std::uint32_t a, std::uint32_t b) {
       return most_likely_[a] > most_likely_[b];
@@ -199,7 +210,11 @@ std::vector<Model::Scored> Model::Score(std::string_view roman) const {
     std::sort(candidates.begin(), candidates.end(), better);
     stack = std::move(candidates);
     std::vector<std::uint32_t> kept;
-    seen.clear();
+    // A small open-addressing set of what the lexicon's beam holds.
+    int bits = 4;
+    while ((std::size_t{1} << bits) < 2 * stack.size())
+      ++bits;
+    seen.assign(std::size_t{1} << bits, kNoKey);
     std::uint32_t in_lexicon = 0;
     std::uint32_t open = 0;
     for (const std::uint32_t i : stack) {
@@ -208,8 +223,11 @@ std::vector<Model::Scored> Model::Score(std::string_view roman) const {
         if (in_lexicon >= weights_.lexicon_beam) continue;
         const std::uint64_t key = (static_cast<std::uint64_t>(h.node) << 33) |
                                   (static_cast<std::uint64_t>(h.context) << 1) | h.after_empty;
-        if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
-        seen.push_back(key);
+        std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - bits));
+        while (seen[slot] != kNoKey && seen[slot] != key)
+          slot = (slot + 1) & (seen.size() - 1);
+        if (seen[slot] == key) continue;
+        seen[slot] = key;
         ++in_lexicon;
       } else {
         if (open >= weights_.open_beam) continue;
@@ -227,7 +245,12 @@ std::vector<Model::Scored> Model::Score(std::string_view roman) const {
     if (empty_tokens != tokens_by_chunk_.end()) {
       const std::size_t before = stack.size();
       for (std::size_t s = 0; s < before; ++s) {
-        if (arena[stack[s]].after_empty) continue;
+        const Hypothesis& h = arena[stack[s]];
+        if (h.after_empty) continue;
+        // None of the silent tokens could keep up after this history.
+        if (h.score + silent_best_[h.context] <
+            std::min(best_in_lexicon[j], best_open[j]) - weights_.beam_width)
+          continue;
         for (const std::uint32_t token : empty_tokens->second)
           if (!extend(stack[s], token, j)) break;
       }
@@ -330,12 +353,7 @@ std::string Model::ToBytes() const {
   spelling_.Write(w);
   native_.Write(w);
   w.U32(static_cast<std::uint32_t>(word_count_));
-  w.U32(static_cast<std::uint32_t>(trie_nodes_.size()));
-  for (const TrieNode& node : trie_nodes_) {
-    w.U32(node.first_child);
-    w.U32(static_cast<std::uint32_t>(node.child_count) << 16 | node.unit);
-    w.F32(node.log_prob);
-  }
+  w.Records(trie_nodes_);
   return w.Take();
 }
 
@@ -365,14 +383,7 @@ Model Model::FromBytes(std::string_view bytes) {
   model.spelling_ = BackoffNgram::Read(r, static_cast<std::uint32_t>(model.tokens_.size()));
   model.native_ = BackoffNgram::Read(r, static_cast<std::uint32_t>(model.units_.size() + 1));
   model.word_count_ = r.U32();
-  model.trie_nodes_.resize(r.Count(12, "lexicon"));
-  for (TrieNode& node : model.trie_nodes_) {
-    node.first_child = r.U32();
-    const std::uint32_t count_and_unit = r.U32();
-    node.child_count = static_cast<std::uint16_t>(count_and_unit >> 16);
-    node.unit = static_cast<std::uint16_t>(count_and_unit & 0xFFFF);
-    node.log_prob = r.F32();
-  }
+  model.trie_nodes_ = r.Records<TrieNode>("lexicon");
   if (!r.AtEnd()) throw ModelError("the file goes on after the model");
   model.Validate();
   model.BuildLookups();

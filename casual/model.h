@@ -39,7 +39,7 @@ class Model {
     float open_native_weight = 0;
     float open_penalty = -19.0F;
     std::uint32_t lexicon_beam = 48;
-    std::uint32_t open_beam = 16;
+    std::uint32_t open_beam = 24;
     float beam_width = 12;  // how far behind the best a hypothesis may fall
   };
   // A candidate with the scores that the weights combine.
@@ -88,6 +88,7 @@ class Model {
     float log_prob = kNotAWord;  // of the word the path to it spells, when it is one
   };
   static constexpr float kNotAWord = 1.0F;
+  static_assert(sizeof(TrieNode) == 12, "the file's records have no padding");
   static constexpr std::uint32_t kOffLexicon = 0xFFFFFFFF;
   std::uint32_t Child(std::uint32_t node, std::uint32_t unit) const;
   void Validate() const;
@@ -104,6 +105,7 @@ class Model {
   // The tokens of each chunk, the likelier first, and how likely each can be at most.
   std::unordered_map<std::string, std::vector<std::uint32_t>> tokens_by_chunk_;
   std::vector<float> most_likely_;
+  std::vector<float> silent_best_;  // per history of the spelling n-gram
   std::size_t longest_chunk_ = 0;
 };
 

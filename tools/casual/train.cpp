@@ -55,7 +55,7 @@ struct Figures {
   std::size_t top1 = 0;
   std::size_t top5 = 0;
   std::size_t rows = 0;
-  double Objective() const { return static_cast<double>(2 * top1 + top5); }
+  double Objective() const { return static_cast<double>(top1 + top5); }
 };
 
 // Where the row's word stands among the candidates the weights rank, from 0; 5 for further.

@@ -1,0 +1,83 @@
+// What casual typing costs: for each language's model, the time to load it, the memory it adds,
+// and the time to rank the candidates of each word of the romanized dev sentences (median and
+// 99th percentile), as a user's words come.
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "casual/model.h"
+#include "casual/roman.h"
+
+namespace {
+
+const std::filesystem::path kTop = KAVOLT_SOURCE_DIR;
+
+// The heap in use, which is where a model lives.
+double HeapMegabytes() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The words of the first sentences as people typed them, letters only.
+std::vector<std::string> Words(const std::string& lang, std::size_t count) {
+  std::ifstream in(kTop / "tools/casual/data" / lang /
+                   (lang + ".romanized.rejoined.dev.roman.txt"));
+  std::vector<std::string> words;
+  std::string word;
+  while (words.size() < count && in >> word) {
+    std::string letters;
+    for (const char c : word)
+      if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) letters += c;
+    if (!letters.empty() && letters.size() <= kavolt::casual::kMaxWordLetters)
+      words.push_back(letters);
+  }
+  return words;
+}
+
+}  // namespace
+
+int main() {
+  std::printf("%-4s %9s %9s %10s %10s %7s\n", "lang", "load ms", "adds MB", "median ms", "p99 ms",
+              "words");
+  int status = 0;
+  for (const char* lang : {"hi", "bn", "gu", "kn", "ml", "mr", "pa", "ta", "te"}) {
+    const std::filesystem::path file = kTop / "Data" / (std::string(lang) + ".casual");
+    if (!std::filesystem::exists(file)) {
+      std::printf("%-4s no model: run ./dev casual-models\n", lang);
+      status = 1;
+      continue;
+    }
+    const std::vector<std::string> words = Words(lang, 3000);
+    const double before = HeapMegabytes();
+    const auto start = std::chrono::steady_clock::now();
+    const kavolt::casual::Model model = kavolt::casual::Model::FromBytes(ReadFile(file));
+    const double load =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double added = HeapMegabytes() - before;
+    std::vector<double> times;
+    times.reserve(words.size());
+    for (const std::string& word : words) {
+      const auto word_start = std::chrono::steady_clock::now();
+      const auto candidates = model.Candidates(word, 5);
+      times.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - word_start)
+              .count());
+      if (candidates.empty()) continue;
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("%-4s %9.1f %9.1f %10.3f %10.3f %7zu\n", lang, load, added, times[times.size() / 2],
+                times[times.size() * 99 / 100], times.size());
+  }
+  return status;
+}
