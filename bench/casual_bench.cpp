@@ -61,7 +61,14 @@ int main() {
     const std::vector<std::string> words = Words(lang, 3000);
     const double before = HeapMegabytes();
     const auto start = std::chrono::steady_clock::now();
-    const kavolt::casual::Model model = kavolt::casual::Model::FromBytes(ReadFile(file));
+    kavolt::casual::Model model;
+    try {
+      model = kavolt::casual::Model::FromBytes(ReadFile(file));
+    } catch (const kavolt::casual::ModelError& error) {
+      std::printf("%-4s %s: %s\n", lang, file.c_str(), error.what());
+      status = 1;
+      continue;
+    }
     const double load =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const double added = HeapMegabytes() - before;

@@ -35,26 +35,26 @@ BackoffNgram::BackoffNgram(std::uint32_t symbol_count, std::uint32_t start,
     : symbol_count_(symbol_count),
       start_(start),
       contexts_(std::move(contexts)),
-      transitions_(std::move(transitions)) {
+      transition_count_(transitions.size()) {
   Check(!contexts_.empty() && start_ < contexts_.size(), "the n-gram has no start history");
   for (std::size_t i = 1; i < contexts_.size(); ++i)
     Check(contexts_[i].shorter < i, "history " + std::to_string(i) + " falls back forward");
-  for (const Transition& t : transitions_)
+  for (const Transition& t : transitions)
     Check(t.context < contexts_.size() && t.symbol < symbol_count_ && t.next < contexts_.size(),
           "an n-gram transition is out of range");
   std::size_t slots = 16;
   shift_ = 60;
-  while (slots < transitions_.size() * 2) {
+  while (slots < transitions.size() * 2) {
     slots *= 2;
     --shift_;
   }
   slots_.assign(slots, Slot{kEmptySlot, 0, 0});
-  for (std::size_t i = 0; i < transitions_.size(); ++i) {
-    const std::uint64_t key = Key(transitions_[i].context, transitions_[i].symbol);
+  for (std::size_t i = 0; i < transitions.size(); ++i) {
+    const std::uint64_t key = Key(transitions[i].context, transitions[i].symbol);
     std::size_t slot = SlotOf(key, shift_);
     while (slots_[slot].key != kEmptySlot && slots_[slot].key != key)
       slot = (slot + 1) & (slots - 1);
-    slots_[slot] = {key, transitions_[i].log_prob, transitions_[i].next};
+    slots_[slot] = {key, transitions[i].log_prob, transitions[i].next};
   }
 }
 
@@ -82,16 +82,35 @@ float BackoffNgram::LogProb(std::uint32_t context, std::uint32_t symbol,
 
 std::vector<float> BackoffNgram::MostLikely() const {
   std::vector<float> most(symbol_count_, kUnseenLogProb);
-  for (const Transition& t : transitions_)
-    most[t.symbol] = std::max(most[t.symbol], t.log_prob);
+  for (const Slot& slot : slots_) {
+    if (slot.key == kEmptySlot) continue;
+    const auto symbol = static_cast<std::uint32_t>(slot.key & 0xFFFFFFFF);
+    most[symbol] = std::max(most[symbol], slot.log_prob);
+  }
   // A backed-off probability is a seen one times backoff weights below 1: never more.
   return most;
+}
+
+std::vector<BackoffNgram::Transition> BackoffNgram::Transitions() const {
+  std::vector<Transition> transitions;
+  transitions.reserve(transition_count_);
+  for (const Slot& slot : slots_) {
+    if (slot.key == kEmptySlot) continue;
+    transitions.push_back({static_cast<std::uint32_t>(slot.key >> 32),
+                           static_cast<std::uint32_t>(slot.key & 0xFFFFFFFF), slot.log_prob,
+                           slot.next});
+  }
+  // By history and symbol, whatever order they were added in: the same model, the same file.
+  std::sort(transitions.begin(), transitions.end(), [](const Transition& a, const Transition& b) {
+    return a.context != b.context ? a.context < b.context : a.symbol < b.symbol;
+  });
+  return transitions;
 }
 
 void BackoffNgram::Write(BinaryWriter& out) const {
   out.U32(start_);
   out.Records(contexts_);
-  out.Records(transitions_);
+  out.Records(Transitions());
 }
 
 BackoffNgram BackoffNgram::Read(BinaryReader& in, std::uint32_t symbol_count) {

@@ -34,7 +34,9 @@ class BackoffNgram {
   std::uint32_t Start() const { return start_; }
   // The log probability of symbol after the history context, and the history it leads to.
   float LogProb(std::uint32_t context, std::uint32_t symbol, std::uint32_t& next) const;
-  std::size_t TransitionCount() const { return transitions_.size(); }
+  std::size_t TransitionCount() const { return transition_count_; }
+  // Every transition, by history and symbol.
+  std::vector<Transition> Transitions() const;
   std::size_t ContextCount() const { return contexts_.size(); }
   // For each symbol, the most its log probability is after any history: a bound that lets a
   // search skip what cannot keep up.
@@ -47,7 +49,8 @@ class BackoffNgram {
   std::uint32_t symbol_count_ = 0;
   std::uint32_t start_ = 0;
   std::vector<Context> contexts_;
-  std::vector<Transition> transitions_;
+  // Only the lookup table keeps the transitions.
+  std::size_t transition_count_ = 0;
   // Open addressing over (context, symbol), with what a lookup wants in the slot itself.
   struct Slot {
     std::uint64_t key;

@@ -23,6 +23,8 @@ LANGUAGES = {
     'ta': (0x0B80, 'ta', 'tam'), 'te': (0x0C00, 'te', 'tel'), 'kn': (0x0C80, 'kn', 'kan'),
     'ml': (0x0D00, 'ml', 'mal'),
 }
+# The most words a lexicon keeps.
+MAX_WORDS = 300000
 # Digits and dandas are no letters of a word.
 NOT_LETTERS = set(range(0x66, 0x70)) | {0x64, 0x65}
 
@@ -106,10 +108,16 @@ def main():
                 fields = line.split()
                 if len(fields) == 2 and is_word(fields[0], block) and fields[1].isdigit():
                     counts[fields[0]] += int(fields[1])
-    known = aspell_words(dictionary) + hunspell_words(dictionary) + tesseract_words(tesseract)
-    for word in known:
-        if is_word(word, block):
-            counts[word] += 0
+    # Words that no text counted, from the dictionaries: those more dictionaries know first,
+    # then the shorter, up to MAX_WORDS in all (an agglutinative language's dictionary expands
+    # to millions of forms, and each costs the program memory).
+    listed = collections.Counter()
+    for source in (aspell_words(dictionary), hunspell_words(dictionary), tesseract_words(tesseract)):
+        listed.update(set(word for word in source if is_word(word, block)))
+    room = MAX_WORDS - len(counts)
+    for word in sorted((w for w in listed if w not in counts),
+                       key=lambda w: (-listed[w], len(w), w))[:max(room, 0)]:
+        counts[word] = 0
     with open(out, 'w', encoding='utf-8') as f:
         for word in sorted(counts):
             f.write(f'{word}\t{counts[word]}\n')
