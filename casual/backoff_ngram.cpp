@@ -24,7 +24,8 @@ std::size_t SlotOf(std::uint64_t key, int shift) {
   return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> shift);
 }
 
-void Check(bool condition, const std::string& what) {
+// What is wrong is named only when it is: a model has a million parts to check.
+void Check(bool condition, const char* what) {
   if (!condition) throw ModelError(what);
 }
 
@@ -38,7 +39,8 @@ BackoffNgram::BackoffNgram(std::uint32_t symbol_count, std::uint32_t start,
       transition_count_(transitions.size()) {
   Check(!contexts_.empty() && start_ < contexts_.size(), "the n-gram has no start history");
   for (std::size_t i = 1; i < contexts_.size(); ++i)
-    Check(contexts_[i].shorter < i, "history " + std::to_string(i) + " falls back forward");
+    if (contexts_[i].shorter >= i)
+      throw ModelError("history " + std::to_string(i) + " falls back forward");
   for (const Transition& t : transitions)
     Check(t.context < contexts_.size() && t.symbol < symbol_count_ && t.next < contexts_.size(),
           "an n-gram transition is out of range");

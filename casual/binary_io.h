@@ -35,6 +35,7 @@ class BinaryWriter {
   void Records(const std::vector<Record>& records) {
     static_assert(std::is_trivially_copyable_v<Record>);
     U32(static_cast<std::uint32_t>(records.size()));
+    if (records.empty()) return;
     out_.append(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(Record));
   }
   std::string Take() { return std::move(out_); }
@@ -76,6 +77,7 @@ class BinaryReader {
   std::vector<Record> Records(const char* what) {
     static_assert(std::is_trivially_copyable_v<Record>);
     std::vector<Record> records(Count(sizeof(Record), what));
+    if (records.empty()) return records;
     std::memcpy(records.data(), bytes_.data() + pos_, records.size() * sizeof(Record));
     pos_ += records.size() * sizeof(Record);
     return records;

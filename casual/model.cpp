@@ -19,7 +19,8 @@ constexpr std::uint32_t kEndToken = 1;
 constexpr std::uint32_t kNoParent = std::numeric_limits<std::uint32_t>::max();
 constexpr std::uint64_t kNoKey = std::numeric_limits<std::uint64_t>::max();
 
-void Check(bool condition, const std::string& what) {
+// What is wrong is named only when it is: a model has a million parts to check.
+void Check(bool condition, const char* what) {
   if (!condition) throw ModelError(what);
 }
 
@@ -93,16 +94,17 @@ Model::Model(std::vector<std::string> units, std::vector<Token> tokens, BackoffN
 void Model::Validate() const {
   Check(tokens_.size() >= 2, "the model has no tokens");
   for (std::size_t i = 0; i < tokens_.size(); ++i)
-    Check(tokens_[i].unit < units_.size(), "token " + std::to_string(i) + " names no unit");
+    if (tokens_[i].unit >= units_.size())
+      throw ModelError("token " + std::to_string(i) + " names no unit");
   Check(!trie_nodes_.empty(), "the lexicon has no root");
   for (std::size_t i = 0; i < trie_nodes_.size(); ++i) {
     const TrieNode& node = trie_nodes_[i];
     // Children come after their parent, so no path can loop.
-    Check(node.unit < units_.size() &&
-              (node.child_count == 0 ||
-               (node.first_child > i && node.first_child <= trie_nodes_.size() &&
-                node.child_count <= trie_nodes_.size() - node.first_child)),
-          "lexicon node " + std::to_string(i) + " is out of range");
+    if (!(node.unit < units_.size() &&
+          (node.child_count == 0 ||
+           (node.first_child > i && node.first_child <= trie_nodes_.size() &&
+            node.child_count <= trie_nodes_.size() - node.first_child))))
+      throw ModelError("lexicon node " + std::to_string(i) + " is out of range");
   }
 }
 

@@ -1,0 +1,53 @@
+// Any bytes as what a user types into a casual layout, ranked by a model trained on the test
+// fixture's romanizations; and the same bytes as a model file, refused with a ModelError or
+// ranking without fault. Candidates are never more than asked for, never repeated, never empty.
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "casual/model.h"
+#include "casual/training.h"
+#include "casual/user_dictionary.h"
+#include "tests/support/test_files.h"
+
+using namespace kavolt;
+
+namespace {
+
+const casual::Model& Fixture() {
+  static const casual::Model model = [] {
+    std::ifstream in(testing::TestData("casual/pairs.tsv"));
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> problems;
+    return casual::Train(casual::ReadSpellingPairs(text.str(), problems),
+                         {{"भारत", 120}, {"कमल", 30}}, casual::TrainingOptions{});
+  }();
+  return model;
+}
+
+void CheckCandidates(const casual::Model& model, std::string_view roman,
+                     const casual::UserDictionary* user) {
+  const std::vector<std::string> candidates = model.Candidates(roman, 5, user);
+  if (candidates.size() > 5) std::abort();
+  const std::set<std::string> distinct(candidates.begin(), candidates.end());
+  if (distinct.size() != candidates.size() || distinct.count("")) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  casual::UserDictionary user;
+  user.Choose(bytes.substr(0, size / 2), "भारत");
+  CheckCandidates(Fixture(), bytes, &user);
+  try {
+    const casual::Model model = casual::Model::FromBytes(bytes);
+    CheckCandidates(model, "bharat", nullptr);
+    CheckCandidates(model, bytes.substr(0, 12), nullptr);
+  } catch (const casual::ModelError&) {
+  }
+  return 0;
+}
