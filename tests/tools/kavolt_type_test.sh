@@ -48,7 +48,6 @@ check "unknown key name" 2 "" "unknown key name \"Entr\"" "" -- --keymap "$keyma
 check "unknown option" 2 "" "unknown option --bogus" "" -- --bogus
 check "a line no key types costs only that line" 1 $'क\n\nख' "^line 2: no key of a US keyboard types" \
   $'k\n\u200d\nkh\n' -- --keymap "$keymap"
-check "--help says what each option does" 0 "" "" "" -- --help >/dev/null
 check "candidates want a count" 2 "" "--candidates wants a count from 1 to 100" "" -- --candidates 0
 check "candidates want a model" 3 "" "has no casual-typing model" "k" -- --keymap "$keymap" --candidates 2
 

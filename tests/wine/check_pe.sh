@@ -15,13 +15,18 @@ source "$here/checks.sh"
 
 # What 32-bit files import where their x64 twins import something else: MinGW's 32-bit start-up
 # code (frame registration looked up at run time, stdio and locale set-up) and the 32-bit names
-# of functions that are pointer-sized on x64 (GetWindowLongPtrW is GetWindowLongW there).
+# of functions that are pointer-sized on x64 (GetWindowLongPtrW is GetWindowLongW there). The
+# 32-bit libstdc++ reads its clocks through winpthreads' clock_gettime (waiting on a future with
+# a timeout), which asks Windows for the time in these ways.
 readonly X86_ONLY_IMPORTS=(
   kernel32.dll!FreeLibrary kernel32.dll!GetModuleHandleA kernel32.dll!GetProcAddress
   kernel32.dll!LoadLibraryA
   msvcrt.dll!__mb_cur_max msvcrt.dll!__p__commode msvcrt.dll!__p__fmode msvcrt.dll!__p__wcmdln
   msvcrt.dll!_iob msvcrt.dll!_setjmp3 msvcrt.dll!atoi msvcrt.dll!setlocale msvcrt.dll!strchr
   user32.dll!GetWindowLongW user32.dll!SetWindowLongW
+  kernel32.dll!FileTimeToSystemTime kernel32.dll!GetProcessTimes kernel32.dll!GetSystemTimeAdjustment
+  kernel32.dll!GetThreadTimes kernel32.dll!QueryPerformanceCounter
+  kernel32.dll!QueryPerformanceFrequency kernel32.dll!SetSystemTime
 )
 
 (($# == 2)) || { echo "usage: tests/wine/check_pe.sh X86_FOLDER X64_FOLDER" >&2; exit 2; }
