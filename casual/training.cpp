@@ -9,23 +9,10 @@
 #include "casual/native_units.h"
 #include "casual/ngram_counter.h"
 #include "casual/roman.h"
+#include "casual/text_lines.h"
 
 namespace kavolt::casual {
 namespace {
-
-// Splits text into lines (without their line ends), numbered from 1.
-template <typename Each>
-void ForEachLine(std::string_view text, Each each) {
-  std::size_t number = 0;
-  while (!text.empty()) {
-    const std::size_t end = std::min(text.find('\n'), text.size());
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(std::min(end + 1, text.size()));
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (!line.empty()) each(number, line);
-  }
-}
 
 std::vector<std::string_view> Fields(std::string_view line) {
   std::vector<std::string_view> fields;

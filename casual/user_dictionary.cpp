@@ -4,6 +4,7 @@
 
 #include "casual/native_units.h"
 #include "casual/roman.h"
+#include "casual/text_lines.h"
 
 namespace kavolt::casual {
 namespace {
@@ -49,14 +50,7 @@ std::string UserDictionary::ToText() const {
 
 UserDictionary UserDictionary::FromText(std::string_view text, std::vector<std::string>& problems) {
   UserDictionary dictionary;
-  std::size_t line_number = 0;
-  while (!text.empty()) {
-    const std::size_t end = std::min(text.find('\n'), text.size());
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(std::min(end + 1, text.size()));
-    ++line_number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty()) continue;
+  ForEachLine(text, [&](std::size_t line_number, std::string_view line) {
     const std::size_t tab = line.find('\t');
     const std::string_view roman = line.substr(0, tab);
     const std::string_view native = tab == std::string_view::npos ? "" : line.substr(tab + 1);
@@ -64,10 +58,10 @@ UserDictionary UserDictionary::FromText(std::string_view text, std::vector<std::
     if (tab == std::string_view::npos || letters.empty() || !IsWord(native)) {
       problems.push_back("line " + std::to_string(line_number) +
                          ": not Latin letters, a tab and a word");
-      continue;
+      return;
     }
     dictionary.Choose(letters, native);
-  }
+  });
   return dictionary;
 }
 
