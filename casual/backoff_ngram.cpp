@@ -11,19 +11,7 @@ static_assert(sizeof(BackoffNgram::Context) == 8 && sizeof(BackoffNgram::Transit
 
 namespace {
 
-constexpr std::uint64_t kEmptySlot = std::numeric_limits<std::uint64_t>::max();
-// A symbol never seen at all, not even alone.
-constexpr float kUnseenLogProb = -30.0F;
-
-std::uint64_t Key(std::uint32_t context, std::uint32_t symbol) {
-  return (static_cast<std::uint64_t>(context) << 32) | symbol;
-}
-
-// Fibonacci hashing: the product's top bits depend on every bit of the key.
-std::size_t SlotOf(std::uint64_t key, int shift) {
-  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> shift);
-}
-
+constexpr std::uint32_t kEmptySlot = std::numeric_limits<std::uint32_t>::max();
 // What is wrong is named only when it is: a model has a million parts to check.
 void Check(bool condition, const char* what) {
   if (!condition) throw ModelError(what);
@@ -32,7 +20,8 @@ void Check(bool condition, const char* what) {
 }  // namespace
 
 BackoffNgram::BackoffNgram(std::uint32_t symbol_count, std::uint32_t start,
-                           std::vector<Context> contexts, std::vector<Transition> transitions)
+                           std::vector<Context> contexts, std::vector<Transition> transitions,
+                           Lookup lookup)
     : symbol_count_(symbol_count),
       start_(start),
       contexts_(std::move(contexts)),
@@ -44,38 +33,49 @@ BackoffNgram::BackoffNgram(std::uint32_t symbol_count, std::uint32_t start,
   for (const Transition& t : transitions)
     Check(t.context < contexts_.size() && t.symbol < symbol_count_ && t.next < contexts_.size(),
           "an n-gram transition is out of range");
-  std::size_t slots = 16;
-  shift_ = 60;
-  while (slots < transitions.size() * 2) {
-    slots *= 2;
-    --shift_;
-  }
-  slots_.assign(slots, Slot{kEmptySlot, 0, 0});
-  for (std::size_t i = 0; i < transitions.size(); ++i) {
-    const std::uint64_t key = Key(transitions[i].context, transitions[i].symbol);
-    std::size_t slot = SlotOf(key, shift_);
+  // A (history, symbol) pair is one 32-bit key, which keeps a slot at 12 bytes.
+  Check(static_cast<std::uint64_t>(contexts_.size()) * symbol_count_ < kEmptySlot,
+        "the n-gram has too many histories and symbols");
+  Fill(transitions, lookup);
+}
+
+void BackoffNgram::SetLookup(Lookup lookup) { Fill(Transitions(), lookup); }
+
+void BackoffNgram::Fill(const std::vector<Transition>& transitions, Lookup lookup) {
+  // Most lookups miss and back off, and a miss walks to the next empty slot: the fuller the
+  // table, the longer the walk. Any slot count will do, so nothing is lost to rounding.
+  const std::size_t per_transition = lookup == Lookup::kFast ? 4 : 2;
+  slots_.assign(std::max<std::size_t>(16, per_transition * transitions.size()),
+                Slot{kEmptySlot, 0, 0});
+  for (const Transition& t : transitions) {
+    const std::uint32_t key = KeyOf(t.context, t.symbol);
+    std::size_t slot = SlotOf(key);
     while (slots_[slot].key != kEmptySlot && slots_[slot].key != key)
-      slot = (slot + 1) & (slots - 1);
-    slots_[slot] = {key, transitions[i].log_prob, transitions[i].next};
+      slot = slot + 1 == slots_.size() ? 0 : slot + 1;
+    slots_[slot] = {key, t.log_prob, t.next};
   }
+  // Most lookups back off to the empty history: its symbols are an array.
+  alone_.assign(symbol_count_, Slot{0, kUnseenLogProb, 0});
+  for (const Transition& t : transitions)
+    if (t.context == 0) alone_[t.symbol] = {0, t.log_prob, t.next};
 }
 
 float BackoffNgram::LogProb(std::uint32_t context, std::uint32_t symbol,
                             std::uint32_t& next) const {
   float backoff = 0;
-  const std::size_t mask = slots_.size() - 1;
   for (;;) {
-    const std::uint64_t key = Key(context, symbol);
-    for (std::size_t slot = SlotOf(key, shift_); slots_[slot].key != kEmptySlot;
-         slot = (slot + 1) & mask) {
+    if (context == 0) {
+      const Slot& alone = alone_[symbol];
+      next = alone.next;
+      return backoff + alone.log_prob;
+    }
+    const std::uint32_t key = KeyOf(context, symbol);
+    for (std::size_t slot = SlotOf(key); slots_[slot].key != kEmptySlot;
+         slot = slot + 1 == slots_.size() ? 0 : slot + 1) {
       if (slots_[slot].key == key) {
         next = slots_[slot].next;
         return backoff + slots_[slot].log_prob;
       }
-    }
-    if (context == 0) {
-      next = 0;
-      return backoff + kUnseenLogProb;
     }
     backoff += contexts_[context].log_backoff;
     context = contexts_[context].shorter;
@@ -86,7 +86,7 @@ std::vector<float> BackoffNgram::MostLikely() const {
   std::vector<float> most(symbol_count_, kUnseenLogProb);
   for (const Slot& slot : slots_) {
     if (slot.key == kEmptySlot) continue;
-    const auto symbol = static_cast<std::uint32_t>(slot.key & 0xFFFFFFFF);
+    const std::uint32_t symbol = slot.key % symbol_count_;
     most[symbol] = std::max(most[symbol], slot.log_prob);
   }
   // A backed-off probability is a seen one times backoff weights below 1: never more.
@@ -98,9 +98,8 @@ std::vector<BackoffNgram::Transition> BackoffNgram::Transitions() const {
   transitions.reserve(transition_count_);
   for (const Slot& slot : slots_) {
     if (slot.key == kEmptySlot) continue;
-    transitions.push_back({static_cast<std::uint32_t>(slot.key >> 32),
-                           static_cast<std::uint32_t>(slot.key & 0xFFFFFFFF), slot.log_prob,
-                           slot.next});
+    transitions.push_back(
+        {slot.key / symbol_count_, slot.key % symbol_count_, slot.log_prob, slot.next});
   }
   // By history and symbol, whatever order they were added in: the same model, the same file.
   std::sort(transitions.begin(), transitions.end(), [](const Transition& a, const Transition& b) {
@@ -115,11 +114,11 @@ void BackoffNgram::Write(BinaryWriter& out) const {
   out.Records(Transitions());
 }
 
-BackoffNgram BackoffNgram::Read(BinaryReader& in, std::uint32_t symbol_count) {
+BackoffNgram BackoffNgram::Read(BinaryReader& in, std::uint32_t symbol_count, Lookup lookup) {
   const std::uint32_t start = in.U32();
   std::vector<Context> contexts = in.Records<Context>("histories");
   std::vector<Transition> transitions = in.Records<Transition>("transitions");
-  return BackoffNgram(symbol_count, start, std::move(contexts), std::move(transitions));
+  return BackoffNgram(symbol_count, start, std::move(contexts), std::move(transitions), lookup);
 }
 
 }  // namespace kavolt::casual

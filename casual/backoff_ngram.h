@@ -24,11 +24,17 @@ class BackoffNgram {
     std::uint32_t next = 0;
   };
 
+  // How much room the lookup table has: more is faster, less is smaller.
+  enum class Lookup { kCompact, kFast };
+
   BackoffNgram() = default;
   // Throws ModelError when the parts do not fit together (a history falling back to a longer
   // one, anything out of range).
   BackoffNgram(std::uint32_t symbol_count, std::uint32_t start, std::vector<Context> contexts,
-               std::vector<Transition> transitions);
+               std::vector<Transition> transitions, Lookup lookup = Lookup::kCompact);
+
+  // Lays the lookup table out again.
+  void SetLookup(Lookup lookup);
 
   // The history a sequence starts from.
   std::uint32_t Start() const { return start_; }
@@ -38,12 +44,16 @@ class BackoffNgram {
   // Every transition, by history and symbol.
   std::vector<Transition> Transitions() const;
   std::size_t ContextCount() const { return contexts_.size(); }
+  const Context& History(std::uint32_t context) const { return contexts_[context]; }
+  // What a symbol never seen, not even alone, is given.
+  static constexpr float kUnseenLogProb = -30.0F;
   // For each symbol, the most its log probability is after any history: a bound that lets a
   // search skip what cannot keep up.
   std::vector<float> MostLikely() const;
 
   void Write(BinaryWriter& out) const;
-  static BackoffNgram Read(BinaryReader& in, std::uint32_t symbol_count);
+  static BackoffNgram Read(BinaryReader& in, std::uint32_t symbol_count,
+                           Lookup lookup = Lookup::kCompact);
 
  private:
   std::uint32_t symbol_count_ = 0;
@@ -53,12 +63,21 @@ class BackoffNgram {
   std::size_t transition_count_ = 0;
   // Open addressing over (context, symbol), with what a lookup wants in the slot itself.
   struct Slot {
-    std::uint64_t key;
+    std::uint32_t key;
     float log_prob;
     std::uint32_t next;
   };
+  void Fill(const std::vector<Transition>& transitions, Lookup lookup);
+  std::uint32_t KeyOf(std::uint32_t context, std::uint32_t symbol) const {
+    return context * symbol_count_ + symbol;
+  }
+  // Fibonacci hashing spreads the key; its top 32 bits, scaled, pick a slot of any count.
+  std::size_t SlotOf(std::uint32_t key) const {
+    const std::uint64_t spread = (key * 0x9E3779B97F4A7C15ULL) >> 32;
+    return static_cast<std::size_t>((spread * slots_.size()) >> 32);
+  }
   std::vector<Slot> slots_;
-  int shift_ = 60;
+  std::vector<Slot> alone_;  // the empty history's, by symbol
 };
 
 }  // namespace kavolt::casual

@@ -1,6 +1,8 @@
 #include "casual/model.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <limits>
 #include <unordered_map>
 
@@ -13,11 +15,20 @@ namespace kavolt::casual {
 namespace {
 
 constexpr std::string_view kMagic = "KAVOLT-CASUAL\n";
-constexpr std::uint32_t kVersion = 4;
+constexpr std::uint32_t kVersion = 5;
 constexpr std::uint32_t kStartToken = 0;
 constexpr std::uint32_t kEndToken = 1;
 constexpr std::uint32_t kNoParent = std::numeric_limits<std::uint32_t>::max();
 constexpr std::uint64_t kNoKey = std::numeric_limits<std::uint64_t>::max();
+constexpr std::uint32_t kNoSeenKey = std::numeric_limits<std::uint32_t>::max();
+
+std::size_t SeenSlot(std::uint32_t key, std::size_t slots) {
+  const std::uint64_t spread = (key * 0x9E3779B97F4A7C15ULL) >> 32;
+  return static_cast<std::size_t>((spread * slots) >> 32);
+}
+
+// A word's log probability in thousandths, which is finer than the lexicon's counts tell.
+constexpr float kWordScoreScale = 1000.0F;
 
 // What is wrong is named only when it is: a model has a million parts to check.
 void Check(bool condition, const char* what) {
@@ -25,6 +36,12 @@ void Check(bool condition, const char* what) {
 }
 
 }  // namespace
+
+std::uint16_t Model::WordScore(float log_prob) {
+  if (log_prob == kNotALogProb) return kNotAWord;
+  const float scaled = std::round(-std::min(log_prob, 0.0F) * kWordScoreScale);
+  return static_cast<std::uint16_t>(std::min(scaled, static_cast<float>(kNotAWord - 1)));
+}
 
 Model::Model(std::vector<std::string> units, std::vector<Token> tokens, BackoffNgram spelling,
              BackoffNgram native, std::vector<Word> words, Weights weights)
@@ -34,10 +51,12 @@ Model::Model(std::vector<std::string> units, std::vector<Token> tokens, BackoffN
       native_(std::move(native)),
       weights_(weights) {
   Check(units_.size() <= 0xFFFF, "the model has too many units");
+  // The search asks the spelling n-gram thousands of times a word; it is the smaller one.
+  spelling_.SetLookup(BackoffNgram::Lookup::kFast);
   // The trie over the words' units; a word with a unit that no token spells is unreachable.
   struct Building {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> children;  // (unit, node)
-    float log_prob = kNotAWord;
+    float log_prob = kNotALogProb;
   };
   std::unordered_map<std::string, std::uint32_t> unit_ids;
   for (std::uint32_t i = 1; i < units_.size(); ++i)
@@ -69,22 +88,22 @@ Model::Model(std::vector<std::string> units, std::vector<Token> tokens, BackoffN
       }
     }
     // The first of duplicates counts: the lexicon lists the more frequent first.
-    if (building[node].log_prob == kNotAWord) {
+    if (building[node].log_prob == kNotALogProb) {
       building[node].log_prob = std::min(word.log_prob, 0.0F);
       ++word_count_;
     }
   }
   // Breadth first, each node's children by unit.
   std::vector<std::uint32_t> order{0};
-  trie_nodes_.push_back({0, 0, 0, building[0].log_prob});
+  trie_nodes_.push_back({0, 0, WordScore(building[0].log_prob)});
   for (std::size_t i = 0; i < order.size(); ++i) {
     auto& children = building[order[i]].children;
     std::sort(children.begin(), children.end());
     trie_nodes_[i].first_child = static_cast<std::uint32_t>(order.size());
-    trie_nodes_[i].child_count = static_cast<std::uint16_t>(children.size());
     for (const auto& [unit, child] : children) {
       order.push_back(child);
-      trie_nodes_.push_back({0, 0, static_cast<std::uint16_t>(unit), building[child].log_prob});
+      trie_nodes_.push_back(
+          {0, static_cast<std::uint16_t>(unit), WordScore(building[child].log_prob)});
     }
   }
   Validate();
@@ -99,45 +118,79 @@ void Model::Validate() const {
   Check(!trie_nodes_.empty(), "the lexicon has no root");
   for (std::size_t i = 0; i < trie_nodes_.size(); ++i) {
     const TrieNode& node = trie_nodes_[i];
-    // Children come after their parent, so no path can loop.
-    if (!(node.unit < units_.size() &&
-          (node.child_count == 0 ||
-           (node.first_child > i && node.first_child <= trie_nodes_.size() &&
-            node.child_count <= trie_nodes_.size() - node.first_child))))
+    // Children come after their parent, so no path can loop, and a node's end at the next's
+    // start.
+    if (!(node.unit < units_.size() && node.first_child > i &&
+          node.first_child <= trie_nodes_.size() &&
+          (i + 1 == trie_nodes_.size() || node.first_child <= trie_nodes_[i + 1].first_child)))
       throw ModelError("lexicon node " + std::to_string(i) + " is out of range");
   }
 }
 
 void Model::BuildLookups() {
-  tokens_by_chunk_.clear();
+  chunk_ids_.clear();
+  chunk_tokens_.clear();
   longest_chunk_ = 0;
   most_likely_ = spelling_.MostLikely();
   most_likely_.resize(tokens_.size(), 0);
+  std::vector<std::uint32_t> chunk_of(tokens_.size(), 0);
   for (std::uint32_t i = 2; i < tokens_.size(); ++i) {
-    tokens_by_chunk_[tokens_[i].chunk].push_back(i);
+    const auto [id, added] =
+        chunk_ids_.emplace(tokens_[i].chunk, static_cast<std::uint32_t>(chunk_tokens_.size()));
+    if (added) chunk_tokens_.emplace_back();
+    chunk_tokens_[id->second].push_back(i);
+    chunk_of[i] = id->second;
     longest_chunk_ = std::max(longest_chunk_, tokens_[i].chunk.size());
   }
-  // The likeliest silent token after each history: most hypotheses need try none.
-  silent_best_.assign(spelling_.ContextCount(), -1e30F);
-  if (const auto silent = tokens_by_chunk_.find(std::string()); silent != tokens_by_chunk_.end()) {
-    for (std::uint32_t context = 0; context < silent_best_.size(); ++context)
-      for (const std::uint32_t token : silent->second) {
-        std::uint32_t next = 0;
-        silent_best_[context] =
-            std::max(silent_best_[context], spelling_.LogProb(context, token, next));
-      }
-  }
-  for (auto& [chunk, tokens] : tokens_by_chunk_)
+  for (auto& tokens : chunk_tokens_)
     std::stable_sort(tokens.begin(), tokens.end(), [this](std::uint32_t a, std::uint32_t b) {
       return most_likely_[a] > most_likely_[b];
     });
+  // A history's best for a chunk, from the transitions seen after it.
+  const std::vector<BackoffNgram::Transition> transitions = spelling_.Transitions();
+  Check(static_cast<std::uint64_t>(spelling_.ContextCount()) * chunk_tokens_.size() < kNoSeenKey,
+        "the spelling n-gram has too many histories and chunks");
+  seen_best_.assign(std::max<std::size_t>(16, 2 * transitions.size()), {kNoSeenKey, 0});
+  for (const BackoffNgram::Transition& t : transitions) {
+    if (t.symbol < 2) continue;
+    const std::uint32_t key =
+        t.context * static_cast<std::uint32_t>(chunk_tokens_.size()) + chunk_of[t.symbol];
+    std::size_t slot = SeenSlot(key, seen_best_.size());
+    while (seen_best_[slot].key != kNoSeenKey && seen_best_[slot].key != key)
+      slot = slot + 1 == seen_best_.size() ? 0 : slot + 1;
+    if (seen_best_[slot].key == key) {
+      seen_best_[slot].log_prob = std::max(seen_best_[slot].log_prob, t.log_prob);
+    } else {
+      seen_best_[slot] = {key, t.log_prob};
+    }
+  }
+}
+
+float Model::ChunkBound(std::uint32_t context, std::uint32_t chunk) const {
+  const auto chunk_count = static_cast<std::uint32_t>(chunk_tokens_.size());
+  float backoff = 0;
+  float bound = -std::numeric_limits<float>::infinity();
+  for (;;) {
+    const std::uint32_t key = context * chunk_count + chunk;
+    for (std::size_t slot = SeenSlot(key, seen_best_.size()); seen_best_[slot].key != kNoSeenKey;
+         slot = slot + 1 == seen_best_.size() ? 0 : slot + 1) {
+      if (seen_best_[slot].key == key) {
+        bound = std::max(bound, backoff + seen_best_[slot].log_prob);
+        break;
+      }
+    }
+    if (context == 0) return std::max(bound, backoff + BackoffNgram::kUnseenLogProb);
+    backoff += spelling_.History(context).log_backoff;
+    context = spelling_.History(context).shorter;
+  }
 }
 
 std::uint32_t Model::Child(std::uint32_t node, std::uint32_t unit) const {
   if (node == kOffLexicon) return kOffLexicon;
-  const TrieNode& n = trie_nodes_[node];
-  const auto first = trie_nodes_.begin() + n.first_child;
-  const auto last = first + n.child_count;
+  const auto first = trie_nodes_.begin() + trie_nodes_[node].first_child;
+  const auto last = node + 1 == trie_nodes_.size()
+                        ? trie_nodes_.end()
+                        : trie_nodes_.begin() + trie_nodes_[node + 1].first_child;
   const auto child = std::lower_bound(
       first, last, unit, [](const TrieNode& c, std::uint32_t u) { return c.unit < u; });
   return child != last && child->unit == unit
@@ -168,19 +221,42 @@ std::vector<Model::Scored> Model::Score(std::string_view roman) const {
   // than the beam's width is not kept.
   std::vector<float> best_in_lexicon(m + 1, -1e30F);
   std::vector<float> best_open(m + 1, -1e30F);
+  // The best open scores yet in each stack, as a min-heap no larger than the open beam: what
+  // cannot beat the worst of a full beam would be pruned from it anyway.
+  std::vector<std::vector<float>> open_best(m + 1);
+  const auto open_floor = [&](std::size_t to) {
+    if (weights_.open_beam == 0) return std::numeric_limits<float>::infinity();
+    const auto& heap = open_best[to];
+    return heap.size() < weights_.open_beam ? -std::numeric_limits<float>::infinity()
+                                            : heap.front();
+  };
   // Extends from by token into stack to; false when not even the likeliest case of the token
   // could keep up there, and so no less likely token can either.
-  const auto extend = [&](std::uint32_t from, std::uint32_t token, std::size_t to) {
+  const auto extend = [&](std::uint32_t from, std::uint32_t token, std::size_t to,
+                          float chunk_bound) {
     const Hypothesis h = arena[from];
-    if (h.score + most_likely_[token] <
-        std::min(best_in_lexicon[to], best_open[to]) - weights_.beam_width)
-      return false;
+    const float bound = std::min(h.score + most_likely_[token], chunk_bound);
+    const float lexicon_threshold = best_in_lexicon[to] - weights_.beam_width;
+    const float open_threshold = std::max(best_open[to] - weights_.beam_width, open_floor(to));
+    if (bound < std::min(lexicon_threshold, open_threshold)) return false;
+    const std::uint32_t node = Child(h.node, tokens_[token].unit);
+    const float threshold = node == kOffLexicon ? open_threshold : lexicon_threshold;
+    if (bound < threshold) return true;
     std::uint32_t next = 0;
     const float score = h.score + spelling_.LogProb(h.context, token, next);
-    const std::uint32_t node = Child(h.node, tokens_[token].unit);
+    // An open score no better than the full beam's worst loses to it.
+    if (score < threshold || (node == kOffLexicon && score <= open_floor(to))) return true;
     float& best = node == kOffLexicon ? best_open[to] : best_in_lexicon[to];
-    if (score < best - weights_.beam_width) return true;
     best = std::max(best, score);
+    if (node == kOffLexicon) {
+      auto& heap = open_best[to];
+      heap.push_back(score);
+      std::push_heap(heap.begin(), heap.end(), std::greater<>());
+      if (heap.size() > weights_.open_beam) {
+        std::pop_heap(heap.begin(), heap.end(), std::greater<>());
+        heap.pop_back();
+      }
+    }
     arena.push_back({score, next, node, from, token, tokens_[token].chunk.empty()});
     stacks[to].push_back(static_cast<std::uint32_t>(arena.size() - 1));
     return true;
@@ -240,31 +316,45 @@ std::vector<Model::Scored> Model::Score(std::string_view roman) const {
     stack = std::move(kept);
   };
 
-  const auto empty_tokens = tokens_by_chunk_.find(std::string());
+  const auto silent = chunk_ids_.find(std::string());
+  // The chunk of k + 1 letters at each place, or none.
+  constexpr std::uint32_t kNoChunk = std::numeric_limits<std::uint32_t>::max();
+  std::vector<std::uint32_t> chunk_at(m * longest_chunk_, kNoChunk);
+  for (std::size_t j = 0; j < m; ++j)
+    for (std::size_t k = 1; k <= longest_chunk_ && j + k <= m; ++k)
+      if (const auto found = chunk_ids_.find(letters.substr(j, k)); found != chunk_ids_.end())
+        chunk_at[j * longest_chunk_ + k - 1] = found->second;
   for (std::size_t j = 0; j <= m; ++j) {
     auto& stack = stacks[j];
     prune(stack);
-    if (empty_tokens != tokens_by_chunk_.end()) {
+    if (silent != chunk_ids_.end()) {
       const std::size_t before = stack.size();
       for (std::size_t s = 0; s < before; ++s) {
         const Hypothesis& h = arena[stack[s]];
         if (h.after_empty) continue;
         // None of the silent tokens could keep up after this history.
-        if (h.score + silent_best_[h.context] <
-            std::min(best_in_lexicon[j], best_open[j]) - weights_.beam_width)
-          continue;
-        for (const std::uint32_t token : empty_tokens->second)
-          if (!extend(stack[s], token, j)) break;
+        const float bound = h.score + ChunkBound(h.context, silent->second);
+        if (bound < std::min(best_in_lexicon[j], best_open[j]) - weights_.beam_width) continue;
+        for (const std::uint32_t token : chunk_tokens_[silent->second])
+          if (!extend(stack[s], token, j, bound)) break;
       }
       prune(stack);
     }
     if (j == m) break;
     for (std::size_t k = 1; k <= longest_chunk_ && j + k <= m; ++k) {
-      const auto found = tokens_by_chunk_.find(letters.substr(j, k));
-      if (found == tokens_by_chunk_.end()) continue;
-      for (const std::uint32_t from : stacks[j])
-        for (const std::uint32_t token : found->second)
-          if (!extend(from, token, j + k)) break;
+      const std::uint32_t chunk = chunk_at[j * longest_chunk_ + k - 1];
+      if (chunk == kNoChunk) continue;
+      const std::size_t to = j + k;
+      for (const std::uint32_t from : stacks[j]) {
+        const Hypothesis& h = arena[from];
+        // Most histories make most chunks unlikely: one bound spares trying each token.
+        const float bound = h.score + ChunkBound(h.context, chunk);
+        if (bound < std::min(best_in_lexicon[to] - weights_.beam_width,
+                             std::max(best_open[to] - weights_.beam_width, open_floor(to))))
+          continue;
+        for (const std::uint32_t token : chunk_tokens_[chunk])
+          if (!extend(from, token, to, bound)) break;
+      }
     }
   }
 
@@ -291,9 +381,9 @@ std::vector<Model::Scored> Model::Score(std::string_view roman) const {
     for (auto unit = path.rbegin(); unit != path.rend(); ++unit)
       scored.native += native_.LogProb(context, NativeSymbol(*unit), context);
     scored.native += native_.LogProb(context, kNativeEnd, context);
-    if (h.node != kOffLexicon && trie_nodes_[h.node].log_prob != kNotAWord) {
+    if (h.node != kOffLexicon && trie_nodes_[h.node].word_score != kNotAWord) {
       scored.known = true;
-      scored.lexicon = trie_nodes_[h.node].log_prob;
+      scored.lexicon = -static_cast<float>(trie_nodes_[h.node].word_score) / kWordScoreScale;
     }
     out.push_back(std::move(scored));
   }
@@ -382,7 +472,9 @@ Model Model::FromBytes(std::string_view bytes) {
     token.unit = r.U32();
     token.chunk = r.Text();
   }
-  model.spelling_ = BackoffNgram::Read(r, static_cast<std::uint32_t>(model.tokens_.size()));
+  // The search asks the spelling n-gram thousands of times a word; it is the smaller one.
+  model.spelling_ = BackoffNgram::Read(r, static_cast<std::uint32_t>(model.tokens_.size()),
+                                       BackoffNgram::Lookup::kFast);
   model.native_ = BackoffNgram::Read(r, static_cast<std::uint32_t>(model.units_.size() + 1));
   model.word_count_ = r.U32();
   model.trie_nodes_ = r.Records<TrieNode>("lexicon");

@@ -80,15 +80,18 @@ class Model {
 
  private:
   // The lexicon as a trie over units, its nodes in breadth-first order: a node's children
-  // are consecutive, so a node names only its first child, and a child only its unit.
+  // are consecutive and end where the next node's begin, so a node names only its first
+  // child, and a child only its unit.
   struct TrieNode {
     std::uint32_t first_child = 0;
-    std::uint16_t child_count = 0;
-    std::uint16_t unit = 0;      // on the edge into the node
-    float log_prob = kNotAWord;  // of the word the path to it spells, when it is one
+    std::uint16_t unit = 0;                // on the edge into the node
+    std::uint16_t word_score = kNotAWord;  // WordScore of the word the path spells
   };
-  static constexpr float kNotAWord = 1.0F;
-  static_assert(sizeof(TrieNode) == 12, "the file's records have no padding");
+  static constexpr std::uint16_t kNotAWord = 0xFFFF;
+  static constexpr float kNotALogProb = 1.0F;
+  static_assert(sizeof(TrieNode) == 8, "the file's records have no padding");
+  // A word's log probability as a node keeps it.
+  static std::uint16_t WordScore(float log_prob);
   static constexpr std::uint32_t kOffLexicon = 0xFFFFFFFF;
   std::uint32_t Child(std::uint32_t node, std::uint32_t unit) const;
   void Validate() const;
@@ -102,11 +105,22 @@ class Model {
   std::vector<TrieNode> trie_nodes_;
   std::size_t word_count_ = 0;
 
-  // The tokens of each chunk, the likelier first, and how likely each can be at most.
-  std::unordered_map<std::string, std::vector<std::uint32_t>> tokens_by_chunk_;
+  // The most any token of a chunk can score after a history, through its backoffs.
+  float ChunkBound(std::uint32_t context, std::uint32_t chunk) const;
+
+  // The chunks that spell tokens, and the tokens of each, the likelier first; how likely each
+  // token can be at most.
+  std::unordered_map<std::string, std::uint32_t> chunk_ids_;
+  std::vector<std::vector<std::uint32_t>> chunk_tokens_;
   std::vector<float> most_likely_;
-  std::vector<float> silent_best_;  // per history of the spelling n-gram
   std::size_t longest_chunk_ = 0;
+  // The best a chunk's tokens were seen to score after a history, by history and chunk, in
+  // open addressing; what backing off gives comes on top.
+  struct SeenBest {
+    std::uint32_t key;  // history * chunk count + chunk
+    float log_prob;
+  };
+  std::vector<SeenBest> seen_best_;
 };
 
 }  // namespace kavolt::casual

@@ -404,6 +404,11 @@ std::optional<std::string> Win32Platform::ReadWholeFile(const std::filesystem::p
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return std::nullopt;
   std::string bytes;
+  // A casual-typing model is megabytes: grown chunk by chunk, it would be copied again and
+  // again. The size is a hint only, as the file may change while it is read.
+  LARGE_INTEGER size{};
+  if (::GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart < (1LL << 30))
+    bytes.reserve(static_cast<std::size_t>(size.QuadPart));
   std::array<char, 65536> chunk;
   DWORD read = 0;
   bool ok = true;
