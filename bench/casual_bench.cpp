@@ -50,12 +50,16 @@ std::vector<std::string> Words(const std::string& lang, std::size_t count) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // The languages named, or all.
+  std::vector<std::string> languages(argv + 1, argv + argc);
+  if (languages.empty()) languages = {"hi", "bn", "gu", "kn", "ml", "mr", "pa", "ta", "te"};
   std::printf("%-4s %9s %9s %10s %10s %7s\n", "lang", "load ms", "adds MB", "median ms", "p99 ms",
               "words");
   int status = 0;
-  for (const char* lang : {"hi", "bn", "gu", "kn", "ml", "mr", "pa", "ta", "te"}) {
-    const std::filesystem::path file = kTop / "Data" / (std::string(lang) + ".casual");
+  for (const std::string& language : languages) {
+    const char* lang = language.c_str();
+    const std::filesystem::path file = kTop / "Data" / (language + ".casual");
     if (!std::filesystem::exists(file)) {
       std::printf("%-4s no model: run ./dev casual-models\n", lang);
       status = 1;

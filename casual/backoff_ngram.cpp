@@ -20,8 +20,7 @@ void Check(bool condition, const char* what) {
 }  // namespace
 
 BackoffNgram::BackoffNgram(std::uint32_t symbol_count, std::uint32_t start,
-                           std::vector<Context> contexts, std::vector<Transition> transitions,
-                           Lookup lookup)
+                           std::vector<Context> contexts, std::vector<Transition> transitions)
     : symbol_count_(symbol_count),
       start_(start),
       contexts_(std::move(contexts)),
@@ -36,17 +35,9 @@ BackoffNgram::BackoffNgram(std::uint32_t symbol_count, std::uint32_t start,
   // A (history, symbol) pair is one 32-bit key, which keeps a slot at 12 bytes.
   Check(static_cast<std::uint64_t>(contexts_.size()) * symbol_count_ < kEmptySlot,
         "the n-gram has too many histories and symbols");
-  Fill(transitions, lookup);
-}
-
-void BackoffNgram::SetLookup(Lookup lookup) { Fill(Transitions(), lookup); }
-
-void BackoffNgram::Fill(const std::vector<Transition>& transitions, Lookup lookup) {
-  // Most lookups miss and back off, and a miss walks to the next empty slot: the fuller the
-  // table, the longer the walk. Any slot count will do, so nothing is lost to rounding.
-  const std::size_t per_transition = lookup == Lookup::kFast ? 4 : 2;
-  slots_.assign(std::max<std::size_t>(16, per_transition * transitions.size()),
-                Slot{kEmptySlot, 0, 0});
+  // Half full: most lookups miss and back off, and a miss walks to the next empty slot. Any
+  // slot count will do, so nothing is lost to rounding.
+  slots_.assign(std::max<std::size_t>(16, 2 * transitions.size()), Slot{kEmptySlot, 0, 0});
   for (const Transition& t : transitions) {
     const std::uint32_t key = KeyOf(t.context, t.symbol);
     std::size_t slot = SlotOf(key);
@@ -82,17 +73,6 @@ float BackoffNgram::LogProb(std::uint32_t context, std::uint32_t symbol,
   }
 }
 
-std::vector<float> BackoffNgram::MostLikely() const {
-  std::vector<float> most(symbol_count_, kUnseenLogProb);
-  for (const Slot& slot : slots_) {
-    if (slot.key == kEmptySlot) continue;
-    const std::uint32_t symbol = slot.key % symbol_count_;
-    most[symbol] = std::max(most[symbol], slot.log_prob);
-  }
-  // A backed-off probability is a seen one times backoff weights below 1: never more.
-  return most;
-}
-
 std::vector<BackoffNgram::Transition> BackoffNgram::Transitions() const {
   std::vector<Transition> transitions;
   transitions.reserve(transition_count_);
@@ -114,11 +94,11 @@ void BackoffNgram::Write(BinaryWriter& out) const {
   out.Records(Transitions());
 }
 
-BackoffNgram BackoffNgram::Read(BinaryReader& in, std::uint32_t symbol_count, Lookup lookup) {
+BackoffNgram BackoffNgram::Read(BinaryReader& in, std::uint32_t symbol_count) {
   const std::uint32_t start = in.U32();
   std::vector<Context> contexts = in.Records<Context>("histories");
   std::vector<Transition> transitions = in.Records<Transition>("transitions");
-  return BackoffNgram(symbol_count, start, std::move(contexts), std::move(transitions), lookup);
+  return BackoffNgram(symbol_count, start, std::move(contexts), std::move(transitions));
 }
 
 }  // namespace kavolt::casual

@@ -24,17 +24,11 @@ class BackoffNgram {
     std::uint32_t next = 0;
   };
 
-  // How much room the lookup table has: more is faster, less is smaller.
-  enum class Lookup { kCompact, kFast };
-
   BackoffNgram() = default;
   // Throws ModelError when the parts do not fit together (a history falling back to a longer
   // one, anything out of range).
   BackoffNgram(std::uint32_t symbol_count, std::uint32_t start, std::vector<Context> contexts,
-               std::vector<Transition> transitions, Lookup lookup = Lookup::kCompact);
-
-  // Lays the lookup table out again.
-  void SetLookup(Lookup lookup);
+               std::vector<Transition> transitions);
 
   // The history a sequence starts from.
   std::uint32_t Start() const { return start_; }
@@ -47,13 +41,9 @@ class BackoffNgram {
   const Context& History(std::uint32_t context) const { return contexts_[context]; }
   // What a symbol never seen, not even alone, is given.
   static constexpr float kUnseenLogProb = -30.0F;
-  // For each symbol, the most its log probability is after any history: a bound that lets a
-  // search skip what cannot keep up.
-  std::vector<float> MostLikely() const;
 
   void Write(BinaryWriter& out) const;
-  static BackoffNgram Read(BinaryReader& in, std::uint32_t symbol_count,
-                           Lookup lookup = Lookup::kCompact);
+  static BackoffNgram Read(BinaryReader& in, std::uint32_t symbol_count);
 
  private:
   std::uint32_t symbol_count_ = 0;
@@ -67,7 +57,6 @@ class BackoffNgram {
     float log_prob;
     std::uint32_t next;
   };
-  void Fill(const std::vector<Transition>& transitions, Lookup lookup);
   std::uint32_t KeyOf(std::uint32_t context, std::uint32_t symbol) const {
     return context * symbol_count_ + symbol;
   }

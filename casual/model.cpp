@@ -20,12 +20,6 @@ constexpr std::uint32_t kStartToken = 0;
 constexpr std::uint32_t kEndToken = 1;
 constexpr std::uint32_t kNoParent = std::numeric_limits<std::uint32_t>::max();
 constexpr std::uint64_t kNoKey = std::numeric_limits<std::uint64_t>::max();
-constexpr std::uint32_t kNoSeenKey = std::numeric_limits<std::uint32_t>::max();
-
-std::size_t SeenSlot(std::uint32_t key, std::size_t slots) {
-  const std::uint64_t spread = (key * 0x9E3779B97F4A7C15ULL) >> 32;
-  return static_cast<std::size_t>((spread * slots) >> 32);
-}
 
 // A word's log probability in thousandths, which is finer than the lexicon's counts tell.
 constexpr float kWordScoreScale = 1000.0F;
@@ -51,8 +45,6 @@ Model::Model(std::vector<std::string> units, std::vector<Token> tokens, BackoffN
       native_(std::move(native)),
       weights_(weights) {
   Check(units_.size() <= 0xFFFF, "the model has too many units");
-  // The search asks the spelling n-gram thousands of times a word; it is the smaller one.
-  spelling_.SetLookup(BackoffNgram::Lookup::kFast);
   // The trie over the words' units; a word with a unit that no token spells is unreachable.
   struct Building {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> children;  // (unit, node)
@@ -131,8 +123,6 @@ void Model::BuildLookups() {
   chunk_ids_.clear();
   chunk_tokens_.clear();
   longest_chunk_ = 0;
-  most_likely_ = spelling_.MostLikely();
-  most_likely_.resize(tokens_.size(), 0);
   std::vector<std::uint32_t> chunk_of(tokens_.size(), 0);
   for (std::uint32_t i = 2; i < tokens_.size(); ++i) {
     const auto [id, added] =
@@ -142,47 +132,41 @@ void Model::BuildLookups() {
     chunk_of[i] = id->second;
     longest_chunk_ = std::max(longest_chunk_, tokens_[i].chunk.size());
   }
-  for (auto& tokens : chunk_tokens_)
-    std::stable_sort(tokens.begin(), tokens.end(), [this](std::uint32_t a, std::uint32_t b) {
-      return most_likely_[a] > most_likely_[b];
-    });
-  // A history's best for a chunk, from the transitions seen after it.
-  const std::vector<BackoffNgram::Transition> transitions = spelling_.Transitions();
-  Check(static_cast<std::uint64_t>(spelling_.ContextCount()) * chunk_tokens_.size() < kNoSeenKey,
-        "the spelling n-gram has too many histories and chunks");
-  seen_best_.assign(std::max<std::size_t>(16, 2 * transitions.size()), {kNoSeenKey, 0});
-  for (const BackoffNgram::Transition& t : transitions) {
-    if (t.symbol < 2) continue;
-    const std::uint32_t key =
-        t.context * static_cast<std::uint32_t>(chunk_tokens_.size()) + chunk_of[t.symbol];
-    std::size_t slot = SeenSlot(key, seen_best_.size());
-    while (seen_best_[slot].key != kNoSeenKey && seen_best_[slot].key != key)
-      slot = slot + 1 == seen_best_.size() ? 0 : slot + 1;
-    if (seen_best_[slot].key == key) {
-      seen_best_[slot].log_prob = std::max(seen_best_[slot].log_prob, t.log_prob);
-    } else {
-      seen_best_[slot] = {key, t.log_prob};
+  // Each history's transitions, grouped by the chunk their token spells and likeliest first:
+  // the search walks a group until its tokens fall behind, instead of looking each token up.
+  std::vector<BackoffNgram::Transition> arcs;
+  for (const BackoffNgram::Transition& t : spelling_.Transitions())
+    if (t.symbol >= 2) arcs.push_back(t);
+  std::sort(arcs.begin(), arcs.end(), [&](const auto& a, const auto& b) {
+    if (a.context != b.context) return a.context < b.context;
+    if (chunk_of[a.symbol] != chunk_of[b.symbol]) return chunk_of[a.symbol] < chunk_of[b.symbol];
+    if (a.log_prob != b.log_prob) return a.log_prob > b.log_prob;
+    return a.symbol < b.symbol;
+  });
+  chunk_arcs_.clear();
+  chunk_arcs_.reserve(arcs.size());
+  chunk_lists_.clear();
+  first_chunk_list_.assign(spelling_.ContextCount() + 1, 0);
+  for (std::size_t i = 0; i < arcs.size(); ++i) {
+    chunk_arcs_.push_back({arcs[i].symbol, arcs[i].log_prob, arcs[i].next});
+    const std::uint32_t chunk = chunk_of[arcs[i].symbol];
+    if (i > 0 && arcs[i].context == arcs[i - 1].context && chunk == chunk_of[arcs[i - 1].symbol]) {
+      ++chunk_lists_.back().count;
+      continue;
     }
+    chunk_lists_.push_back({chunk, static_cast<std::uint32_t>(i), 1, arcs[i].log_prob});
+    ++first_chunk_list_[arcs[i].context + 1];
   }
+  for (std::size_t i = 1; i < first_chunk_list_.size(); ++i)
+    first_chunk_list_[i] += first_chunk_list_[i - 1];
 }
 
-float Model::ChunkBound(std::uint32_t context, std::uint32_t chunk) const {
-  const auto chunk_count = static_cast<std::uint32_t>(chunk_tokens_.size());
-  float backoff = 0;
-  float bound = -std::numeric_limits<float>::infinity();
-  for (;;) {
-    const std::uint32_t key = context * chunk_count + chunk;
-    for (std::size_t slot = SeenSlot(key, seen_best_.size()); seen_best_[slot].key != kNoSeenKey;
-         slot = slot + 1 == seen_best_.size() ? 0 : slot + 1) {
-      if (seen_best_[slot].key == key) {
-        bound = std::max(bound, backoff + seen_best_[slot].log_prob);
-        break;
-      }
-    }
-    if (context == 0) return std::max(bound, backoff + BackoffNgram::kUnseenLogProb);
-    backoff += spelling_.History(context).log_backoff;
-    context = spelling_.History(context).shorter;
-  }
+const Model::ChunkList* Model::FindChunkList(std::uint32_t context, std::uint32_t chunk) const {
+  const auto first = chunk_lists_.begin() + first_chunk_list_[context];
+  const auto last = chunk_lists_.begin() + first_chunk_list_[context + 1];
+  const auto list = std::lower_bound(
+      first, last, chunk, [](const ChunkList& l, std::uint32_t c) { return l.chunk < c; });
+  return list != last && list->chunk == chunk ? &*list : nullptr;
 }
 
 std::uint32_t Model::Child(std::uint32_t node, std::uint32_t unit) const {
@@ -230,25 +214,20 @@ std::vector<Model::Scored> Model::Score(std::string_view roman) const {
     return heap.size() < weights_.open_beam ? -std::numeric_limits<float>::infinity()
                                             : heap.front();
   };
-  // Extends from by token into stack to; false when not even the likeliest case of the token
-  // could keep up there, and so no less likely token can either.
-  const auto extend = [&](std::uint32_t from, std::uint32_t token, std::size_t to,
-                          float chunk_bound) {
-    const Hypothesis h = arena[from];
-    const float bound = std::min(h.score + most_likely_[token], chunk_bound);
-    const float lexicon_threshold = best_in_lexicon[to] - weights_.beam_width;
-    const float open_threshold = std::max(best_open[to] - weights_.beam_width, open_floor(to));
-    if (bound < std::min(lexicon_threshold, open_threshold)) return false;
-    const std::uint32_t node = Child(h.node, tokens_[token].unit);
-    const float threshold = node == kOffLexicon ? open_threshold : lexicon_threshold;
-    if (bound < threshold) return true;
-    std::uint32_t next = 0;
-    const float score = h.score + spelling_.LogProb(h.context, token, next);
-    // An open score no better than the full beam's worst loses to it.
-    if (score < threshold || (node == kOffLexicon && score <= open_floor(to))) return true;
-    float& best = node == kOffLexicon ? best_open[to] : best_in_lexicon[to];
-    best = std::max(best, score);
+  // What a hypothesis must reach to be kept in a stack, whichever beam it joins.
+  const auto floor_of = [&](std::size_t to) {
+    return std::min(best_in_lexicon[to] - weights_.beam_width,
+                    std::max(best_open[to] - weights_.beam_width, open_floor(to)));
+  };
+  // Keeps the hypothesis from followed by token, scored score, in stack to if its beam has
+  // room for it.
+  const auto add = [&](std::uint32_t from, std::uint32_t from_node, std::uint32_t token,
+                       float score, std::uint32_t next, std::size_t to) {
+    const std::uint32_t node = Child(from_node, tokens_[token].unit);
     if (node == kOffLexicon) {
+      // An open score no better than the full beam's worst loses to it.
+      if (score < best_open[to] - weights_.beam_width || score <= open_floor(to)) return;
+      best_open[to] = std::max(best_open[to], score);
       auto& heap = open_best[to];
       heap.push_back(score);
       std::push_heap(heap.begin(), heap.end(), std::greater<>());
@@ -256,10 +235,74 @@ std::vector<Model::Scored> Model::Score(std::string_view roman) const {
         std::pop_heap(heap.begin(), heap.end(), std::greater<>());
         heap.pop_back();
       }
+    } else {
+      if (score < best_in_lexicon[to] - weights_.beam_width) return;
+      best_in_lexicon[to] = std::max(best_in_lexicon[to], score);
     }
     arena.push_back({score, next, node, from, token, tokens_[token].chunk.empty()});
     stacks[to].push_back(static_cast<std::uint32_t>(arena.size() - 1));
-    return true;
+  };
+  // Extends from by each token of chunk that can keep up in stack to. A token's probability
+  // is the one seen after the longest history that saw it, times the backoffs on the way:
+  // the histories' groups are walked longest first, skipping what a longer one gave.
+  struct Level {
+    const ChunkList* list;
+    float offset;
+  };
+  std::vector<Level> levels;
+  std::vector<std::uint32_t> given;
+  // The groups found so far, direct-mapped by history and chunk: a stack's hypotheses share
+  // few histories, and each looks up the same few chunks.
+  struct Found {
+    std::uint32_t context = kNoParent;
+    std::uint32_t chunk = 0;
+    const ChunkList* list = nullptr;
+  };
+  std::vector<Found> looked_up(1024);
+  const auto find = [&](std::uint32_t context, std::uint32_t chunk) {
+    const std::uint64_t key = (static_cast<std::uint64_t>(context) << 32) | chunk;
+    Found& entry = looked_up[(key * 0x9E3779B97F4A7C15ULL) >> 54];
+    if (entry.context != context || entry.chunk != chunk)
+      entry = {context, chunk, FindChunkList(context, chunk)};
+    return entry.list;
+  };
+  const auto spread = [&](std::uint32_t from, std::uint32_t chunk, std::size_t to) {
+    const Hypothesis h = arena[from];
+    levels.clear();
+    float offset = h.score;
+    float bound = offset + BackoffNgram::kUnseenLogProb;
+    for (std::uint32_t context = h.context;;) {
+      const ChunkList* list = find(context, chunk);
+      if (list != nullptr) bound = std::max(bound, offset + list->best);
+      levels.push_back({list, offset});
+      if (context == 0) break;
+      offset += spelling_.History(context).log_backoff;
+      context = spelling_.History(context).shorter;
+    }
+    if (bound < floor_of(to)) return;
+    given.clear();
+    for (const Level& level : levels) {
+      if (level.list == nullptr) continue;
+      const auto first = chunk_arcs_.begin() + level.list->first;
+      const auto last = first + level.list->count;
+      for (auto arc = first; arc != last; ++arc) {
+        if (level.offset + arc->log_prob < floor_of(to)) break;
+        if (std::find(given.begin(), given.end(), arc->token) != given.end()) continue;
+        add(from, h.node, arc->token, level.offset + arc->log_prob, arc->next, to);
+      }
+      if (&level != &levels.back())
+        for (auto arc = first; arc != last; ++arc)
+          given.push_back(arc->token);
+    }
+    // A token never seen, not even alone.
+    const float unseen = levels.back().offset + BackoffNgram::kUnseenLogProb;
+    if (unseen < floor_of(to)) return;
+    if (const ChunkList* alone = levels.back().list; alone != nullptr)
+      for (std::uint32_t i = alone->first; i < alone->first + alone->count; ++i)
+        given.push_back(chunk_arcs_[i].token);
+    for (const std::uint32_t token : chunk_tokens_[chunk])
+      if (std::find(given.begin(), given.end(), token) == given.end())
+        add(from, h.node, token, unseen, 0, to);
   };
   // Keeps the best of each beam; in the lexicon, alignments of the same prefix that agree on
   // what follows are one.
@@ -329,32 +372,16 @@ std::vector<Model::Scored> Model::Score(std::string_view roman) const {
     prune(stack);
     if (silent != chunk_ids_.end()) {
       const std::size_t before = stack.size();
-      for (std::size_t s = 0; s < before; ++s) {
-        const Hypothesis& h = arena[stack[s]];
-        if (h.after_empty) continue;
-        // None of the silent tokens could keep up after this history.
-        const float bound = h.score + ChunkBound(h.context, silent->second);
-        if (bound < std::min(best_in_lexicon[j], best_open[j]) - weights_.beam_width) continue;
-        for (const std::uint32_t token : chunk_tokens_[silent->second])
-          if (!extend(stack[s], token, j, bound)) break;
-      }
+      for (std::size_t s = 0; s < before; ++s)
+        if (!arena[stack[s]].after_empty) spread(stack[s], silent->second, j);
       prune(stack);
     }
     if (j == m) break;
     for (std::size_t k = 1; k <= longest_chunk_ && j + k <= m; ++k) {
       const std::uint32_t chunk = chunk_at[j * longest_chunk_ + k - 1];
       if (chunk == kNoChunk) continue;
-      const std::size_t to = j + k;
-      for (const std::uint32_t from : stacks[j]) {
-        const Hypothesis& h = arena[from];
-        // Most histories make most chunks unlikely: one bound spares trying each token.
-        const float bound = h.score + ChunkBound(h.context, chunk);
-        if (bound < std::min(best_in_lexicon[to] - weights_.beam_width,
-                             std::max(best_open[to] - weights_.beam_width, open_floor(to))))
-          continue;
-        for (const std::uint32_t token : chunk_tokens_[chunk])
-          if (!extend(from, token, to, bound)) break;
-      }
+      for (const std::uint32_t from : stacks[j])
+        spread(from, chunk, j + k);
     }
   }
 
@@ -472,9 +499,7 @@ Model Model::FromBytes(std::string_view bytes) {
     token.unit = r.U32();
     token.chunk = r.Text();
   }
-  // The search asks the spelling n-gram thousands of times a word; it is the smaller one.
-  model.spelling_ = BackoffNgram::Read(r, static_cast<std::uint32_t>(model.tokens_.size()),
-                                       BackoffNgram::Lookup::kFast);
+  model.spelling_ = BackoffNgram::Read(r, static_cast<std::uint32_t>(model.tokens_.size()));
   model.native_ = BackoffNgram::Read(r, static_cast<std::uint32_t>(model.units_.size() + 1));
   model.word_count_ = r.U32();
   model.trie_nodes_ = r.Records<TrieNode>("lexicon");

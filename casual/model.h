@@ -105,22 +105,27 @@ class Model {
   std::vector<TrieNode> trie_nodes_;
   std::size_t word_count_ = 0;
 
-  // The most any token of a chunk can score after a history, through its backoffs.
-  float ChunkBound(std::uint32_t context, std::uint32_t chunk) const;
-
-  // The chunks that spell tokens, and the tokens of each, the likelier first; how likely each
-  // token can be at most.
+  // The chunks that spell tokens, and the tokens of each.
   std::unordered_map<std::string, std::uint32_t> chunk_ids_;
   std::vector<std::vector<std::uint32_t>> chunk_tokens_;
-  std::vector<float> most_likely_;
   std::size_t longest_chunk_ = 0;
-  // The best a chunk's tokens were seen to score after a history, by history and chunk, in
-  // open addressing; what backing off gives comes on top.
-  struct SeenBest {
-    std::uint32_t key;  // history * chunk count + chunk
+  // The spelling n-gram's transitions again, grouped by history and the chunk their token
+  // spells, each group likeliest first; each history's groups together, by chunk.
+  struct ChunkArc {
+    std::uint32_t token;
     float log_prob;
+    std::uint32_t next;
   };
-  std::vector<SeenBest> seen_best_;
+  struct ChunkList {
+    std::uint32_t chunk;
+    std::uint32_t first;
+    std::uint32_t count;
+    float best;
+  };
+  const ChunkList* FindChunkList(std::uint32_t context, std::uint32_t chunk) const;
+  std::vector<ChunkArc> chunk_arcs_;
+  std::vector<ChunkList> chunk_lists_;
+  std::vector<std::uint32_t> first_chunk_list_;  // per history, and one past the last
 };
 
 }  // namespace kavolt::casual
