@@ -247,7 +247,8 @@ std::vector<Model::Scored> Model::Score(std::string_view roman) const {
   // the histories' groups are walked longest first, skipping what a longer one gave.
   struct Level {
     const ChunkList* list;
-    float offset;
+    float offset;  // the backoffs on the way to it, on top of the hypothesis's score
+    float rest;
   };
   std::vector<Level> levels;
   std::vector<std::uint32_t> given;
@@ -270,18 +271,22 @@ std::vector<Model::Scored> Model::Score(std::string_view roman) const {
     const Hypothesis h = arena[from];
     levels.clear();
     float offset = h.score;
-    float bound = offset + BackoffNgram::kUnseenLogProb;
     for (std::uint32_t context = h.context;;) {
-      const ChunkList* list = find(context, chunk);
-      if (list != nullptr) bound = std::max(bound, offset + list->best);
-      levels.push_back({list, offset});
+      levels.push_back({find(context, chunk), offset, 0});
       if (context == 0) break;
       offset += spelling_.History(context).log_backoff;
       context = spelling_.History(context).shorter;
     }
-    if (bound < floor_of(to)) return;
+    // What each level and those after it can give at most, a token never seen included.
+    const float unseen = offset + BackoffNgram::kUnseenLogProb;
+    float rest = unseen;
+    for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
+      if (level->list != nullptr) rest = std::max(rest, level->offset + level->list->best);
+      level->rest = rest;
+    }
     given.clear();
     for (const Level& level : levels) {
+      if (level.rest < floor_of(to)) return;
       if (level.list == nullptr) continue;
       const auto first = chunk_arcs_.begin() + level.list->first;
       const auto last = first + level.list->count;
@@ -290,20 +295,16 @@ std::vector<Model::Scored> Model::Score(std::string_view roman) const {
         if (std::find(given.begin(), given.end(), arc->token) != given.end()) continue;
         add(from, h.node, arc->token, level.offset + arc->log_prob, arc->next, to);
       }
-      if (&level != &levels.back())
-        for (auto arc = first; arc != last; ++arc)
-          given.push_back(arc->token);
+      for (auto arc = first; arc != last; ++arc)
+        given.push_back(arc->token);
     }
     // A token never seen, not even alone.
-    const float unseen = levels.back().offset + BackoffNgram::kUnseenLogProb;
     if (unseen < floor_of(to)) return;
-    if (const ChunkList* alone = levels.back().list; alone != nullptr)
-      for (std::uint32_t i = alone->first; i < alone->first + alone->count; ++i)
-        given.push_back(chunk_arcs_[i].token);
     for (const std::uint32_t token : chunk_tokens_[chunk])
       if (std::find(given.begin(), given.end(), token) == given.end())
         add(from, h.node, token, unseen, 0, to);
   };
+
   // Keeps the best of each beam; in the lexicon, alignments of the same prefix that agree on
   // what follows are one.
   std::vector<std::uint64_t> seen;
