@@ -24,14 +24,6 @@ double HeapMegabytes() {
   return static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
 }
 
-// The whole file in one read, as the program reads it.
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes(std::filesystem::file_size(path), '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return bytes;
-}
-
 // The words of the first sentences as people typed them, letters only.
 std::vector<std::string> Words(const std::string& lang, std::size_t count) {
   std::ifstream in(kTop / "tools/casual/data" / lang /
@@ -51,6 +43,10 @@ std::vector<std::string> Words(const std::string& lang, std::size_t count) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Each load as in a program that never loaded a model: its large parts on fresh pages, not on
+  // memory an earlier language's model gave back (a fixed threshold keeps malloc from moving
+  // large blocks onto its heap once some were freed).
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   // The languages named, or all.
   std::vector<std::string> languages(argv + 1, argv + argc);
   if (languages.empty()) languages = {"hi", "bn", "gu", "kn", "ml", "mr", "pa", "ta", "te"};
@@ -70,7 +66,9 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     kavolt::casual::Model model;
     try {
-      model = kavolt::casual::Model::FromBytes(ReadFile(file));
+      // As the program reads it: in parts, straight into place.
+      std::ifstream in(file, std::ios::binary);
+      model = kavolt::casual::Model::Read(in);
     } catch (const kavolt::casual::ModelError& error) {
       std::printf("%-4s %s: %s\n", lang, file.c_str(), error.what());
       status = 1;

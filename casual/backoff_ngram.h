@@ -26,7 +26,7 @@ class BackoffNgram {
 
   BackoffNgram() = default;
   // Throws ModelError when the parts do not fit together (a history falling back to a longer
-  // one, anything out of range).
+  // one, a transition given twice, anything out of range).
   BackoffNgram(std::uint32_t symbol_count, std::uint32_t start, std::vector<Context> contexts,
                std::vector<Transition> transitions);
 
@@ -34,9 +34,9 @@ class BackoffNgram {
   std::uint32_t Start() const { return start_; }
   // The log probability of symbol after the history context, and the history it leads to.
   float LogProb(std::uint32_t context, std::uint32_t symbol, std::uint32_t& next) const;
-  std::size_t TransitionCount() const { return transition_count_; }
+  std::size_t TransitionCount() const { return transitions_.size(); }
   // Every transition, by history and symbol.
-  std::vector<Transition> Transitions() const;
+  const std::vector<Transition>& Transitions() const { return transitions_; }
   std::size_t ContextCount() const { return contexts_.size(); }
   const Context& History(std::uint32_t context) const { return contexts_[context]; }
   // What a symbol never seen, not even alone, is given.
@@ -49,24 +49,16 @@ class BackoffNgram {
   std::uint32_t symbol_count_ = 0;
   std::uint32_t start_ = 0;
   std::vector<Context> contexts_;
-  // Only the lookup table keeps the transitions.
-  std::size_t transition_count_ = 0;
-  // Open addressing over (context, symbol), with what a lookup wants in the slot itself.
-  struct Slot {
-    std::uint32_t key;
+  // By history and symbol, as the file keeps them: a history's symbols lie together, and a
+  // lookup searches only those.
+  std::vector<Transition> transitions_;
+  std::vector<std::uint32_t> first_transition_;  // per history, and one past the last
+  // The empty history's, by symbol: where most lookups end.
+  struct Alone {
     float log_prob;
     std::uint32_t next;
   };
-  std::uint32_t KeyOf(std::uint32_t context, std::uint32_t symbol) const {
-    return context * symbol_count_ + symbol;
-  }
-  // Fibonacci hashing spreads the key; its top 32 bits, scaled, pick a slot of any count.
-  std::size_t SlotOf(std::uint32_t key) const {
-    const std::uint64_t spread = (key * 0x9E3779B97F4A7C15ULL) >> 32;
-    return static_cast<std::size_t>((spread * slots_.size()) >> 32);
-  }
-  std::vector<Slot> slots_;
-  std::vector<Slot> alone_;  // the empty history's, by symbol
+  std::vector<Alone> alone_;
 };
 
 }  // namespace kavolt::casual

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <istream>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -44,31 +45,33 @@ class BinaryWriter {
   std::string out_;
 };
 
-// Throws ModelError at anything the bytes do not hold.
+// Reads a stream of a known size, each record straight into its place; throws ModelError at
+// anything the bytes do not hold.
 class BinaryReader {
  public:
-  explicit BinaryReader(std::string_view bytes) : bytes_(bytes) {}
+  BinaryReader(std::istream& in, std::uint64_t size) : in_(in), left_(size) {}
   std::uint32_t U32() {
     Need(4, "a number");
+    unsigned char bytes[4];
+    Take(reinterpret_cast<char*>(bytes), 4);
     std::uint32_t value = 0;
     for (int i = 0; i < 4; ++i)
-      value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes_[pos_ + i])) << (8 * i);
-    pos_ += 4;
+      value |= static_cast<std::uint32_t>(bytes[i]) << (8 * i);
     return value;
   }
   float F32() { return std::bit_cast<float>(U32()); }
   std::string Text() {
     const std::uint32_t length = U32();
     Need(length, "a text");
-    std::string text(bytes_.substr(pos_, length));
-    pos_ += length;
+    std::string text(length, '\0');
+    Take(text.data(), length);
     return text;
   }
   // A count of records of at least record_size bytes each, checked against what is left, so
   // that a damaged count cannot ask for more memory than the file could describe.
   std::uint32_t Count(std::size_t record_size, const char* what) {
     const std::uint32_t count = U32();
-    if (static_cast<std::uint64_t>(count) * record_size > bytes_.size() - pos_)
+    if (static_cast<std::uint64_t>(count) * record_size > left_)
       throw ModelError(std::string("the file ends before its ") + what);
     return count;
   }
@@ -77,24 +80,30 @@ class BinaryReader {
   std::vector<Record> Records(const char* what) {
     static_assert(std::is_trivially_copyable_v<Record>);
     std::vector<Record> records(Count(sizeof(Record), what));
-    if (records.empty()) return records;
-    std::memcpy(records.data(), bytes_.data() + pos_, records.size() * sizeof(Record));
-    pos_ += records.size() * sizeof(Record);
+    Take(reinterpret_cast<char*>(records.data()), records.size() * sizeof(Record));
     return records;
   }
   bool Expect(std::string_view text) {
-    if (bytes_.substr(pos_, text.size()) != text) return false;
-    pos_ += text.size();
-    return true;
+    if (text.size() > left_) return false;
+    std::string read(text.size(), '\0');
+    Take(read.data(), read.size());
+    return read == text;
   }
-  bool AtEnd() const { return pos_ == bytes_.size(); }
+  bool AtEnd() const { return left_ == 0; }
 
  private:
   void Need(std::size_t size, const char* what) {
-    if (size > bytes_.size() - pos_) throw ModelError(std::string("the file ends inside ") + what);
+    if (size > left_) throw ModelError(std::string("the file ends inside ") + what);
   }
-  std::string_view bytes_;
-  std::size_t pos_ = 0;
+  void Take(char* to, std::size_t size) {
+    if (size == 0) return;
+    in_.read(to, static_cast<std::streamsize>(size));
+    if (in_.gcount() != static_cast<std::streamsize>(size))
+      throw ModelError("the file could not be read to its end");
+    left_ -= size;
+  }
+  std::istream& in_;
+  std::uint64_t left_;
 };
 
 }  // namespace kavolt::casual

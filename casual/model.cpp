@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <istream>
 #include <limits>
 #include <unordered_map>
 
@@ -477,8 +478,37 @@ std::string Model::ToBytes() const {
   return w.Take();
 }
 
+namespace {
+
+// Bytes in memory as a stream, uncopied.
+class MemoryBuffer : public std::streambuf {
+ public:
+  explicit MemoryBuffer(std::string_view bytes) {
+    // The buffer is only ever read: the get area wants non-const pointers all the same.
+    char* first = const_cast<char*>(bytes.data());
+    setg(first, first, first + bytes.size());
+  }
+};
+
+}  // namespace
+
 Model Model::FromBytes(std::string_view bytes) {
-  BinaryReader r(bytes);
+  MemoryBuffer buffer(bytes);
+  std::istream in(&buffer);
+  BinaryReader r(in, bytes.size());
+  return Parse(r);
+}
+
+Model Model::Read(std::istream& in) {
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (!in || size < 0) throw ModelError("the file cannot be read");
+  BinaryReader r(in, static_cast<std::uint64_t>(size));
+  return Parse(r);
+}
+
+Model Model::Parse(BinaryReader& r) {
   if (!r.Expect(kMagic)) throw ModelError("it is not a casual-typing model");
   const std::uint32_t version = r.U32();
   if (version != kVersion)

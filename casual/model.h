@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -58,6 +59,9 @@ class Model {
 
   // Reads a model file's bytes; throws ModelError saying what is wrong.
   static Model FromBytes(std::string_view bytes);
+  // Reads a model file from its start to its end, its parts straight into place (a model is
+  // megabytes, and a copy of the file would cost as much again); throws as FromBytes does.
+  static Model Read(std::istream& in);
   std::string ToBytes() const;
 
   // Up to count native words (UTF-8) that the romanized word may stand for, best first. The
@@ -94,6 +98,7 @@ class Model {
   static std::uint16_t WordScore(float log_prob);
   static constexpr std::uint32_t kOffLexicon = 0xFFFFFFFF;
   std::uint32_t Child(std::uint32_t node, std::uint32_t unit) const;
+  static Model Parse(BinaryReader& r);
   void Validate() const;
   void BuildLookups();
 

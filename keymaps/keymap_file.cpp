@@ -131,12 +131,12 @@ LoadedKeymap LoadKeymapFile(Files& files, const std::filesystem::path& path) {
     if (name.empty() || std::filesystem::path(name).has_parent_path() || name == u"." ||
         name == u"..")
       throw file.Error("<Casual> names no model file beside it");
-    const std::optional<std::string> bytes = files.ReadWholeFile(model);
-    if (!bytes)
+    const std::unique_ptr<std::istream> in = files.OpenFileToRead(model);
+    if (!in)
       throw file.Error("its casual-typing model " + Utf16ToUtf8(name) + " cannot be opened (" +
                        files.LastErrorMessage() + ")");
     try {
-      loaded.casual = std::make_shared<const casual::Model>(casual::Model::FromBytes(*bytes));
+      loaded.casual = std::make_shared<const casual::Model>(casual::Model::Read(*in));
     } catch (const casual::ModelError& error) {
       throw file.Error("its casual-typing model " + Utf16ToUtf8(name) +
                        " cannot be used: " + error.what());

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <istream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -240,6 +242,9 @@ class Files {
   virtual bool FileExists(const std::filesystem::path& path) = 0;
   // The whole file; none when it cannot be opened or read (LastErrorMessage says why).
   virtual std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) = 0;
+  // A file to read in parts from its start, for one too large to copy whole first; none when
+  // it cannot be opened (LastErrorMessage says why).
+  virtual std::unique_ptr<std::istream> OpenFileToRead(const std::filesystem::path& path) = 0;
   // Creates or truncates a file for writing; 0 on failure.
   virtual FileHandle CreateFileW(const std::filesystem::path& path) = 0;
   virtual bool WriteFile(FileHandle file, std::string_view bytes) = 0;

@@ -37,6 +37,20 @@ std::optional<std::string> ReadLocalFile(const std::filesystem::path& path, std:
   return bytes;
 }
 
+std::unique_ptr<std::istream> OpenLocalFile(const std::filesystem::path& path, std::string& why) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    why = "it is a folder";
+    return nullptr;
+  }
+  auto in = std::make_unique<std::ifstream>(path, std::ios::binary);
+  if (!in->is_open()) {
+    why = std::error_code(errno, std::generic_category()).message();
+    return nullptr;
+  }
+  return in;
+}
+
 std::vector<std::filesystem::path> MatchingFiles(const std::filesystem::path& folder,
                                                  std::u16string_view pattern) {
   std::vector<std::filesystem::path> names;
@@ -136,6 +150,10 @@ std::vector<std::filesystem::path> TypingPlatform::FindFiles(const std::filesyst
 
 std::optional<std::string> TypingPlatform::ReadWholeFile(const std::filesystem::path& path) {
   return ReadLocalFile(path, last_error_);
+}
+
+std::unique_ptr<std::istream> TypingPlatform::OpenFileToRead(const std::filesystem::path& path) {
+  return OpenLocalFile(path, last_error_);
 }
 
 bool TypingPlatform::FileExists(const std::filesystem::path& path) {

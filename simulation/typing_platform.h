@@ -85,6 +85,7 @@ class TypingPlatform : public Platform, public SimulatedKeyboard {
                                                std::u16string_view pattern) override;
   bool FileExists(const std::filesystem::path& path) override;
   std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) override;
+  std::unique_ptr<std::istream> OpenFileToRead(const std::filesystem::path& path) override;
   // The simulation writes no files.
   FileHandle CreateFileW(const std::filesystem::path&) override {
     last_error_ = "the simulation writes no files";
@@ -114,6 +115,8 @@ bool WildcardMatches(std::u16string_view name, std::u16string_view pattern);
 // The whole file from the local file system; none, with why set to the system's reason, when it
 // cannot be opened or read.
 std::optional<std::string> ReadLocalFile(const std::filesystem::path& path, std::string& why);
+// The file opened for reading; none, with why set, when it cannot be.
+std::unique_ptr<std::istream> OpenLocalFile(const std::filesystem::path& path, std::string& why);
 
 // The names of folder's files that match pattern, in the order the folder lists them.
 std::vector<std::filesystem::path> MatchingFiles(const std::filesystem::path& folder,

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstring>
+#include <fstream>
 
 #include <map>
 #include <optional>
@@ -425,6 +426,14 @@ std::optional<std::string> Win32Platform::ReadWholeFile(const std::filesystem::p
     return std::nullopt;
   }
   return bytes;
+}
+
+std::unique_ptr<std::istream> Win32Platform::OpenFileToRead(const std::filesystem::path& path) {
+  // The C runtime opens it as ReadWholeFile does, letting others read and write meanwhile, and
+  // leaves Windows' reason for a failure in GetLastError.
+  auto in = std::make_unique<std::ifstream>(path, std::ios::binary);
+  if (!in->is_open()) return nullptr;
+  return in;
 }
 
 FileHandle Win32Platform::CreateFileW(const std::filesystem::path& path) {

@@ -76,6 +76,7 @@ class Win32Platform : public Platform {
                                                std::u16string_view pattern) override;
   bool FileExists(const std::filesystem::path& path) override;
   std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) override;
+  std::unique_ptr<std::istream> OpenFileToRead(const std::filesystem::path& path) override;
   FileHandle CreateFileW(const std::filesystem::path& path) override;
   bool WriteFile(FileHandle file, std::string_view bytes) override;
   bool FlushFileBuffers(FileHandle file) override;

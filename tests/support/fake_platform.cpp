@@ -402,6 +402,12 @@ std::optional<std::string> FakePlatform::ReadWholeFile(const std::filesystem::pa
   return ReadLocalFile(path, last_error_);
 }
 
+std::unique_ptr<std::istream> FakePlatform::OpenFileToRead(const std::filesystem::path& path) {
+  Record("OpenFileToRead(" + path.filename().string() + ")");
+  if (Refused("OpenFileToRead")) return nullptr;
+  return OpenLocalFile(path, last_error_);
+}
+
 FileHandle FakePlatform::CreateFileW(const std::filesystem::path& path) {
   Record("CreateFileW(" + path.filename().string() + ")");
   if (Refused("CreateFileW")) return 0;

@@ -41,8 +41,9 @@ class FakePlatform : public Platform, public SimulatedKeyboard {
   void SetListing(const std::filesystem::path& folder, std::vector<std::filesystem::path> names) {
     listings_[folder] = std::move(names);
   }
-  // The next call of this name (ReadWholeFile, CreateFileW, WriteFile, FlushFileBuffers,
-  // CloseHandle, MoveFileExW, DeleteFileW, SetForegroundWindow) fails, as if the system refused it.
+  // The next call of this name (ReadWholeFile, OpenFileToRead, CreateFileW, WriteFile,
+  // FlushFileBuffers, CloseHandle, MoveFileExW, DeleteFileW, SetForegroundWindow) fails, as if the
+  // system refused it.
   void FailNext(const std::string& call) { failing_.insert(call); }
 
   // Windows: delivers a message to a hidden window's handler as SendMessageW would; 0 when the
@@ -174,6 +175,7 @@ class FakePlatform : public Platform, public SimulatedKeyboard {
                                                std::u16string_view pattern) override;
   bool FileExists(const std::filesystem::path& path) override;
   std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) override;
+  std::unique_ptr<std::istream> OpenFileToRead(const std::filesystem::path& path) override;
   FileHandle CreateFileW(const std::filesystem::path& path) override;
   bool WriteFile(FileHandle file, std::string_view bytes) override;
   bool FlushFileBuffers(FileHandle file) override;

@@ -173,6 +173,13 @@ TEST_F(Win32PlatformTest, FilesAreListedWrittenAndReplaced) {
   const std::string large(200000, 'k');  // more than one read
   std::ofstream(folder / L"large.xml", std::ios::binary) << large;
   EXPECT_EQ(platform.ReadWholeFile(folder / L"large.xml"), large);
+  {
+    const std::unique_ptr<std::istream> in = platform.OpenFileToRead(folder / L"large.xml");
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(*in), {}), large);
+  }
+  EXPECT_EQ(platform.OpenFileToRead(folder / L"missing.xml"), nullptr);
+  EXPECT_FALSE(platform.LastErrorMessage().empty());
   EXPECT_EQ(platform.ReadWholeFile(folder / L"missing.xml"), std::nullopt);
   EXPECT_FALSE(platform.LastErrorMessage().empty());
   EXPECT_EQ(platform.ReadWholeFile(folder / L"sub.xml"), std::nullopt);  // a folder

@@ -240,7 +240,9 @@ int Run(int argc, char** argv) {
 
   Model model;
   if (!arg("model").empty()) {
-    model = Model::FromBytes(ReadFile(arg("model")));
+    std::ifstream in(arg("model"), std::ios::binary);
+    if (!in) throw std::runtime_error(arg("model") + ": cannot be opened");
+    model = Model::Read(in);
     Model::Weights weights = model.weights();
     for (const auto& [name, value] : args) {
       if (name == "native-weight") weights.native_weight = w.native_weight;
