@@ -252,7 +252,8 @@ std::vector<Model::Scored> Model::Score(std::string_view roman) const {
     float rest;
   };
   std::vector<Level> levels;
-  std::vector<std::uint32_t> given;
+  std::vector<std::uint32_t> given_by(tokens_.size(), 0);
+  std::uint32_t spreads = 0;
   // The groups found so far, direct-mapped by history and chunk: a stack's hypotheses share
   // few histories, and each looks up the same few chunks.
   struct Found {
@@ -285,25 +286,28 @@ std::vector<Model::Scored> Model::Score(std::string_view roman) const {
       if (level->list != nullptr) rest = std::max(rest, level->offset + level->list->best);
       level->rest = rest;
     }
-    given.clear();
-    for (const Level& level : levels) {
+    // The tokens a longer history gave, marked with this spread's number.
+    ++spreads;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+      const Level& level = levels[i];
       if (level.rest < floor_of(to)) return;
       if (level.list == nullptr) continue;
       const auto first = chunk_arcs_.begin() + level.list->first;
       const auto last = first + level.list->count;
       for (auto arc = first; arc != last; ++arc) {
         if (level.offset + arc->log_prob < floor_of(to)) break;
-        if (std::find(given.begin(), given.end(), arc->token) != given.end()) continue;
+        if (given_by[arc->token] == spreads) continue;
         add(from, h.node, arc->token, level.offset + arc->log_prob, arc->next, to);
       }
+      const float after = i + 1 < levels.size() ? levels[i + 1].rest : unseen;
+      if (after < floor_of(to)) return;
       for (auto arc = first; arc != last; ++arc)
-        given.push_back(arc->token);
+        given_by[arc->token] = spreads;
     }
     // A token never seen, not even alone.
     if (unseen < floor_of(to)) return;
     for (const std::uint32_t token : chunk_tokens_[chunk])
-      if (std::find(given.begin(), given.end(), token) == given.end())
-        add(from, h.node, token, unseen, 0, to);
+      if (given_by[token] != spreads) add(from, h.node, token, unseen, 0, to);
   };
 
   // Keeps the best of each beam; in the lexicon, alignments of the same prefix that agree on
