@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "casual/sorted_search.h"
+
 namespace kavolt::casual {
 
 static_assert(sizeof(BackoffNgram::Context) == 8 && sizeof(BackoffNgram::Transition) == 16,
@@ -54,10 +56,9 @@ float BackoffNgram::LogProb(std::uint32_t context, std::uint32_t symbol,
                             std::uint32_t& next) const {
   float backoff = 0;
   while (context != 0) {
-    const auto first = transitions_.begin() + first_transition_[context];
-    const auto last = transitions_.begin() + first_transition_[context + 1];
-    const auto found = std::lower_bound(
-        first, last, symbol, [](const Transition& t, std::uint32_t s) { return t.symbol < s; });
+    const Transition* first = transitions_.data() + first_transition_[context];
+    const Transition* last = transitions_.data() + first_transition_[context + 1];
+    const Transition* found = FirstNotBefore(first, last, symbol, &Transition::symbol);
     if (found != last && found->symbol == symbol) {
       next = found->next;
       return backoff + found->log_prob;

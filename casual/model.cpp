@@ -10,6 +10,7 @@
 #include "casual/binary_io.h"
 #include "casual/native_units.h"
 #include "casual/roman.h"
+#include "casual/sorted_search.h"
 #include "casual/user_dictionary.h"
 
 namespace kavolt::casual {
@@ -163,23 +164,21 @@ void Model::BuildLookups() {
 }
 
 const Model::ChunkList* Model::FindChunkList(std::uint32_t context, std::uint32_t chunk) const {
-  const auto first = chunk_lists_.begin() + first_chunk_list_[context];
-  const auto last = chunk_lists_.begin() + first_chunk_list_[context + 1];
-  const auto list = std::lower_bound(
-      first, last, chunk, [](const ChunkList& l, std::uint32_t c) { return l.chunk < c; });
-  return list != last && list->chunk == chunk ? &*list : nullptr;
+  const ChunkList* first = chunk_lists_.data() + first_chunk_list_[context];
+  const ChunkList* last = chunk_lists_.data() + first_chunk_list_[context + 1];
+  const ChunkList* list = FirstNotBefore(first, last, chunk, &ChunkList::chunk);
+  return list != last && list->chunk == chunk ? list : nullptr;
 }
 
 std::uint32_t Model::Child(std::uint32_t node, std::uint32_t unit) const {
   if (node == kOffLexicon) return kOffLexicon;
-  const auto first = trie_nodes_.begin() + trie_nodes_[node].first_child;
-  const auto last = node + 1 == trie_nodes_.size()
-                        ? trie_nodes_.end()
-                        : trie_nodes_.begin() + trie_nodes_[node + 1].first_child;
-  const auto child = std::lower_bound(
-      first, last, unit, [](const TrieNode& c, std::uint32_t u) { return c.unit < u; });
+  const TrieNode* first = trie_nodes_.data() + trie_nodes_[node].first_child;
+  const TrieNode* last = node + 1 == trie_nodes_.size()
+                             ? trie_nodes_.data() + trie_nodes_.size()
+                             : trie_nodes_.data() + trie_nodes_[node + 1].first_child;
+  const TrieNode* child = FirstNotBefore(first, last, unit, &TrieNode::unit);
   return child != last && child->unit == unit
-             ? static_cast<std::uint32_t>(child - trie_nodes_.begin())
+             ? static_cast<std::uint32_t>(child - trie_nodes_.data())
              : kOffLexicon;
 }
 

@@ -3,12 +3,14 @@
 // damaged one is refused; no typed text breaks it; the user's choices come first.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "casual/model.h"
 #include "casual/native_units.h"
 #include "casual/roman.h"
+#include "casual/sorted_search.h"
 #include "casual/training.h"
 #include "casual/user_dictionary.h"
 #include "tests/support/test_files.h"
@@ -82,6 +84,8 @@ TEST(CasualModel, AFileReadsBackAsTheSameModel) {
       << "training is deterministic";
   const Model read = Model::FromBytes(bytes);
   EXPECT_EQ(read.ToBytes(), bytes);
+  std::istringstream file(bytes);
+  EXPECT_EQ(Model::Read(file).ToBytes(), bytes) << "read from a stream, in parts";
   for (const char* roman : {"bharat", "kya", "kamalnath", "zzz"})
     EXPECT_EQ(read.Candidates(roman, 5), Fixture().Candidates(roman, 5)) << roman;
 }
@@ -118,6 +122,27 @@ TEST(CasualModel, AnyTypedTextIsSafe) {
   EXPECT_FALSE(Fixture().Candidates(std::string(kMaxWordLetters, 'a'), 5).empty());
   EXPECT_TRUE(Fixture().Candidates("bharat", 0).empty());
   EXPECT_LE(Fixture().Candidates("bharat", 3).size(), 3u);
+}
+
+// The model's lookups in sorted records agree with the standard library's, at every place,
+// for every length up to one that takes several halvings.
+TEST(SortedSearch, FindsWhatLowerBoundFinds) {
+  struct Record {
+    std::uint32_t key;
+  };
+  for (std::size_t length = 0; length <= 9; ++length) {
+    std::vector<Record> records;
+    for (std::size_t i = 0; i < length; ++i)
+      records.push_back({static_cast<std::uint32_t>(2 * (i / 2) + 1)});  // 1 1 3 3 5 5 ...
+    const Record* first = records.data();
+    const Record* last = first + records.size();
+    for (std::uint32_t value = 0; value <= 2 * length + 2; ++value) {
+      const Record* expected = std::lower_bound(
+          first, last, value, [](const Record& r, std::uint32_t v) { return r.key < v; });
+      EXPECT_EQ(FirstNotBefore(first, last, value, &Record::key), expected)
+          << "length " << length << ", value " << value;
+    }
+  }
 }
 
 TEST(UserDictionary, AChosenWordComesFirstNextTime) {
