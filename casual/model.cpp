@@ -312,6 +312,8 @@ std::vector<Model::Scored> Model::Score(std::string_view roman) const {
   // Keeps the best of each beam; in the lexicon, alignments of the same prefix that agree on
   // what follows are one.
   std::vector<std::uint64_t> seen;
+  std::vector<std::uint32_t> merged;
+  std::vector<std::uint32_t> kept;
   const auto prune = [&](std::vector<std::uint32_t>& stack) {
     const auto better = [&](std::uint32_t a, std::uint32_t b) {
       return arena[a].score > arena[b].score || (arena[a].score == arena[b].score && a < b);
@@ -331,19 +333,18 @@ std::vector<Model::Scored> Model::Score(std::string_view roman) const {
     const auto lexicon_end =
         select(stack.begin(), open_part, 4 * std::size_t{weights_.lexicon_beam});
     const auto open_end = select(open_part, stack.end(), weights_.open_beam);
-    std::vector<std::uint32_t> candidates(stack.begin(), lexicon_end);
-    candidates.insert(candidates.end(), open_part, open_end);
-    std::sort(candidates.begin(), candidates.end(), better);
-    stack = std::move(candidates);
-    std::vector<std::uint32_t> kept;
+    merged.resize(static_cast<std::size_t>(lexicon_end - stack.begin()) +
+                  static_cast<std::size_t>(open_end - open_part));
+    std::merge(stack.begin(), lexicon_end, open_part, open_end, merged.begin(), better);
+    kept.clear();
     // A small open-addressing set of what the lexicon's beam holds.
     int bits = 4;
-    while ((std::size_t{1} << bits) < 2 * stack.size())
+    while ((std::size_t{1} << bits) < 2 * merged.size())
       ++bits;
     seen.assign(std::size_t{1} << bits, kNoKey);
     std::uint32_t in_lexicon = 0;
     std::uint32_t open = 0;
-    for (const std::uint32_t i : stack) {
+    for (const std::uint32_t i : merged) {
       const Hypothesis& h = arena[i];
       if (h.node != kOffLexicon) {
         if (in_lexicon >= weights_.lexicon_beam) continue;
@@ -361,7 +362,8 @@ std::vector<Model::Scored> Model::Score(std::string_view roman) const {
       }
       kept.push_back(i);
     }
-    stack = std::move(kept);
+    // The stack's old room serves the next one.
+    stack.swap(kept);
   };
 
   const auto silent = chunk_ids_.find(std::string());
