@@ -162,9 +162,9 @@ no_message_box() { ! visible_message_box >/dev/null; }
 # has gone; false when there was none. A click, not Enter: the X focus may still be on the
 # window the user typed in, where Enter would land.
 answer_message_box() {
-  local window try width height
+  local window width height
   window=$(visible_message_box) || return 1
-  for try in 1 2 3 4 5; do
+  for _ in 1 2 3 4 5; do
     read -r width height < <(xdotool getwindowgeometry "$window" 2>/dev/null |
       sed -n 's/^ *Geometry: \([0-9]*\)x\([0-9]*\)/\1 \2/p')
     xdotool mousemove --window "$window" $((width / 2)) $((height - 20)) click 1
@@ -192,8 +192,8 @@ scenario_words() {
     [[ $language == hindi ]] && count=100
     words=$(awk -v n="$count" 'NR % 10 == 1 && taken < n { print $1; taken++ }' "$list" | tr '\n' ' ')
     expected=$(awk -v n="$count" 'NR % 10 == 1 && taken < n { print $2; taken++ }' "$list" | tr '\n' ' ')
-    start_program "<Settings><Lang>${language^}</Lang><Layout>ITRANS</Layout></Settings>" &&
-      start_editor || continue
+    { start_program "<Settings><Lang>${language^}</Lang><Layout>ITRANS</Layout></Settings>" &&
+      start_editor; } || continue
     set_scroll_lock on
     DELAY=20 type_keys "$words"
     EXPECT_WAIT=30 expect_text "$count $language words" "$expected"
@@ -208,8 +208,8 @@ scenario_sentences() {
     language=$(basename "$list" .tsv)
     typed=$(head -n 3 "$list" | cut -f1 | paste -sd ' ')
     expected=$(head -n 3 "$list" | cut -f2 | paste -sd ' ')
-    start_program "<Settings><Lang>${language^}</Lang><Layout>ITRANS</Layout></Settings>" &&
-      start_editor || continue
+    { start_program "<Settings><Lang>${language^}</Lang><Layout>ITRANS</Layout></Settings>" &&
+      start_editor; } || continue
     set_scroll_lock on
     DELAY=20 type_keys "$typed"
     EXPECT_WAIT=30 expect_text "3 $language sentences" "$expected"
@@ -342,7 +342,7 @@ popup_menu_geometry() { popup_menus | head -n 1; }
 # rests on it, and clicks it if that is not enough) and clicks the submenu's item INDEX (from 0)
 # of COUNT, as a user does.
 choose_from_tray_submenu() {
-  local tray index try
+  local tray index
   index=$(tray_menu_index "$1") || return 1
   tray=$(xdotool search --name '^Wine System Tray$' 2>/dev/null | head -n 1)
   [[ -n $tray ]] || { log "no system tray window"; return 1; }
@@ -350,7 +350,7 @@ choose_from_tray_submenu() {
   wait_for 10 menu_open || { log "the tray menu did not open"; return 1; }
   opened_menu=$(popup_menu_geometry)
   point_at_menu_item "$opened_menu" "$index" "${#tray_menu_items[@]}"
-  for try in 1 2 3; do
+  for _ in 1 2 3; do
     wait_for 2 submenu_open && break
     xdotool click 1
   done
@@ -364,7 +364,7 @@ choose_from_tray_submenu() {
   wait_for 10 menu_closed
 }
 opened_menu=
-submenu_open() { [[ -n $(popup_menus | grep -v -x -F "$opened_menu") ]]; }
+submenu_open() { popup_menus | grep -v -x -F "$opened_menu" | grep -q .; }
 
 # (Predicates for wait_for, which runs its command again at each try.)
 menu_open() { [[ -n $(popup_menu_geometry) ]]; }
@@ -504,6 +504,7 @@ scenario_editing() {
   # A second start tells the first copy and ends; the first keeps typing.
   local again_pid
   (cd "$app" && exec "$WINE64" KavoltWriter.exe) >/dev/null 2>&1 &
+  # shellcheck disable=SC2034  # the check's eval reads it
   again_pid=$!
   check "a second start ends by itself" wait_for 20 eval '! kill -0 "$again_pid" 2>/dev/null'
   check "the first copy goes on running" program_running

@@ -25,7 +25,8 @@ declare -A MAY_INCLUDE=(
 )
 
 sources=$(git ls-files '*.cpp' '*.h' 2>/dev/null || find . -name '*.cpp' -o -name '*.h')
-windows=$(grep -l -E "$WINDOWS_HEADERS" $sources | grep -v -E "$WINDOWS_FOLDERS")
+mapfile -t source_files <<<"$sources"
+windows=$(grep -l -E "$WINDOWS_HEADERS" "${source_files[@]}" | grep -v -E "$WINDOWS_FOLDERS")
 if [[ -n $windows ]]; then
   printf 'FAIL Windows headers outside the Windows-only folders:\n%s\n' "$windows"
   failures=$((failures + 1))
@@ -35,7 +36,9 @@ fi
 
 for folder in "${!MAY_INCLUDE[@]}"; do
   allowed=$(tr ' ' '|' <<<"${MAY_INCLUDE[$folder]}")
-  wrong=$(grep -n -E '#include "[a-z0-9_]+/' $(grep -E "^$folder/" <<<"$sources" | grep -v '/win32/') |
+  mapfile -t in_folder < <(grep -E "^$folder/" <<<"$sources" | grep -v '/win32/')
+  # /dev/null keeps grep from reading its input when the folder has no files.
+  wrong=$(grep -n -E '#include "[a-z0-9_]+/' /dev/null "${in_folder[@]}" |
     grep -v -E "#include \"($allowed)/")
   if [[ -n $wrong ]]; then
     printf 'FAIL %s/ includes what it may not (it may: %s):\n%s\n' "$folder" "${MAY_INCLUDE[$folder]}" "$wrong"

@@ -66,7 +66,7 @@ for file in "${FILES[@]}"; do
     test "$(format_of "$x86/$file")" = pei-i386
   missing=$(comm -13 <({ imports_of "$x64/$file"; printf '%s\n' "${X86_ONLY_IMPORTS[@]}"; } | sort -u) \
     <(imports_of "$x86/$file"))
-  check "$file imports only what its x64 twin imports, or its 32-bit names${missing:+ (more: $(echo $missing))}" \
+  check "$file imports only what its x64 twin imports, or its 32-bit names${missing:+ (more: ${missing//$'\n'/ })}" \
     test -z "$missing"
   check "$file imports at all (the list was read)" test -n "$(imports_of "$x86/$file")"
 done
@@ -85,7 +85,7 @@ for pair in Bus.dll:KeyboardHook Bird.dll:MouseHook; do
   for folder in "$x86" "$x64"; do
     [[ -f $folder/$file ]] || continue
     missing=$(comm -23 <(echo "$expected") <(exports_of "$folder/$file"))
-    check "$folder/$file exports every $prefix function${missing:+ (missing: $(echo $missing))}" \
+    check "$folder/$file exports every $prefix function${missing:+ (missing: ${missing//$'\n'/ })}" \
       test -z "$missing"
   done
 done

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the test scripts: one line for each check, "ok" or "FAIL", and the counts.
 passed=0
 failures=0

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the Wine scripts: starts Xvfb on a display nobody uses, with Scroll Lock as a
 # locking modifier (as on a real keyboard: Wine keeps its Scroll Lock in step with the X
 # server's, and a bare Xvfb has no modifier for it, so Wine would switch it off again at once).

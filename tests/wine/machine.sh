@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by ./dev and the Wine scripts: what this machine can run.
 
 # can_run_32bit: whether this machine runs 32-bit programs, found out once per run by running
@@ -31,5 +32,6 @@ probe_32bit() {
     return
   fi
   output=${output##*: }
+  # shellcheck disable=SC2034  # read by the scripts that source this
   NO_32BIT_WHY="this machine cannot run 32-bit programs (a 32-bit test program gave: ${output:-exit status $status})"
 }

@@ -29,8 +29,8 @@ mkdir -p "$xdo_dir"
       rm -f "$xdo_dir/request"
       window=$(xdotool search --name "^$title\$" 2>/dev/null | head -n 1)
       [[ -n $window ]] && xdotool windowfocus --sync "$window" 2>/dev/null
-      # shellcheck disable=SC2086
       echo "$title [$window] $arguments" >>"$work/xdotool.log"
+      # shellcheck disable=SC2086  # one word per xdotool argument
       xdotool ${arguments//%1/$window} 2>>"$work/xdotool.log"
       touch "$xdo_dir/done"
     fi
@@ -61,6 +61,7 @@ for folder in "$@"; do
         continue
         ;;
     esac
+    # shellcheck disable=SC2086  # one word per argument
     if ! WINELOADER=$loader timeout 300 "$loader" "$test" ${KAVOLT_TEST_ARGS:-}; then
       log "FAILED: $test"
       shot=$top/build/$(basename "$test" .exe).png

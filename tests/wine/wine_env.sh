@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the Wine scripts: the Wine loaders, the project's own prefix, a temporary folder,
 # and a clean-up that runs on every exit, interrupts included, and stops only what the script
 # itself started.
@@ -64,6 +65,7 @@ wine_env_cleanup() {
   trap - EXIT INT TERM
   local running
   running=$(jobs -p)
+  # shellcheck disable=SC2086  # one job's process per word
   [[ -n $running ]] && kill $running 2>/dev/null
   if [[ -f $WINEPREFIX/system.reg ]]; then
     wineserver -k 2>/dev/null

@@ -112,7 +112,8 @@ def main():
     # then the shorter, up to MAX_WORDS in all (an agglutinative language's dictionary expands
     # to millions of forms, and each costs the program memory).
     listed = collections.Counter()
-    for source in (aspell_words(dictionary), hunspell_words(dictionary), tesseract_words(tesseract)):
+    sources = (aspell_words(dictionary), hunspell_words(dictionary), tesseract_words(tesseract))
+    for source in sources:
         listed.update(set(word for word in source if is_word(word, block)))
     room = MAX_WORDS - len(counts)
     for word in sorted((w for w in listed if w not in counts),

@@ -85,7 +85,8 @@ VOCALIC_AS_I = {0x090B: (0x0930, 0x093F), 0x0943: (0x094D, 0x0930, 0x093F),
 OM_AS_O_ANUSVARA = {0x0950: (0x0913, 0x0902)}
 STAND_INS = {
     "Tamil": {0x0916: 0x0915, 0x0917: 0x0915, 0x0918: 0x0915, 0x091B: 0x091A,
-              0x091D: 0x091A, 0x0920: 0x091F, 0x0921: 0x091F, 0x0922: 0x091F, 0x0925: 0x0924, 0x0926: 0x0924,
+              0x091D: 0x091A, 0x0920: 0x091F, 0x0921: 0x091F, 0x0922: 0x091F, 0x0925: 0x0924,
+              0x0926: 0x0924,
               0x0927: 0x0924, 0x092B: 0x092A, 0x092C: 0x092A, 0x092D: 0x092A,
               0x0902: (0x092E, 0x094D), **VOCALIC_AS_U},
     "Gurmukhi": {0x0937: 0x0936, 0x0950: 0x0A74, **VOCALIC_AS_I},
@@ -169,7 +170,8 @@ def nukta_letter(precomposed, base, start, script):
         # The same offset can hold another letter (Telugu keeps TSA where Devanagari has QA):
         # take it only when it is the dotted letter itself, or the letter of the same name.
         code = letter[0]
-        dotted = plain and nukta and unicodedata.decomposition(chr(code)) == f"{plain[0]:04X} {nukta:04X}"
+        dotted = (plain and nukta
+                  and unicodedata.decomposition(chr(code)) == f"{plain[0]:04X} {nukta:04X}")
         names = {unicodedata.name(chr(c)).split(" ", 1)[1] for c in (code, precomposed)}
         # (Devanagari's DDDHA is RRA in the other scripts.)
         if dotted or len(names) == 1 or names == {"LETTER DDDHA", "LETTER RRA"}:

@@ -13,7 +13,6 @@ disagrees, or when the README's table is not what the check found.
 """
 import argparse
 import random
-import re
 import subprocess
 import sys
 import tempfile
@@ -64,7 +63,8 @@ def run(command: list[str], lines: list[str]) -> list[str]:
     return out
 
 
-def check(stem: str, args, keymap: Path | None = None) -> tuple[int, int, list[tuple[str, str, str]]]:
+def check(stem: str, args,
+          keymap: Path | None = None) -> tuple[int, int, list[tuple[str, str, str]]]:
     """Types the sequences through Data/STEM.xml, or keymap, and through libm17n: how many give
     the same text, of how many, and the (keys, Kavolt's, libm17n's) of the others."""
     keymap = keymap or REPOSITORY / "Data" / f"{stem}.xml"

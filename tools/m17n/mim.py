@@ -142,7 +142,8 @@ def read_input_method(path: Path, folder: Path | None = None) -> InputMethod:
         raise MimError(f"{path}: no (input-method LANG NAME)")
     im = InputMethod(head[1].name, head[2].name, path)
     for expression in expressions:
-        if not isinstance(expression, list) or not expression or not isinstance(expression[0], Symbol):
+        if (not isinstance(expression, list) or not expression
+                or not isinstance(expression[0], Symbol)):
             continue
         kind = expression[0].name
         if kind == "title" and len(expression) > 1 and isinstance(expression[1], str):

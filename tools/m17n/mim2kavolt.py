@@ -137,7 +137,8 @@ def inserted_text(actions: list) -> str | None:
 
 
 # What an action other than inserting text does, by its command, in the words of the report.
-ACTION_KINDS = {"shift": "state changes", "cond": "conditions", "delete": "surrounding-text actions",
+ACTION_KINDS = {"shift": "state changes", "cond": "conditions",
+                "delete": "surrounding-text actions",
                 "move": "surrounding-text actions", "mark": "surrounding-text actions",
                 "set": "variables", "add": "variables", "sub": "variables", "mul": "variables",
                 "div": "variables", "pushback": "keys pushed back", "select": "candidate lists",
@@ -400,7 +401,8 @@ def report(stem: str, conversion: Conversion | None, problem: str | None) -> str
              f"rules kept; left out: {conversion.left_out() or 'nothing'}"]
     lines += [f"  {kind}: {what}" for kind, what in conversion.dropped]
     if conversion.passed_through:
-        lines.append(f"  keys with no rule, typing themselves: {' '.join(conversion.passed_through)}")
+        passed = ' '.join(conversion.passed_through)
+        lines.append(f"  keys with no rule, typing themselves: {passed}")
     return "\n".join(lines) + "\n"
 
 

@@ -32,7 +32,8 @@ def single_keys(keymap: Path) -> tuple[dict[str, str], str]:
     text = keymap.read_text(encoding="utf-8")
     display = re.search(r"<Display>(.*?)</Display>", text).group(1)
     singles = {}
-    for typed, output in re.findall(r"<Input>([0-9A-Fa-f]{2})</Input><Output>([0-9A-Fa-f]*)</Output>", text):
+    entry = r"<Input>([0-9A-Fa-f]{2})</Input><Output>([0-9A-Fa-f]*)</Output>"
+    for typed, output in re.findall(entry, text):
         singles[chr(int(typed, 16))] = bytes.fromhex(output).decode("utf-16-be")
     return singles, display
 

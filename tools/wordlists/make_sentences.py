@@ -56,15 +56,16 @@ def main():
     folder = TOP / "tests/data/sentences"
     folder.mkdir(exist_ok=True)
     for language, (block, full_stop) in LANGUAGES.items():
-        pairs = [line.split("\t") for line in
-                 (TOP / f"tests/data/words/{language}.tsv").read_text(encoding="utf-8").splitlines()]
+        words_file = TOP / f"tests/data/words/{language}.tsv"
+        pairs = [line.split("\t") for line in words_file.read_text(encoding="utf-8").splitlines()]
         # Words whose ITRANS holds no "." keep the full stop's place in the sentence plain.
         pairs = [(typed, expected) for typed, expected in pairs if "." not in typed]
         chosen = random.Random(language).sample(pairs, 5 * len(TEMPLATES))
         lines = []
         for n, template in enumerate(TEMPLATES):
             words = chosen[5 * n:5 * n + 5]
-            lines.append(f"{typed_of(template, words)}\t{expected_of(template, words, block, full_stop)}")
+            expected = expected_of(template, words, block, full_stop)
+            lines.append(f"{typed_of(template, words)}\t{expected}")
         (folder / f"{language}.tsv").write_text("\n".join(lines) + "\n", encoding="utf-8")
         print(f"{language}.tsv: {len(lines)} sentences")
 
