@@ -7,8 +7,10 @@ table of keys (read from the keymap file itself) and its keyboard picture.
 """
 import html
 import sys
-import xml.etree.ElementTree as ElementTree
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "keymapgen"))
+from keymap_file import read_keymap  # noqa: E402  (found through the path above)
 
 # The table's rows: a heading and the key sequences it shows, where the keymap has them.
 ROWS = [
@@ -24,27 +26,10 @@ ROWS = [
 
 
 def entries_of(keymap: Path):
-    """(language, layout, picture, {typed: text}) of a keymap file."""
-    root = ElementTree.parse(keymap).getroot()
-    info = root.find("Info")
-
-    def text_of(name):
-        node = info.find(name) if info is not None else None
-        return (node.text or "").strip() if node is not None else ""
-
-    table = {}
-    for entry in root.iter():
-        typed, output = entry.find("Input"), entry.find("Output")
-        if typed is None or output is None or not typed.text:
-            continue
-        try:
-            keys = bytes.fromhex(typed.text.strip()).decode("ascii")
-            units = (output.text or "").strip()
-            text = b"".join(bytes.fromhex(units[i:i + 4]) for i in range(0, len(units), 4))
-            table[keys] = text.decode("utf-16-be")
-        except ValueError:
-            continue  # the program reports a broken entry when it loads the file
-    return text_of("Lang"), text_of("Layout"), text_of("Display"), table
+    """(language, layout, picture, {typed: text}) of a keymap file; an entry the program would
+    refuse is left out (the program reports it when it loads the file)."""
+    read = read_keymap(keymap)
+    return read.lang, read.layout, read.display, dict(read.entries)
 
 
 # A layout converted from another input method types a letter per key: its table is the

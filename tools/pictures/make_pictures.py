@@ -6,11 +6,14 @@ the keymap's Display gives. Needs librsvg2-bin, imagemagick and fonts-noto-core.
 
     python3 tools/pictures/make_pictures.py
 """
-import re
 import subprocess
+import sys
 import tempfile
 from pathlib import Path
 from xml.sax.saxutils import escape
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "keymapgen"))
+from keymap_file import read_keymap  # noqa: E402  (found through the path above)
 
 ROWS = [
     ("`1234567890-=", "~!@#$%^&*()_+", 0.0),
@@ -29,13 +32,8 @@ FONT = "Noto Sans, Noto Sans Devanagari, Noto Sans Bengali, Noto Sans Gurmukhi, 
 
 def single_keys(keymap: Path) -> tuple[dict[str, str], str]:
     """What each single typed character gives, and the keymap's Display name."""
-    text = keymap.read_text(encoding="utf-8")
-    display = re.search(r"<Display>(.*?)</Display>", text).group(1)
-    singles = {}
-    entry = r"<Input>([0-9A-Fa-f]{2})</Input><Output>([0-9A-Fa-f]*)</Output>"
-    for typed, output in re.findall(entry, text):
-        singles[chr(int(typed, 16))] = bytes.fromhex(output).decode("utf-16-be")
-    return singles, display
+    read = read_keymap(keymap)
+    return {typed: text for typed, text in read.entries if len(typed) == 1}, read.display
 
 
 def key_svg(x, y, plain, shifted, singles):
