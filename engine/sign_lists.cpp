@@ -2,236 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "engine/grapheme.h"
+#include "engine/hex.h"
 #include "engine/utf.h"
 
 namespace kavolt {
 namespace {
-
-constexpr auto kVowelSigns = std::to_array<std::string_view>({
-    // Bengali
-    "0981",
-    "0982",
-    "0983",
-    "09BC",
-    "09BE",
-    "09BF",
-    "09C0",
-    "09C1",
-    "09C2",
-    "09C3",
-    "09C4",
-    "09C7",
-    "09C8",
-    "09CB",
-    "09CC",
-    "09CD",
-    "09D7",
-    // Gurmukhi
-    "0A01",
-    "0A02",
-    "0A03",
-    "0A3C",
-    "0A3E",
-    "0A3F",
-    "0A40",
-    "0A41",
-    "0A42",
-    "0A47",
-    "0A48",
-    "0A4B",
-    "0A4C",
-    "0A4D",
-    // Devanagari
-    "0901",
-    "0902",
-    "0903",
-    "093C",
-    "093E",
-    "093F",
-    "0940",
-    "0941",
-    "0942",
-    "0943",
-    "0944",
-    "0945",
-    "0946",
-    "0947",
-    "0948",
-    "0949",
-    "094A",
-    "094B",
-    "094C",
-    "094D",
-    "0951",
-    "0952",
-    "0953",
-    "0954",
-    // Kannada
-    "0C82",
-    "0C83",
-    "0CBC",
-    "0CBE",
-    "0CBF",
-    "0CC0",
-    "0CC1",
-    "0CC2",
-    "0CC3",
-    "0CC4",
-    "0CC6",
-    "0CC7",
-    "0CC8",
-    "0CCA",
-    "0CCB",
-    "0CCC",
-    "0CCD",
-    "0CD5",
-    "0CD6",
-    "0CE2",
-    "0CE3",
-    // Telugu
-    "0C01",
-    "0C02",
-    "0C03",
-    "0C3E",
-    "0C3F",
-    "0C40",
-    "0C41",
-    "0C42",
-    "0C43",
-    "0C44",
-    "0C46",
-    "0C47",
-    "0C48",
-    "0C4A",
-    "0C4B",
-    "0C4C",
-    "0C4D",
-    // Gujarati
-    "0A81",
-    "0A82",
-    "0A83",
-    "0ABC",
-    "0ABE",
-    "0ABF",
-    "0AC0",
-    "0AC1",
-    "0AC2",
-    "0AC3",
-    "0AC4",
-    "0AC5",
-    "0AC7",
-    "0AC8",
-    "0AC9",
-    "0ACB",
-    "0ACC",
-    "0ACD",
-    "0AE2",
-    "0AE3",
-    // Malayalam
-    "0D02",
-    "0D03",
-    "0D3E",
-    "0D3F",
-    "0D40",
-    "0D41",
-    "0D42",
-    "0D43",
-    "0D46",
-    "0D47",
-    "0D48",
-    "0D4A",
-    "0D4B",
-    "0D4C",
-    "0D4D",
-    // Tamil
-    "0BBE",
-    "0BBF",
-    "0BC0",
-    "0BC1",
-    "0BC2",
-    "0BC6",
-    "0BC7",
-    "0BC8",
-    "0BCA",
-    "0BCB",
-    "0BCC",
-    "0BCD",
-    // The other signs Unicode joins to the letter before them in these scripts (the Oriya
-    // vowel signs among them): without them, erasing in a browser took the letter too.
-    // Devanagari
-    "0900",
-    "093A",
-    "093B",
-    "094E",
-    "094F",
-    "0955",
-    "0956",
-    "0957",
-    "0962",
-    "0963",
-    // Bengali
-    "09E2",
-    "09E3",
-    "09FE",
-    // Gurmukhi
-    "0A51",
-    "0A70",
-    "0A71",
-    "0A75",
-    // Gujarati
-    "0AFA",
-    "0AFB",
-    "0AFC",
-    "0AFD",
-    "0AFE",
-    "0AFF",
-    // Oriya
-    "0B01",
-    "0B02",
-    "0B03",
-    "0B3C",
-    "0B3E",
-    "0B3F",
-    "0B40",
-    "0B41",
-    "0B42",
-    "0B43",
-    "0B44",
-    "0B47",
-    "0B48",
-    "0B4B",
-    "0B4C",
-    "0B4D",
-    "0B55",
-    "0B56",
-    "0B57",
-    "0B62",
-    "0B63",
-    // Tamil
-    "0B82",
-    "0BD7",
-    // Telugu
-    "0C00",
-    "0C04",
-    "0C3C",
-    "0C55",
-    "0C56",
-    "0C62",
-    "0C63",
-    // Kannada
-    "0C81",
-    "0CF3",
-    // Malayalam
-    "0D00",
-    "0D01",
-    "0D3B",
-    "0D3C",
-    "0D44",
-    "0D57",
-    "0D62",
-    "0D63",
-});
 
 constexpr auto kVowelSigns1 = std::to_array<std::string_view>({
     // Bengali
@@ -328,12 +108,45 @@ bool ContainsIgnoringCase(std::span<const std::string_view> list, std::string_vi
   });
 }
 
+// The code point of a group of four hex digits in either letter case, or none.
+std::optional<char16_t> GroupCode(std::string_view group) {
+  if (group.size() != 4) return std::nullopt;
+  unsigned code = 0;
+  for (const char c : group) {
+    const int digit = HexDigitValue(c);
+    if (digit < 0) return std::nullopt;
+    code = code * 16 + static_cast<unsigned>(digit);
+  }
+  return static_cast<char16_t>(code);
+}
+
+// The scripts from Devanagari to Malayalam.
+constexpr char16_t kFirstIndic = 0x0900;
+constexpr char16_t kLastIndic = 0x0D7F;
+
+bool IsIndicJoiningSign(char16_t c) {
+  return c >= kFirstIndic && c <= kLastIndic && JoinsClusterBefore(c);
+}
+
 }  // namespace
 
-std::span<const std::string_view> VowelSigns() { return kVowelSigns; }
+std::span<const std::string_view> VowelSigns() {
+  // Made once from Unicode's table, as the output writes them.
+  static const std::vector<std::string> groups = [] {
+    std::vector<std::string> made;
+    for (char16_t c = kFirstIndic; c <= kLastIndic; ++c)
+      if (IsIndicJoiningSign(c)) made.push_back(HexGroups(std::u16string_view(&c, 1)));
+    return made;
+  }();
+  static const std::vector<std::string_view> views(groups.begin(), groups.end());
+  return views;
+}
 std::span<const std::string_view> VowelSigns1() { return kVowelSigns1; }
 
-bool vowelhas(std::string_view vow) { return ContainsIgnoringCase(kVowelSigns, vow); }
+bool vowelhas(std::string_view vow) {
+  const std::optional<char16_t> code = GroupCode(vow);
+  return code && IsIndicJoiningSign(*code);
+}
 bool vowelhas1(std::string_view vow) { return ContainsIgnoringCase(kVowelSigns1, vow); }
 
 }  // namespace kavolt

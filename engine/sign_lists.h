@@ -8,10 +8,12 @@
 
 namespace kavolt {
 
-// The list for window kinds 0, 2 and 3: 203 code points, every sign Unicode joins to the letter
-// before it in the scripts from Devanagari to Malayalam.
+// The list of the browsers that erase by Unicode's grapheme clusters: every sign Unicode joins to
+// the letter before it in the scripts from Devanagari to Malayalam (203 code points), made from
+// the grapheme table that tools/unicode/make_grapheme_table.py writes.
 std::span<const std::string_view> VowelSigns();
-// The list for window kind 1: 76 code points, all of them also in the first list.
+// The list of the browser with a rule of its own: 76 code points, all of them also in the first
+// list.
 std::span<const std::string_view> VowelSigns1();
 
 // Membership of one group in VowelSigns() / VowelSigns1(), ignoring letter case.

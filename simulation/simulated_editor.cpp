@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/grapheme.h"
 #include "engine/sign_lists.h"
 #include "engine/unicode_keystrokes.h"
 #include "engine/virtual_keys.h"
-#include "simulation/grapheme.h"
 
 namespace kavolt {
 namespace {

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "simulation/grapheme.h"
+#include "engine/grapheme.h"
 
 namespace kavolt {
 namespace {

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Writes simulation/grapheme_extend.inc: the ranges of BMP code points that join the grapheme
+"""Writes engine/grapheme_extend.inc: the ranges of BMP code points that join the grapheme
 cluster before them (Grapheme_Cluster_Break Extend, SpacingMark or ZWJ), from the Unicode
 character database in Debian's unicode-data package.
 
-    python3 tools/unicode/make_grapheme_table.py [GraphemeBreakProperty.txt]
+    python3 tools/unicode/make_grapheme_table.py [--check] [GraphemeBreakProperty.txt]
+
+With --check it writes nothing and fails when the file is not what it would write (a test runs
+it so); without the Unicode data it says so and exits 77, which the test counts as skipped.
 """
 import re
 import sys
@@ -14,7 +17,13 @@ JOINING = {"Extend", "SpacingMark", "ZWJ"}
 
 
 def main():
-    source = Path(sys.argv[1] if len(sys.argv) > 1 else SOURCE)
+    arguments = sys.argv[1:]
+    check = "--check" in arguments
+    arguments = [a for a in arguments if a != "--check"]
+    source = Path(arguments[0] if arguments else SOURCE)
+    if not source.exists():
+        print(f"{source} is missing: install Debian's unicode-data to make or check the table")
+        sys.exit(77)
     text = source.read_text(encoding="utf-8")
     version = re.search(r"GraphemeBreakProperty-([0-9.]+)\.txt", text)
     codes = set()
@@ -33,8 +42,15 @@ def main():
              f"{version.group(1) if version else '(unknown version)'} GraphemeBreakProperty.txt:",
              "// the BMP code points that join the cluster before them, as {first, last} ranges."]
     lines += [f"{{0x{a:04X}, 0x{b:04X}}}," for a, b in ranges]
-    out = Path(__file__).resolve().parents[2] / "simulation" / "grapheme_extend.inc"
-    out.write_text("\n".join(lines) + "\n", encoding="utf-8")
+    out = Path(__file__).resolve().parents[2] / "engine" / "grapheme_extend.inc"
+    made = "\n".join(lines) + "\n"
+    if check:
+        if out.read_text(encoding="utf-8") != made:
+            print(f"{out} is not what {source} makes: run tools/unicode/make_grapheme_table.py")
+            sys.exit(1)
+        print(f"{out} is current: {len(ranges)} ranges")
+        return
+    out.write_text(made, encoding="utf-8")
     print(f"{out}: {len(ranges)} ranges")
 
 

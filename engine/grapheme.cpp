@@ -1,4 +1,4 @@
-#include "simulation/grapheme.h"
+#include "engine/grapheme.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +13,7 @@ struct Range {
 };
 
 constexpr Range kJoining[] = {
-#include "simulation/grapheme_extend.inc"
+#include "engine/grapheme_extend.inc"
 };
 
 }  // namespace
