@@ -28,8 +28,10 @@ void EraseAndRetype::backNfront(const std::string& la, const std::string& te) {
       ++shared;
     }
     if (old_length > 0) {
-      const int kind = WindowKindOf(keystrokes_.GetWindowClassText(keystrokes_.TargetWindow()));
-      bkspc(static_cast<int>(old_length / 4 - shared), kind, la);
+      // By class alone: the one policy that also needs a title only wraps what is typed.
+      const WindowPolicy& policy =
+          PolicyForWindow(keystrokes_.GetWindowClassText(keystrokes_.TargetWindow()));
+      bkspc(static_cast<int>(old_length / 4 - shared), policy, la);
     }
     if (new_length > 0) {
       keystrokes_.SendunicodeKey(std::string_view(te).substr(shared * 4));
@@ -39,19 +41,29 @@ void EraseAndRetype::backNfront(const std::string& la, const std::string& te) {
   }
 }
 
-void EraseAndRetype::bkspc(int cc, int saffa, std::string_view cutext) {
-  if (saffa == kPlainWindowKind) {
+void EraseAndRetype::bkspc(int cc, const WindowPolicy& policy, std::string_view cutext) {
+  if (!policy.erases_with_left_delete) {
     for (int i = 0; i < cc; ++i) {
       keystrokes_.SendKeyDown(vk::kBack);
       keystrokes_.SendKeyUp(vk::kBack);
     }
     return;
   }
-  const auto in_list = saffa == 1 ? vowelhas1 : vowelhas;
-  EraseBuffer = cutext;
+  const auto in_list = [&policy](std::string_view group) {
+    switch (policy.signs) {
+      case SignsTakenWithLetter::kUnicodeClusters:
+        return vowelhas(group);
+      case SignsTakenWithLetter::kShortList:
+        return vowelhas1(group);
+      case SignsTakenWithLetter::kNone:
+        break;
+    }
+    return false;
+  };
+  erase_buffer_ = cutext;
   for (int i = 0; i < cc; ++i) {
-    const std::string erased(LastGroup(EraseBuffer));
-    EraseBuffer.resize(EraseBuffer.size() < 4 ? 0 : EraseBuffer.size() - 4);
+    const std::string erased(LastGroup(erase_buffer_));
+    erase_buffer_.resize(erase_buffer_.size() < 4 ? 0 : erase_buffer_.size() - 4);
     if (!in_list(erased)) {
       SendLeftDelete();
       continue;
@@ -59,8 +71,8 @@ void EraseAndRetype::bkspc(int cc, int saffa, std::string_view cutext) {
     // Left and Delete take a sign's whole cluster: its letter and any signs between. Type back
     // what of it is ours; if the letter is not ours (text that stood before the composition),
     // it cannot be typed back, so take the sign alone with a Backspace.
-    std::size_t cluster = EraseBuffer.size();
-    while (cluster >= 4 && in_list(std::string_view(EraseBuffer).substr(cluster - 4, 4))) {
+    std::size_t cluster = erase_buffer_.size();
+    while (cluster >= 4 && in_list(std::string_view(erase_buffer_).substr(cluster - 4, 4))) {
       cluster -= 4;
     }
     if (cluster < 4) {
@@ -69,7 +81,7 @@ void EraseAndRetype::bkspc(int cc, int saffa, std::string_view cutext) {
       continue;
     }
     SendLeftDelete();
-    keystrokes_.SendunicodeKey(std::string_view(EraseBuffer).substr(cluster - 4));
+    keystrokes_.SendunicodeKey(std::string_view(erase_buffer_).substr(cluster - 4));
   }
 }
 
@@ -78,13 +90,6 @@ void EraseAndRetype::SendLeftDelete() {
   keystrokes_.SendKeyUp(vk::kLeft);
   keystrokes_.SendKeyDown(vk::kDelete);
   keystrokes_.SendKeyUp(vk::kDelete);
-}
-
-int EraseAndRetype::WindowKindOf(std::u16string_view class_name) const {
-  for (int kind = 0; kind < static_cast<int>(BrowserClasses.size()); ++kind) {
-    if (BrowserClasses[static_cast<std::size_t>(kind)] == class_name) return kind;
-  }
-  return kPlainWindowKind;
 }
 
 }  // namespace kavolt

@@ -2,6 +2,7 @@
 
 #include "engine/hex.h"
 #include "engine/virtual_keys.h"
+#include "engine/window_policy.h"
 
 namespace kavolt {
 
@@ -37,8 +38,9 @@ std::u16string UnicodeKeystrokes::GetWindowClassText(WindowHandle wnd) {
 }
 
 bool UnicodeKeystrokes::IsEnpsWindow(WindowHandle wnd) {
-  // The title is asked only of a window of ENPS's class.
-  return GetWindowClassText(wnd) == u"ThunderRT6FormDC" && GetWindowTitleText(wnd) == u"ENPS";
+  // The title is asked only of a window of a class whose row names one.
+  return PolicyForWindow(GetWindowClassText(wnd), [&] { return GetWindowTitleText(wnd); })
+      .wraps_typed_runs;
 }
 
 void UnicodeKeystrokes::SendunicodeKey(std::string_view str) {

@@ -81,21 +81,19 @@ void SimulatedEditor::Erase(std::size_t at, std::size_t count, bool by_engine) {
 }
 
 bool SimulatedEditor::IsClusterSign(char16_t c) const {
-  switch (window_kind_) {
-    case 0:
-    case 2:
-    case 3:
-      // These browsers move and delete by Unicode's grapheme clusters.
+  switch (policy_->signs) {
+    case SignsTakenWithLetter::kUnicodeClusters:
       return JoinsClusterBefore(c);
-    case 1: {
-      // This one by its own, shorter rule, which the engine's second sign list describes.
+    case SignsTakenWithLetter::kShortList: {
+      // This browser's own, shorter rule, which the engine's second sign list describes.
       char group[5];
       std::snprintf(group, sizeof group, "%04X", static_cast<unsigned>(c));
       return vowelhas1(group);
     }
-    default:
-      return false;
+    case SignsTakenWithLetter::kNone:
+      break;
   }
+  return false;
 }
 
 std::size_t SimulatedEditor::ClusterStartBefore(std::size_t at) const {
@@ -152,7 +150,8 @@ void SimulatedEditor::Apply(const KeyboardInput& input) {
   if (input.type != kInputKeyboard || (input.dwFlags & kKeyEventKeyUp)) return;
   switch (input.wVk) {
     case 0:
-      if (enps_ && input.wScan == kZeroWidthNonJoiner && !open_joiner_) open_joiner_ = caret_;
+      if (policy_->wraps_typed_runs && input.wScan == kZeroWidthNonJoiner && !open_joiner_)
+        open_joiner_ = caret_;
       Insert(static_cast<char16_t>(input.wScan), output_origin);
       return;
     case vk::kBack:

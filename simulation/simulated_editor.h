@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/window_policy.h"
 #include "platform/platform.h"
 
 namespace kavolt {
@@ -30,9 +31,8 @@ class SimulatedEditor {
     int cluster_origin;
   };
 
-  // window_kind: 0 to 3 for the browser classes, 4 for any other window.
-  explicit SimulatedEditor(int window_kind = 4, bool enps = false)
-      : window_kind_(window_kind), enps_(enps) {}
+  // The window's policy says what its Left and Delete take and whether typed runs come wrapped.
+  explicit SimulatedEditor(const WindowPolicy& policy = kPlainWindow) : policy_(&policy) {}
 
   // A keystroke the engine injected.
   void Apply(const KeyboardInput& input);
@@ -83,8 +83,7 @@ class SimulatedEditor {
   };
   void BeforeChange();
 
-  int window_kind_;
-  bool enps_;
+  const WindowPolicy* policy_;
   bool undo_pending_ = false;
   std::optional<std::size_t> undo_caret_;  // the caret before the changes; none: nothing to undo
   std::vector<UndoStep> undo_log_;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/virtual_keys.h"
+#include "engine/window_policy.h"
 #include "simulation/engine_path.h"
 #include "simulation/key_driver.h"
 #include "simulation/simulated_desktop.h"
@@ -36,9 +37,8 @@ class TypingRigOn {
               }
             },
             [this](TObject& sender, TMouseStates states) { engine.OnMouseEvent(sender, states); }),
-        window_kind_(output.WindowKindOf(window_class)),
-        enps_(window_class == u"ThunderRT6FormDC" && title == u"ENPS") {
-    editor = SimulatedEditor(window_kind_, enps_);
+        policy_(&PolicyForWindow(window_class, [&] { return title; })) {
+    editor = SimulatedEditor(*policy_);
     platform.AddWindow(kTarget, std::move(window_class), std::move(title));
     desktop.AddWindow(kTarget, editor);
     desktop.BringToFront(kTarget);
@@ -56,7 +56,7 @@ class TypingRigOn {
 
   // A fresh, empty editor and an empty composition.
   void ResetEditor() {
-    editor = SimulatedEditor(window_kind_, enps_);
+    editor = SimulatedEditor(*policy_);
     engine.setallnull();
   }
 
@@ -79,8 +79,7 @@ class TypingRigOn {
   KeyDriver keys;
 
  private:
-  int window_kind_;
-  bool enps_;
+  const WindowPolicy* policy_;
 };
 
 }  // namespace kavolt

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/hex.h"
+#include "engine/window_policy.h"
 #include "simulation/key_notation.h"
 #include "tests/support/fake_output.h"
 
@@ -152,19 +153,38 @@ TEST(BackNFront, ReadsTheTargetWindowAtEveryCall) {
             "{BKSP down}{BKSP up}{Left down}{Left up}{Del down}{Del up}{BKSP down}{BKSP up}");
 }
 
-TEST(WindowKindOf, NamesTheBrowserClassesInTheirOrder) {
-  OutputRig rig;
-  const std::pair<const char16_t*, int> cases[] = {
-      {u"Chrome_XPFrame", 0},
-      {u"{1C03B488-D53B-4a81-97F8-754559640193}", 1},
-      {u"{1C03B488-D53B-4A81-97F8-754559640193}", 4},  // case-sensitive
-      {u"Chrome_VistaFrame", 2},
-      {u"Chrome_2003Frame", 3},
-      {u"Chrome_WidgetWin_1", 4},
-      {u"", 4},
+struct PolicyCase {
+  const char16_t* window_class;
+  const char16_t* title;
+  const WindowPolicy* policy;
+  bool title_asked;
+};
+
+TEST(WindowPolicies, EachWindowHasItsNamedPolicy) {
+  const PolicyCase cases[] = {
+      {u"Chrome_XPFrame", u"", &kClusterBrowser, false},
+      {u"{1C03B488-D53B-4a81-97F8-754559640193}", u"", &kShortListBrowser, false},
+      {u"{1C03B488-D53B-4A81-97F8-754559640193}", u"", &kPlainWindow, false},  // case counts
+      {u"Chrome_VistaFrame", u"", &kClusterBrowser, false},
+      {u"Chrome_2003Frame", u"", &kClusterBrowser, false},
+      {u"Chrome_WidgetWin_1", u"", &kPlainWindow, false},
+      {u"ThunderRT6FormDC", u"ENPS", &kEnpsWindow, true},
+      {u"ThunderRT6FormDC", u"Other", &kPlainWindow, true},
+      {u"Edit", u"ENPS", &kPlainWindow, false},
+      {u"", u"", &kPlainWindow, false},
   };
-  for (const auto& [name, kind] : cases) {
-    EXPECT_EQ(rig.output.WindowKindOf(name), kind) << testing::Ascii(name);
+  for (const PolicyCase& c : cases) {
+    bool asked = false;
+    const WindowPolicy& policy = PolicyForWindow(c.window_class, [&] {
+      asked = true;
+      return std::u16string(c.title);
+    });
+    EXPECT_EQ(policy.name, c.policy->name) << testing::Ascii(c.window_class);
+    EXPECT_EQ(asked, c.title_asked) << testing::Ascii(c.window_class);
+    // Without a title, a row that names one does not match.
+    if (c.title_asked) {
+      EXPECT_EQ(&PolicyForWindow(c.window_class), &kPlainWindow);
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/hex.h"
 #include "engine/utf.h"
+#include "engine/window_policy.h"
 #include "keymaps/keymap_file.h"
 #include "tests/support/hooked_typing_rig.h"
 #include "tests/support/test_files.h"
@@ -105,7 +106,7 @@ TEST(ShippedKeymaps, SentencesTypeRightThroughTheRealHookComponent) {
         for (char c : typed)
           keys += KeyFor(c);
         SCOPED_TRACE(language + " in " + Utf16ToUtf8(window_class) + ": " + typed);
-        rig.editor = SimulatedEditor(rig.output.WindowKindOf(window_class));
+        rig.editor = SimulatedEditor(PolicyForWindow(window_class));
         rig.engine.setallnull();
         EXPECT_EQ(Utf16ToUtf8(rig.Type(keys)), expected);
         ++checked;

@@ -14,7 +14,7 @@ KeyboardInput Down(std::uint16_t vk) { return {kInputKeyboard, vk, 0, kKeyEventU
 KeyboardInput Up(std::uint16_t vk) { return {kInputKeyboard, vk, 0, kKeyEventKeyUp, 0, 0}; }
 
 struct EditCase {
-  int window_kind;
+  const WindowPolicy* policy;
   const char16_t* before;  // the caret at its end
   std::vector<KeyboardInput> keys;
   const char16_t* after;
@@ -23,24 +23,36 @@ struct EditCase {
 
 TEST(SimulatedEditor, AppliesKeyDownsAtTheCaret) {
   const EditCase cases[] = {
-      {4, u"", {Char(u'\u0915'), Char(u'\u093F')}, u"\u0915\u093F", 2},
-      {4, u"ab", {Down(vk::kBack), Up(vk::kBack)}, u"a", 1},
-      {4, u"", {Down(vk::kBack)}, u"", 0},
-      {4, u"ab", {Down(vk::kLeft), Down(vk::kLeft), Char(u'x')}, u"xab", 1},
-      {4, u"ab", {Down(vk::kLeft), Down(vk::kDelete), Down(vk::kDelete)}, u"a", 1},
-      {4, u"ab", {Up(vk::kBack), Up(vk::kLeft), Up(0)}, u"ab", 2},  // key-ups change nothing
-      {4, u"\u0915\u093F", {Down(vk::kLeft), Down(vk::kDelete)}, u"\u0915", 1},
+      {&kPlainWindow, u"", {Char(u'\u0915'), Char(u'\u093F')}, u"\u0915\u093F", 2},
+      {&kPlainWindow, u"ab", {Down(vk::kBack), Up(vk::kBack)}, u"a", 1},
+      {&kPlainWindow, u"", {Down(vk::kBack)}, u"", 0},
+      {&kPlainWindow, u"ab", {Down(vk::kLeft), Down(vk::kLeft), Char(u'x')}, u"xab", 1},
+      {&kPlainWindow, u"ab", {Down(vk::kLeft), Down(vk::kDelete), Down(vk::kDelete)}, u"a", 1},
+      {&kPlainWindow,
+       u"ab",
+       {Up(vk::kBack), Up(vk::kLeft), Up(0)},
+       u"ab",
+       2},  // key-ups change nothing
+      {&kPlainWindow, u"\u0915\u093F", {Down(vk::kLeft), Down(vk::kDelete)}, u"\u0915", 1},
       // browsers move and delete a letter with the signs of their list after it
-      {0, u"a\u0915\u093F", {Down(vk::kLeft)}, u"a\u0915\u093F", 1},
-      {0, u"a\u0915\u093F\u0902", {Down(vk::kLeft), Down(vk::kDelete)}, u"a", 1},
-      {1, u"a\u0915\u093F", {Down(vk::kLeft), Down(vk::kDelete)}, u"a\u0915", 2},  // not in list
-      {1, u"a\u0915\u0941", {Down(vk::kLeft), Down(vk::kDelete)}, u"a", 1},
-      {2, u"\u093F", {Down(vk::kLeft), Down(vk::kDelete)}, u"", 0},  // a sign alone
-      {3, u"\u0915\u093F", {Down(vk::kBack)}, u"\u0915", 1},         // Backspace takes one unit
+      {&kClusterBrowser, u"a\u0915\u093F", {Down(vk::kLeft)}, u"a\u0915\u093F", 1},
+      {&kClusterBrowser, u"a\u0915\u093F\u0902", {Down(vk::kLeft), Down(vk::kDelete)}, u"a", 1},
+      {&kShortListBrowser,
+       u"a\u0915\u093F",
+       {Down(vk::kLeft), Down(vk::kDelete)},
+       u"a\u0915",
+       2},  // not in list
+      {&kShortListBrowser, u"a\u0915\u0941", {Down(vk::kLeft), Down(vk::kDelete)}, u"a", 1},
+      {&kClusterBrowser, u"\u093F", {Down(vk::kLeft), Down(vk::kDelete)}, u"", 0},  // a sign alone
+      {&kClusterBrowser,
+       u"\u0915\u093F",
+       {Down(vk::kBack)},
+       u"\u0915",
+       1},  // Backspace takes one unit
   };
   for (const EditCase& c : cases) {
-    SCOPED_TRACE(Ascii(c.before) + " in kind " + std::to_string(c.window_kind));
-    SimulatedEditor editor(c.window_kind);
+    SCOPED_TRACE(Ascii(c.before) + " in a window of " + std::string(c.policy->name));
+    SimulatedEditor editor(*c.policy);
     editor.SetText(c.before);
     for (const KeyboardInput& key : c.keys)
       editor.Apply(key);
@@ -50,7 +62,7 @@ TEST(SimulatedEditor, AppliesKeyDownsAtTheCaret) {
 }
 
 TEST(SimulatedEditor, EnpsBackspaceTakesBackTheJoinerThatOpenedTheRun) {
-  SimulatedEditor enps(4, true);
+  SimulatedEditor enps(kEnpsWindow);
   enps.SetText(u"ab");
   for (const KeyboardInput& key :
        {Char(0x200C), Char(u'\u0915'), Char(u'\u093F'), Down(vk::kBack), Up(vk::kBack)}) {
@@ -62,7 +74,7 @@ TEST(SimulatedEditor, EnpsBackspaceTakesBackTheJoinerThatOpenedTheRun) {
 }
 
 TEST(SimulatedEditor, KnowsWhoTypedEachCharacterAndWhatTheEngineErased) {
-  SimulatedEditor editor(0);  // a browser: Delete takes a letter with its signs
+  SimulatedEditor editor(kClusterBrowser);  // Delete takes a letter with its signs
   editor.record_erasures = true;
   editor.SetText(u"a");
   editor.output_origin = 1;

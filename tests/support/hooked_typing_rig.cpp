@@ -1,6 +1,7 @@
 #include "tests/support/hooked_typing_rig.h"
 
 #include "engine/virtual_keys.h"
+#include "engine/window_policy.h"
 
 namespace kavolt::testing {
 namespace {
@@ -13,8 +14,7 @@ HookedTypingRig::HookedTypingRig(KeymapTable keymap, std::u16string window_class
                                  std::u16string title)
     : keys(platform, {},
            [this](TObject& sender, TMouseStates states) { engine.OnMouseEvent(sender, states); }) {
-  const bool enps = window_class == u"ThunderRT6FormDC" && title == u"ENPS";
-  editor = SimulatedEditor(output.WindowKindOf(window_class), enps);
+  editor = SimulatedEditor(PolicyForWindow(window_class, [&] { return title; }));
   platform.AddWindow(kTarget, std::move(window_class), std::move(title));
   platform.AddWindow(kOtherWindow, u"Edit", u"");
   desktop.AddWindow(kTarget, editor);
