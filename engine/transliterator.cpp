@@ -44,9 +44,7 @@ void Transliterator::OnKeyPressed(TObject& /*Sender*/, TKeyStates AKeyStates, TK
     tray_.SetPauseEnpsChecked(!tray_.PauseEnpsChecked());
   }
   // The Scroll Lock light is the switch; held down counts as off.
-  KeymapOn = platform_.GetKeyState(vk::kScroll) == 1;
-  tray_.seticon(KeymapOn ? 1 : 0);
-  tray_.SetToggleScrollLockChecked(KeymapOn);
+  SetKeymapOn(platform_.GetKeyState(vk::kScroll) == 1);
 
   werefresh();
 
@@ -85,6 +83,12 @@ void Transliterator::OnKeyPressed(TObject& /*Sender*/, TKeyStates AKeyStates, TK
   // A lone carriage return types nothing: the hook lets the Enter key itself through.
   if (composition_.curtext != "000D")
     output_.backNfront(composition_.lastext, composition_.curtext);
+}
+
+void Transliterator::SetKeymapOn(bool on) {
+  KeymapOn = on;
+  tray_.seticon(on ? 1 : 0);
+  tray_.SetToggleScrollLockChecked(on);
 }
 
 void Transliterator::OnMouseEvent(TObject& /*Sender*/, TMouseStates AMouseStates) {

@@ -29,17 +29,15 @@ class Transliterator {
   // The mouse hook's OnMouse handler: a click or the wheel ends the composition.
   void OnMouseEvent(TObject& Sender, TMouseStates AMouseStates);
 
-  // Refreshes PrintableKey and TargetWindow, ends the composition when another window is in
-  // front than the one it was typed into, and tells the hook whether to withhold the key.
-  void werefresh();
   // Feeds one typed character into the composition.
   void check_continuity(std::u16string_view str);
   // Greedy longest-match conversion of Latin text into output hex groups.
   std::string convert_text(std::u16string_view srctext) const;
   // Ends the composition.
   void setallnull();
-  // The character(s) the virtual key types in the current keyboard state; empty for none.
-  std::u16string GetCharFromVirtualKey(std::uint16_t Key);
+  // Switches transliteration on or off, and the tray's icon and check mark with it: the three
+  // are set here only.
+  void SetKeymapOn(bool on);
 
   // Replaces the active keymap; the lookups cover all of it. With a casual-typing model, the
   // letters typed spell words, each shown as the model's best candidate while it grows, and
@@ -74,18 +72,25 @@ class Transliterator {
   };
   const Composition& composition() const { return composition_; }
 
+  // Set it with SetKeymapOn, which shows it in the tray too.
   bool KeymapOn = true;
   // Receives the output and gets the focus back after the tray menu: never one of our own
   // windows, nor the shell's, nor null.
   WindowHandle TargetWindow = 0;
   WindowHandle OwnWindow = 0;
 
+ private:
+  // Refreshes PrintableKey and TargetWindow, ends the composition when another window is in
+  // front than the one it was typed into, and tells the hook whether to withhold the key.
+  void werefresh();
+  // The character(s) the virtual key types in the current keyboard state; empty for none.
+  std::u16string GetCharFromVirtualKey(std::uint16_t Key);
+
   // The key being handled.
   char16_t LastKeyChar = 0;
   TKeyStates LastKeyStates;
   bool PrintableKey = false;
 
- private:
   // The light is on and a keymap is in use: with none, nothing would be typed in place of a
   // withheld key.
   // Nor while one of our own windows is in front: a key typed there is meant for it.

@@ -139,9 +139,7 @@ void TForm1::FormCreate() {
   // An empty composition, and the state, the check mark and the icon as the Scroll Lock light
   // says.
   engine.setallnull();
-  engine.KeymapOn = platform_.GetKeyState(vk::kScroll) == 1;
-  seticon(engine.KeymapOn ? 1 : 0);
-  oggleScollLock1->SetChecked(engine.KeymapOn);
+  engine.SetKeymapOn(platform_.GetKeyState(vk::kScroll) == 1);
   // Windows before NT 6 needs its support for Indian scripts switched on.
   if (GetWindowsVersionCode(platform_) != 8) {
     Guarded([this] { SetupRegionalLanguage(platform_, application_, program_folder_); });
@@ -226,9 +224,7 @@ void TForm1::TrayMenuOpening() {
 }
 
 void TForm1::oggleScollLock1Click() {
-  engine.KeymapOn = !engine.KeymapOn;
-  oggleScollLock1->SetChecked(engine.KeymapOn);
-  seticon(engine.KeymapOn ? 1 : 0);
+  engine.SetKeymapOn(!engine.KeymapOn);
   // Flip the light too, so that the next key, which reads it, agrees.
   const auto scan = static_cast<std::uint8_t>(platform_.MapVirtualKeyW(vk::kScroll, 0));
   platform_.keybd_event(vk::kScroll, scan, kKeyEventExtendedKey, 0);
