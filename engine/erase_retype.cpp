@@ -15,38 +15,14 @@ std::string_view LastGroup(std::string_view text) {
 
 }  // namespace
 
-EraseAndRetype::EraseAndRetype(UnicodeKeystrokes& keystrokes) : keystrokes_(keystrokes) {}
+namespace {
 
-void EraseAndRetype::backNfront(const std::string& la, const std::string& te) {
-  try {
-    const std::size_t old_length = la.size();
-    const std::size_t new_length = te.size();
-    // Shared leading groups, compared as text: 093f and 093F differ.
-    std::size_t shared = 0;
-    while ((shared + 1) * 4 <= old_length && (shared + 1) * 4 <= new_length &&
-           la.compare(shared * 4, 4, te, shared * 4, 4) == 0) {
-      ++shared;
-    }
-    if (old_length > 0) {
-      // By class alone: the one policy that also needs a title only wraps what is typed.
-      const WindowPolicy& policy =
-          PolicyForWindow(keystrokes_.GetWindowClassText(keystrokes_.TargetWindow()));
-      bkspc(static_cast<int>(old_length / 4 - shared), policy, la);
-    }
-    if (new_length > 0) {
-      keystrokes_.SendunicodeKey(std::string_view(te).substr(shared * 4));
-    }
-  } catch (const std::exception&) {
-    // The composition stays as it is; the next key erases and types from it again.
-  }
-}
-
-void EraseAndRetype::bkspc(int cc, const WindowPolicy& policy, std::string_view cutext) {
+// The steps that erase cc groups from the end of cutext in a window of this policy.
+void PlanErase(std::size_t cc, const WindowPolicy& policy, std::string_view cutext,
+               std::vector<EditStep>& steps) {
   if (!policy.erases_with_left_delete) {
-    for (int i = 0; i < cc; ++i) {
-      keystrokes_.SendKeyDown(vk::kBack);
-      keystrokes_.SendKeyUp(vk::kBack);
-    }
+    for (std::size_t i = 0; i < cc; ++i)
+      steps.push_back({EditStep::Kind::kBackspace, {}});
     return;
   }
   const auto in_list = [&policy](std::string_view group) {
@@ -60,36 +36,87 @@ void EraseAndRetype::bkspc(int cc, const WindowPolicy& policy, std::string_view 
     }
     return false;
   };
-  erase_buffer_ = cutext;
-  for (int i = 0; i < cc; ++i) {
-    const std::string erased(LastGroup(erase_buffer_));
-    erase_buffer_.resize(erase_buffer_.size() < 4 ? 0 : erase_buffer_.size() - 4);
+  // The old output still standing, one group shorter per pass.
+  std::string standing(cutext);
+  for (std::size_t i = 0; i < cc; ++i) {
+    const std::string erased(LastGroup(standing));
+    standing.resize(standing.size() < 4 ? 0 : standing.size() - 4);
     if (!in_list(erased)) {
-      SendLeftDelete();
+      steps.push_back({EditStep::Kind::kLeftDelete, {}});
       continue;
     }
     // Left and Delete take a sign's whole cluster: its letter and any signs between. Type back
     // what of it is ours; if the letter is not ours (text that stood before the composition),
     // it cannot be typed back, so take the sign alone with a Backspace.
-    std::size_t cluster = erase_buffer_.size();
-    while (cluster >= 4 && in_list(std::string_view(erase_buffer_).substr(cluster - 4, 4))) {
+    std::size_t cluster = standing.size();
+    while (cluster >= 4 && in_list(std::string_view(standing).substr(cluster - 4, 4))) {
       cluster -= 4;
     }
     if (cluster < 4) {
-      keystrokes_.SendKeyDown(vk::kBack);
-      keystrokes_.SendKeyUp(vk::kBack);
+      steps.push_back({EditStep::Kind::kBackspace, {}});
       continue;
     }
-    SendLeftDelete();
-    keystrokes_.SendunicodeKey(std::string_view(erase_buffer_).substr(cluster - 4));
+    steps.push_back({EditStep::Kind::kLeftDelete, {}});
+    steps.push_back({EditStep::Kind::kType, standing.substr(cluster - 4)});
   }
 }
 
-void EraseAndRetype::SendLeftDelete() {
-  keystrokes_.SendKeyDown(vk::kLeft);
-  keystrokes_.SendKeyUp(vk::kLeft);
-  keystrokes_.SendKeyDown(vk::kDelete);
-  keystrokes_.SendKeyUp(vk::kDelete);
+}  // namespace
+
+std::vector<EditStep> PlanEdit(std::string_view before, std::string_view after,
+                               const WindowPolicy& policy) {
+  // Shared leading groups, compared as text: 093f and 093F differ.
+  std::size_t shared = 0;
+  while ((shared + 1) * 4 <= before.size() && (shared + 1) * 4 <= after.size() &&
+         before.substr(shared * 4, 4) == after.substr(shared * 4, 4)) {
+    ++shared;
+  }
+  std::vector<EditStep> steps;
+  if (!before.empty()) PlanErase(before.size() / 4 - shared, policy, before, steps);
+  if (!after.empty())
+    steps.push_back({EditStep::Kind::kType, std::string(after.substr(shared * 4))});
+  return steps;
+}
+
+EraseAndRetype::EraseAndRetype(UnicodeKeystrokes& keystrokes) : keystrokes_(keystrokes) {}
+
+void EraseAndRetype::backNfront(const std::string& la, const std::string& te) {
+  try {
+    // By class alone, and only to erase: the one policy that also needs a title only wraps
+    // what is typed, which the sender does.
+    const WindowPolicy& policy =
+        la.empty() ? kPlainWindow
+                   : PolicyForWindow(keystrokes_.GetWindowClassText(keystrokes_.TargetWindow()));
+    Send(PlanEdit(la, te, policy));
+  } catch (const std::exception&) {
+    // The composition stays as it is; the next key erases and types from it again.
+  }
+}
+
+void EraseAndRetype::bkspc(int cc, const WindowPolicy& policy, std::string_view cutext) {
+  std::vector<EditStep> steps;
+  PlanErase(static_cast<std::size_t>(cc < 0 ? 0 : cc), policy, cutext, steps);
+  Send(steps);
+}
+
+void EraseAndRetype::Send(const std::vector<EditStep>& steps) {
+  for (const EditStep& step : steps) {
+    switch (step.kind) {
+      case EditStep::Kind::kBackspace:
+        keystrokes_.SendKeyDown(vk::kBack);
+        keystrokes_.SendKeyUp(vk::kBack);
+        break;
+      case EditStep::Kind::kLeftDelete:
+        keystrokes_.SendKeyDown(vk::kLeft);
+        keystrokes_.SendKeyUp(vk::kLeft);
+        keystrokes_.SendKeyDown(vk::kDelete);
+        keystrokes_.SendKeyUp(vk::kDelete);
+        break;
+      case EditStep::Kind::kType:
+        keystrokes_.SendunicodeKey(step.groups);
+        break;
+    }
+  }
 }
 
 }  // namespace kavolt

@@ -6,12 +6,28 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/engine_host.h"
 #include "engine/unicode_keystrokes.h"
 #include "engine/window_policy.h"
 
 namespace kavolt {
+
+// One step of an edit: a key press that erases, or output typed.
+struct EditStep {
+  enum class Kind { kBackspace, kLeftDelete, kType };
+  Kind kind;
+  std::string groups;  // what kType types, as 4-hex-digit groups
+  bool operator==(const EditStep&) const = default;
+};
+
+// What turns the output before into the output after in a window of this policy: the groups
+// both share at their start stay, the rest of before is erased and the rest of after typed
+// (a typing step even when nothing is left to type, as the sender wraps every run in some
+// windows). Plans only; nothing is sent.
+std::vector<EditStep> PlanEdit(std::string_view before, std::string_view after,
+                               const WindowPolicy& policy);
 
 class EraseAndRetype : public OutputSink {
  public:
@@ -24,11 +40,10 @@ class EraseAndRetype : public OutputSink {
   void bkspc(int cc, const WindowPolicy& policy, std::string_view cutext);
 
  private:
-  void SendLeftDelete();
+  // Sends the steps: the one place an edit becomes keystrokes.
+  void Send(const std::vector<EditStep>& steps);
 
   UnicodeKeystrokes& keystrokes_;
-  // The old output still standing during a Left and Delete erase, one group shorter per pass.
-  std::string erase_buffer_;
 };
 
 }  // namespace kavolt

@@ -2,6 +2,9 @@
 // records sent, in order.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/erase_retype.h"
 #include "engine/hex.h"
 #include "engine/window_policy.h"
 #include "simulation/key_notation.h"
@@ -151,6 +154,47 @@ TEST(BackNFront, ReadsTheTargetWindowAtEveryCall) {
   rig.output.backNfront("0915", "");
   EXPECT_EQ(FormatKeystrokes(rig.platform.sent()),
             "{BKSP down}{BKSP up}{Left down}{Left up}{Del down}{Del up}{BKSP down}{BKSP up}");
+}
+
+// The planner alone: what stays, what is erased and how, what is typed, by window policy.
+struct PlanCase {
+  const char* before;
+  const char* after;
+  const WindowPolicy* policy;
+  std::vector<EditStep> steps;
+};
+
+TEST(PlanEdit, ErasesWhatDiffersAsThePolicySaysAndTypesTheRest) {
+  using enum EditStep::Kind;
+  const PlanCase cases[] = {
+      {"", "0915", &kPlainWindow, {{kType, "0915"}}},
+      {"0915", "0916", &kPlainWindow, {{kBackspace, ""}, {kType, "0916"}}},
+      {"0915093F", "09150940", &kPlainWindow, {{kBackspace, ""}, {kType, "0940"}}},
+      {"0915", "0915", &kPlainWindow, {{kType, ""}}},  // nothing to type still types
+      {"0915", "", &kPlainWindow, {{kBackspace, ""}}},
+      {"093f", "093F", &kPlainWindow, {{kBackspace, ""}, {kType, "093F"}}},  // case counts
+      // a letter: Left and Delete
+      {"0915", "0916", &kClusterBrowser, {{kLeftDelete, ""}, {kType, "0916"}}},
+      // a sign takes its letter along: the letter is typed back
+      {"0915093F",
+       "09150940",
+       &kClusterBrowser,
+       {{kLeftDelete, ""}, {kType, "0915"}, {kType, "0940"}}},
+      // a sign whose letter is not ours: Backspace takes the sign alone
+      {"093F", "0940", &kClusterBrowser, {{kBackspace, ""}, {kType, "0940"}}},
+      // U+093F is not on the other browser's list: Left and Delete take it alone
+      {"0915093F", "09150940", &kShortListBrowser, {{kLeftDelete, ""}, {kType, "0940"}}},
+      {"09150941",
+       "09150942",
+       &kShortListBrowser,
+       {{kLeftDelete, ""}, {kType, "0915"}, {kType, "0942"}}},
+      // ENPS erases as a plain window; its wrap is the sender's
+      {"0915", "0916", &kEnpsWindow, {{kBackspace, ""}, {kType, "0916"}}},
+  };
+  for (const PlanCase& c : cases) {
+    EXPECT_EQ(PlanEdit(c.before, c.after, *c.policy), c.steps)
+        << c.before << " -> " << c.after << " in a window of " << c.policy->name;
+  }
 }
 
 struct PolicyCase {
