@@ -93,12 +93,6 @@ void EraseAndRetype::backNfront(const std::string& la, const std::string& te) {
   }
 }
 
-void EraseAndRetype::bkspc(int cc, const WindowPolicy& policy, std::string_view cutext) {
-  std::vector<EditStep> steps;
-  PlanErase(static_cast<std::size_t>(cc < 0 ? 0 : cc), policy, cutext, steps);
-  Send(steps);
-}
-
 void EraseAndRetype::Send(const std::vector<EditStep>& steps) {
   for (const EditStep& step : steps) {
     switch (step.kind) {

@@ -35,9 +35,6 @@ class EraseAndRetype : public OutputSink {
 
   // Catches every error while it erases and types (what was sent stays sent) and ends quietly.
   void backNfront(const std::string& la, const std::string& te) override;
-  // Erases cc groups from the end of the text in a window of this policy; cutext is the whole
-  // old output.
-  void bkspc(int cc, const WindowPolicy& policy, std::string_view cutext);
 
  private:
   // Sends the steps: the one place an edit becomes keystrokes.
