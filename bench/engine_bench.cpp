@@ -76,8 +76,7 @@ void BM_CatalogueScanAndDefaultLoad(benchmark::State& state) {
   TypingPlatform platform;
   for (auto _ : state) {
     KeymapCatalogue catalogue;
-    TMenuItem languages;
-    catalogue.filluplanguage(platform, kTop / "Data", languages, {});
+    catalogue.Read(platform, kTop / "Data");
     benchmark::DoNotOptimize(LoadKeymapFile(
         LocalFiles(), kTop / "Data" / std::filesystem::path(catalogue.KeymapFiles[0].FileName)));
   }
@@ -110,8 +109,7 @@ void BM_CatalogueScan_100Keymaps(benchmark::State& state) {
   const std::filesystem::path folder = HundredKeymaps();
   for (auto _ : state) {
     KeymapCatalogue catalogue;
-    TMenuItem languages;
-    catalogue.filluplanguage(platform, folder, languages, {});
+    catalogue.Read(platform, folder);
     benchmark::DoNotOptimize(catalogue.KeymapFileCount());
   }
 }

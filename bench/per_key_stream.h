@@ -50,7 +50,7 @@ struct EngineUnderTest {
     TObject sender;
     for (const KeyEvent& event : events) {
       platform.SetKeyStateByte(vk::kShift, event.shift_held ? 0x80 : 0);
-      engine.OnKeyPressed(sender, event.states, event.names);
+      path.OnKey(sender, event.states, event.names);
     }
   }
 };

@@ -1,5 +1,5 @@
-// What the key handler drives outside the engine. The hook component, the tray and the output
-// implement these; tests observe the calls through fakes.
+// What a key's result is applied to outside the engine (engine/key_result.h). The hook
+// component, the tray and the output implement these; tests observe the calls through fakes.
 #pragma once
 
 #include <string>

@@ -21,9 +21,7 @@ bool EndsWithGroups(std::string_view text, std::string_view end) {
 
 }  // namespace
 
-Transliterator::Transliterator(Platform& platform, KeyBlocker& hook, TrayIndicators& tray,
-                               OutputSink& output)
-    : platform_(platform), hook_(hook), tray_(tray), output_(output) {}
+Transliterator::Transliterator(Platform& platform) : platform_(platform) {}
 
 void Transliterator::MakeActive(kavolt::KeymapTable table,
                                 std::shared_ptr<const casual::Model> casual_model) {
@@ -35,19 +33,24 @@ void Transliterator::MakeActive(kavolt::KeymapTable table,
   trie_ = KeymapTrie(keymap_, table_count_);
 }
 
-void Transliterator::OnKeyPressed(TObject& /*Sender*/, TKeyStates AKeyStates, TKeyNames AKeyNames) {
+KeyResult Transliterator::OnKeyPressed(TObject& /*Sender*/, TKeyStates AKeyStates,
+                                       TKeyNames AKeyNames) {
   LastKeyChar = AKeyNames.KeyChar;
   LastKeyStates = AKeyStates;
+  result_ = {};
 
   // The Pause toggle flips "Pause ENPS Mode" at every key event while it is on.
-  if (platform_.GetKeyState(vk::kPause) == 1) {
-    tray_.SetPauseEnpsChecked(!tray_.PauseEnpsChecked());
-  }
+  result_.flip_pause_enps = platform_.GetKeyState(vk::kPause) == 1;
   // The Scroll Lock light is the switch; held down counts as off.
-  SetKeymapOn(platform_.GetKeyState(vk::kScroll) == 1);
+  KeymapOn = platform_.GetKeyState(vk::kScroll) == 1;
+  result_.keymap_on = KeymapOn;
 
   werefresh();
+  HandleKey();
+  return std::move(result_);
+}
 
+void Transliterator::HandleKey() {
   const int virtual_key = static_cast<int>(LastKeyStates.KeyInfo.vkCode);
   const bool down = LastKeyStates.KeyDown;
   if (!PrintableKey) {
@@ -81,14 +84,11 @@ void Transliterator::OnKeyPressed(TObject& /*Sender*/, TKeyStates AKeyStates, TK
   check_continuity(std::u16string_view(&LastKeyChar, 1));
   composition_.curtext = convert_text(composition_.cfstr);
   // A lone carriage return types nothing: the hook lets the Enter key itself through.
-  if (composition_.curtext != "000D")
-    output_.backNfront(composition_.lastext, composition_.curtext);
+  if (composition_.curtext != "000D") Show();
 }
 
-void Transliterator::SetKeymapOn(bool on) {
-  KeymapOn = on;
-  tray_.seticon(on ? 1 : 0);
-  tray_.SetToggleScrollLockChecked(on);
+void Transliterator::Show() {
+  result_.edit = OutputEdit{composition_.lastext, composition_.curtext};
 }
 
 void Transliterator::OnMouseEvent(TObject& /*Sender*/, TMouseStates AMouseStates) {
@@ -137,10 +137,7 @@ void Transliterator::Withhold(bool withhold) {
   } else if (fate == KeyFate::Up) {
     fate = KeyFate::Withheld;
   }
-  if (withhold != hook_.DisableKeyboard()) {
-    hook_.SetDisableKeyboard(withhold);
-    hook_.UpdateHook();
-  }
+  result_.withhold = withhold;
 }
 
 void Transliterator::check_continuity(std::u16string_view str) {
@@ -217,7 +214,7 @@ void Transliterator::TypeCasualLetter(char16_t letter) {
   const std::vector<std::string> best = casual_model_->Candidates(casual_word_, 1, &user_words_);
   // A word the model cannot spell shows as it was typed.
   composition_.curtext = HexGroups(Utf8ToUtf16(best.empty() ? casual_word_ : best.front()));
-  output_.backNfront(composition_.lastext, composition_.curtext);
+  Show();
 }
 
 void Transliterator::setallnull() {

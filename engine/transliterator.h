@@ -1,7 +1,7 @@
 // The key handler: decides for each hooked key whether it belongs to transliteration, moves the
 // composition (the Latin characters typed since the last break), converts it with the active
-// keymap and hands the old and new output to the output sink. Knows no window system: it sees
-// Windows only through the platform seam.
+// keymap and returns what the key comes to (engine/key_result.h) for its caller to apply. Knows
+// no window system: it sees Windows only through the platform seam.
 #pragma once
 
 #include <array>
@@ -14,6 +14,7 @@
 #include "casual/user_dictionary.h"
 #include "engine/engine_host.h"
 #include "engine/hook_records.h"
+#include "engine/key_result.h"
 #include "engine/keymap_table.h"
 #include "engine/keymap_trie.h"
 #include "platform/platform.h"
@@ -22,10 +23,11 @@ namespace kavolt {
 
 class Transliterator {
  public:
-  Transliterator(Platform& platform, KeyBlocker& hook, TrayIndicators& tray, OutputSink& output);
+  explicit Transliterator(Platform& platform);
 
-  // The keyboard hook's OnKey handler: called for every key-down and key-up typed anywhere.
-  void OnKeyPressed(TObject& Sender, TKeyStates AKeyStates, TKeyNames AKeyNames);
+  // The keyboard hook's OnKey handler: called for every key-down and key-up typed anywhere;
+  // returns what the key comes to.
+  [[nodiscard]] KeyResult OnKeyPressed(TObject& Sender, TKeyStates AKeyStates, TKeyNames AKeyNames);
   // The mouse hook's OnMouse handler: a click or the wheel ends the composition.
   void OnMouseEvent(TObject& Sender, TMouseStates AMouseStates);
 
@@ -35,9 +37,6 @@ class Transliterator {
   std::string convert_text(std::u16string_view srctext) const;
   // Ends the composition.
   void setallnull();
-  // Switches transliteration on or off, and the tray's icon and check mark with it: the three
-  // are set here only.
-  void SetKeymapOn(bool on);
 
   // Replaces the active keymap; the lookups cover all of it. With a casual-typing model, the
   // letters typed spell words, each shown as the model's best candidate while it grows, and
@@ -72,7 +71,8 @@ class Transliterator {
   };
   const Composition& composition() const { return composition_; }
 
-  // Set it with SetKeymapOn, which shows it in the tray too.
+  // Transliteration is on: the Scroll Lock light, read at every key. Whoever sets it shows it
+  // with KeyResultApplier::ShowKeymapOn.
   bool KeymapOn = true;
   // Receives the output and gets the focus back after the tray menu: never one of our own
   // windows, nor the shell's, nor null.
@@ -81,7 +81,7 @@ class Transliterator {
 
  private:
   // Refreshes PrintableKey and TargetWindow, ends the composition when another window is in
-  // front than the one it was typed into, and tells the hook whether to withhold the key.
+  // front than the one it was typed into, and decides whether to withhold the key.
   void werefresh();
   // The character(s) the virtual key types in the current keyboard state; empty for none.
   std::u16string GetCharFromVirtualKey(std::uint16_t Key);
@@ -95,8 +95,7 @@ class Transliterator {
   // withheld key.
   // Nor while one of our own windows is in front: a key typed there is meant for it.
   bool Transliterating() const { return KeymapOn && table_count_ > 0 && !own_window_in_front_; }
-  // Tells the hook whether to withhold the key being handled, and remembers it for the key's
-  // release.
+  // Whether to withhold the key being handled, remembered for the key's release.
   void Withhold(bool withhold);
   // A Win key is held: Windows' own shortcuts.
   bool WinKeyHeld();
@@ -107,10 +106,13 @@ class Transliterator {
   // that entry; {0, -1} when there is none.
   std::pair<std::size_t, int> LongestEntryAt(std::u16string_view text, std::size_t longest) const;
 
+  // The key's part of the composition and the output, once werefresh has judged it.
+  void HandleKey();
+  // Replaces the output that the latest key changes (lastext) by what it makes (curtext).
+  void Show();
+
   Platform& platform_;
-  KeyBlocker& hook_;
-  TrayIndicators& tray_;
-  OutputSink& output_;
+  KeyResult result_;  // of the key being handled
   kavolt::KeymapTable keymap_;
   int table_count_ = 0;
   int max_key_length_ = 5;

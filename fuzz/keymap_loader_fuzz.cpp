@@ -9,7 +9,6 @@
 #include "keymaps/xml_file.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/test_files.h"
-#include "ui_model/menu.h"
 
 using namespace kavolt;
 
@@ -21,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   testing::FakePlatform platform;
   platform.SetListing(folder.path(), {"keymap.xml"});
   KeymapCatalogue catalogue;
-  TMenuItem languages(u"Language");
-  catalogue.filluplanguage(platform, folder.path(), languages, {});
+  catalogue.Read(platform, folder.path());
   if (catalogue.KeymapFileCount() + static_cast<int>(catalogue.Problems.size()) != 1) std::abort();
 
   try {

@@ -54,8 +54,7 @@ bool FileNameLess(std::u16string_view a, std::u16string_view b) {
   return less || (!greater && a < b);
 }
 
-void KeymapCatalogue::filluplanguage(Files& files, const std::filesystem::path& data_folder,
-                                     TMenuItem& Language1, std::function<void(TObject&)> on_click) {
+void KeymapCatalogue::Read(Files& files, const std::filesystem::path& data_folder) {
   std::vector<std::filesystem::path> names = files.FindFiles(data_folder, u"*.xml");
   // Windows matches the pattern against short 8.3 names too: "hindi.xml~" and
   // "hindi.xml.bak" (HINDI~1.XML) would each become a second layout.
@@ -77,13 +76,15 @@ void KeymapCatalogue::filluplanguage(Files& files, const std::filesystem::path& 
   std::sort(KeymapFiles.begin(), KeymapFiles.end(), CatalogueLess);
   for (int j = 0; j < KeymapFileCount(); ++j) {
     const std::u16string& lang = KeymapFiles[static_cast<std::size_t>(j)].Lang;
-    if (bufsearch(lang, LanguageCount()) != -1) continue;
-    Languages.push_back(lang);
-    TMenuItem& item = Language1.Add(lang);
-    item.Hint = Utf8ToUtf16(std::to_string(j));
-    item.RadioItem = true;
-    item.OnClick = on_click;
+    if (bufsearch(lang, LanguageCount()) == -1) Languages.push_back(lang);
   }
+}
+
+int KeymapCatalogue::FirstFileOf(std::u16string_view language) const {
+  for (int j = 0; j < KeymapFileCount(); ++j) {
+    if (KeymapFiles[static_cast<std::size_t>(j)].Lang == language) return j;
+  }
+  return -1;
 }
 
 int KeymapCatalogue::bufsearch(std::u16string_view Substr, int cc) const {

@@ -3,12 +3,10 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
-#include "ui_model/menu.h"
 
 namespace kavolt {
 
@@ -21,11 +19,11 @@ struct TKeymapFile {
 class KeymapCatalogue {
  public:
   // Reads Info/Lang and Info/Layout of each data_folder/*.xml, lists the files in
-  // CatalogueLess order, and adds one radio item per language to Language1 (caption: the
-  // language; hint: the index of its first file). A file that cannot be read is skipped and
-  // its reason kept in Problems.
-  void filluplanguage(Files& files, const std::filesystem::path& data_folder, TMenuItem& Language1,
-                      std::function<void(TObject&)> on_click);
+  // CatalogueLess order and the languages in the order of their first file. A file that cannot
+  // be read is skipped and its reason kept in Problems.
+  void Read(Files& files, const std::filesystem::path& data_folder);
+  // The index of language's first file, or -1.
+  int FirstFileOf(std::u16string_view language) const;
 
   // The index of Substr among Languages[0 .. cc-1] (exact comparison), or -1.
   int bufsearch(std::u16string_view Substr, int cc) const;

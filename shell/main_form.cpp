@@ -22,18 +22,20 @@ constexpr std::u16string_view kHyphens = u"-----------------------";
 
 TForm1::TForm1(Platform& platform, TApplication& application, TForm5& form5, ShellWindows& shell,
                std::filesystem::path program_folder)
-    : engine(platform, *this, *this, output),
+    : engine(platform),
       keystrokes(platform, *this, engine.TargetWindow),
       output(keystrokes),
+      applier(*this, *this, output),
+      chooser(platform, engine, catalogue,
+              {program_folder / "Data", program_folder / "Settings.xml"}),
       platform_(platform),
       application_(application),
       form5_(form5),
       shell_(shell),
       program_folder_(std::move(program_folder)) {
   BuildMenu();
-  selection = std::make_unique<KeymapSelection>(
-      platform_, engine, catalogue, *Language1, *Layout1, *this,
-      SelectionPlaces{program_folder_ / "Data", program_folder_ / "Settings.xml"});
+  keymap_menus =
+      std::make_unique<KeymapMenus>(platform_, engine, chooser, *Language1, *Layout1, *this);
   Handle =
       platform_.AllocateHWnd([this](unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
         return WndProc(message, wparam, lparam);
@@ -110,21 +112,21 @@ void TForm1::FormCreate() {
   KeyHook->SetLowLevelHook(true);
   KeyHook->SetHookInjected(false);
   KeyHook->OnKey = [this](TObject& sender, TKeyStates states, TKeyNames names) {
-    engine.OnKeyPressed(sender, states, names);
+    applier.Apply(engine.OnKeyPressed(sender, states, names));
   };
   // The keymap on, and the keyboard layout to give back at Exit.
   engine.KeymapOn = true;
   DefaultKeyboardLayout = GetDefaultKeyboardLayout(platform_);
   // The catalogue, then the saved choice; files that cannot be used are reported.
   Guarded([this] {
-    selection->filluplanguage();
+    keymap_menus->filluplanguage();
     if (catalogue.Problems.empty()) return;
     std::u16string text = u"These keymap files cannot be used and are left out:";
     for (const std::string& problem : catalogue.Problems)
       text += u"\n\n" + Utf8ToUtf16(problem);
     platform_.MessageBoxW(0, text, application_.Title, kMbOk | kMbIconError);
   });
-  Guarded([this] { selection->readsettings(); });
+  Guarded([this] { keymap_menus->readsettings(); });
   // The tray icon, and with it Exit, is always there from here; then the hooks and their
   // watchdog.
   engine.OwnWindow = Handle;
@@ -139,7 +141,7 @@ void TForm1::FormCreate() {
   // An empty composition, and the state, the check mark and the icon as the Scroll Lock light
   // says.
   engine.setallnull();
-  engine.SetKeymapOn(platform_.GetKeyState(vk::kScroll) == 1);
+  SetKeymapOn(platform_.GetKeyState(vk::kScroll) == 1);
   // Windows before NT 6 needs its support for Indian scripts switched on.
   if (GetWindowsVersionCode(platform_) != 8) {
     Guarded([this] { SetupRegionalLanguage(platform_, application_, program_folder_); });
@@ -224,11 +226,16 @@ void TForm1::TrayMenuOpening() {
 }
 
 void TForm1::oggleScollLock1Click() {
-  engine.SetKeymapOn(!engine.KeymapOn);
+  SetKeymapOn(!engine.KeymapOn);
   // Flip the light too, so that the next key, which reads it, agrees.
   const auto scan = static_cast<std::uint8_t>(platform_.MapVirtualKeyW(vk::kScroll, 0));
   platform_.keybd_event(vk::kScroll, scan, kKeyEventExtendedKey, 0);
   platform_.keybd_event(vk::kScroll, scan, kKeyEventExtendedKey | kKeyEventKeyUp, 0);
+}
+
+void TForm1::SetKeymapOn(bool on) {
+  engine.KeymapOn = on;
+  applier.ShowKeymapOn(on);
 }
 
 void TForm1::pausepromode1Click() { pausepromode1->SetChecked(!pausepromode1->Checked()); }
@@ -269,7 +276,7 @@ void TForm1::Exit1Click() {
 }
 
 void TForm1::SaveasDefault1Click() {
-  RunOffTheHooksThread([this, save = selection->SettingsWriter()] {
+  RunOffTheHooksThread([this, save = chooser.SettingsWriter()] {
     const std::lock_guard<std::mutex> one_at_a_time(settings_mutex_);
     save();
   });
@@ -295,10 +302,10 @@ void TForm1::seticon(int inn) {
 void TForm1::UpdateTooltip() {
   // What is true now: the keymap in use and whether typing goes through it, as the icon shows.
   std::u16string hint = u"Kavolt Writer: ";
-  if (selection->ActiveKeymapFile.empty()) {
+  if (chooser.ActiveKeymapFile.empty()) {
     hint += u"no keymap in use";
   } else {
-    hint += selection->CurrentLanguage + u" " + selection->CurrentLayout;
+    hint += chooser.CurrentLanguage + u" " + chooser.CurrentLayout;
     hint += TntTrayIcon1.Picture() == TrayPicture::KeymapOn ? u", on" : u", off";
   }
   TntTrayIcon1.SetHint(std::move(hint));
@@ -313,9 +320,9 @@ void TForm1::SwitchInputLanguage(const std::u16string& locale) {
 }
 
 void TForm1::keyitup() {
-  seticon(engine.KeymapOn ? 1 : 0);
+  applier.ShowKeymapOn(engine.KeymapOn);
   UpdateTooltip();  // it names the keymap now in use
-  form5_.keyitup(program_folder_, selection->KeymapDisplay, engine.TargetWindow);
+  form5_.keyitup(program_folder_, chooser.KeymapDisplay, engine.TargetWindow);
 }
 
 void TForm1::ReportError(const std::string& message) {

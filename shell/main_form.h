@@ -12,15 +12,17 @@
 
 #include "engine/engine_host.h"
 #include "engine/erase_retype.h"
+#include "engine/key_result.h"
 #include "engine/transliterator.h"
 #include "engine/unicode_keystrokes.h"
 #include "hooks/hook_watchdog.h"
 #include "hooks/key_hook_component.h"
 #include "hooks/mouse_hook_component.h"
 #include "keymaps/catalogue.h"
-#include "keymaps/selection.h"
+#include "keymaps/keymap_chooser.h"
 #include "platform/platform.h"
 #include "shell/keyboard_picture_form.h"
+#include "shell/keymap_menus.h"
 #include "ui_model/application.h"
 #include "ui_model/menu.h"
 #include "ui_model/tray_icon.h"
@@ -115,8 +117,10 @@ class TForm1 : public TObject,
   Transliterator engine;
   UnicodeKeystrokes keystrokes;
   EraseAndRetype output;
+  KeyResultApplier applier;  // each key's result, to the tray, the hook and the output
   KeymapCatalogue catalogue;
-  std::unique_ptr<KeymapSelection> selection;  // made once the menus it fills exist
+  KeymapChooser chooser;
+  std::unique_ptr<KeymapMenus> keymap_menus;  // made once the menus it fills exist
 
   // The tick count of the latest call of either running hook.
   std::uint32_t LatestHookCall() const;
@@ -128,6 +132,8 @@ class TForm1 : public TObject,
 
  private:
   void BuildMenu();
+  // Transliteration on or off, shown in the tray, as the key handler does at every key.
+  void SetKeymapOn(bool on);
   // The tray icon's tooltip, after the keymap in use and the picture.
   void UpdateTooltip();
   // Runs work on a thread of its own: the hooks' thread must answer every key within Windows'

@@ -29,7 +29,7 @@ class TypingRigOn {
             platform,
             [this](TObject& sender, const TKeyStates& states, const TKeyNames& names) {
               desktop.UserKey(states.KeyDown);
-              engine.OnKeyPressed(sender, states, names);
+              path.OnKey(sender, states, names);
               // What the hook does not withhold reaches the application.
               if (!hook.disable) {
                 desktop.PassKey(static_cast<std::uint16_t>(states.KeyInfo.vkCode), states.KeyDown,

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/transliterator.h"
-#include "tests/support/fake_hosts.h"
 #include "tests/support/fake_platform.h"
 
 namespace kavolt {
@@ -83,11 +82,8 @@ TEST(KeymapTrie, AnswersWhatTheTablesBisectionsAnswer) {
 TEST(KeymapTrie, TheEngineConvertsAsWithBisections) {
   std::mt19937 random(7);
   testing::FakePlatform platform;
-  testing::FakeKeyBlocker hook;
-  testing::FakeTray tray;
-  testing::RecordingOutput output;
   for (int round = 0; round < 500; ++round) {
-    Transliterator engine(platform, hook, tray, output);
+    Transliterator engine(platform);
     const KeymapTable table = RandomTable(random);
     engine.MakeActive(table);
     for (int query = 0; query < 20; ++query) {

@@ -32,6 +32,9 @@ KeymapTable ExampleKeymap() {
                      u"0439");
 }
 
+// A key that reaches the application as itself and changes no text.
+KeyResult PassedUntouched(bool keymap_on) { return {false, std::nullopt, keymap_on, false}; }
+
 class TransliteratorTest : public ::testing::Test {
  protected:
   TransliteratorTest() {
@@ -41,15 +44,30 @@ class TransliteratorTest : public ::testing::Test {
     platform.SetToggled(vk::kScroll, true);
   }
 
+  // The latest key event's result.
+  const KeyResult& Last() const { return results.back(); }
+  // The edits of the key events since results was cleared, as (before, after), in order.
+  Calls Edits() const {
+    Calls edits;
+    for (const KeyResult& result : results) {
+      if (result.edit) edits.emplace_back(result.edit->before, result.edit->after);
+    }
+    return edits;
+  }
+
   testing::FakePlatform platform;
+  Transliterator engine{platform};
+  std::vector<KeyResult> results;  // of every key event, in order
+  // The results applied, as the program applies them.
   testing::FakeKeyBlocker hook;
   testing::FakeTray tray;
   testing::RecordingOutput output;
-  Transliterator engine{platform, hook, tray, output};
+  KeyResultApplier applier{hook, tray, output};
   KeyDriver keys{
       platform,
       [this](TObject& sender, TKeyStates states, TKeyNames names) {
-        engine.OnKeyPressed(sender, states, names);
+        results.push_back(engine.OnKeyPressed(sender, states, names));
+        applier.Apply(results.back());
       },
       [this](TObject& sender, TMouseStates states) { engine.OnMouseEvent(sender, states); }};
 };
@@ -60,7 +78,7 @@ struct CompositionCase {
   const char16_t* tsrr;
   const char* lastext;
   const char* curtext;
-  Calls calls;  // backNfront(old, new), in order
+  Calls calls;  // the results' edits (before, after), in order
 };
 
 TEST_F(TransliteratorTest, KeySequencesMoveTheCompositionAndTheOutput) {
@@ -108,19 +126,21 @@ TEST_F(TransliteratorTest, KeySequencesMoveTheCompositionAndTheOutput) {
   for (const CompositionCase& c : cases) {
     SCOPED_TRACE(c.keys);
     engine.setallnull();
+    results.clear();
     output.calls.clear();
     keys.Type(c.keys);
     EXPECT_EQ(Ascii(engine.composition().cfstr), Ascii(c.cfstr));
     EXPECT_EQ(Ascii(engine.composition().tsrr), Ascii(c.tsrr));
     EXPECT_EQ(engine.composition().lastext, c.lastext);
     EXPECT_EQ(engine.composition().curtext, c.curtext);
-    EXPECT_EQ(output.calls, c.calls);
+    EXPECT_EQ(Edits(), c.calls);
+    EXPECT_EQ(output.calls, c.calls);  // applied as they came
   }
 }
 
 struct VerdictCase {
   const char* keys;
-  bool blocked;  // the hook's DisableKeyboard after the keys
+  bool blocked;  // the last key event's result withholds it
 };
 
 TEST_F(TransliteratorTest, TheHookWithholdsExactlyThePrintableKeysItTypes) {
@@ -148,7 +168,7 @@ TEST_F(TransliteratorTest, TheHookWithholdsExactlyThePrintableKeysItTypes) {
   for (const VerdictCase& c : cases) {
     SCOPED_TRACE(c.keys);
     keys.Type(c.keys);
-    EXPECT_EQ(hook.disable, c.blocked);
+    EXPECT_EQ(Last().withhold, c.blocked);
     // The user lets go of what is still held (the generic modifiers go with their sides).
     for (std::uint16_t key = 1; key < 256; ++key) {
       const bool generic = key == vk::kShift || key == vk::kControl || key == vk::kMenu;
@@ -157,6 +177,7 @@ TEST_F(TransliteratorTest, TheHookWithholdsExactlyThePrintableKeysItTypes) {
   }
 }
 
+// Applying the results: a running hook is told only when the verdict changes.
 TEST_F(TransliteratorTest, TheHookHearsOnlyChangesOfTheVerdict) {
   keys.Type("kha{Left}");
   // k down/up, h, a: blocked from the first key-down; Left down and up: released once.
@@ -182,19 +203,22 @@ TEST_F(TransliteratorTest, AKeyDownAsksThePlatformInThisOrder) {
 TEST_F(TransliteratorTest, ScrollLockOffTypesNothingButBreaksStillEnd) {
   keys.Type("k");
   platform.SetToggled(vk::kScroll, false);
-  output.calls.clear();
+  results.clear();
   keys.Type("h");
   EXPECT_FALSE(engine.KeymapOn);
-  EXPECT_FALSE(hook.disable);
+  for (const KeyResult& result : results) {
+    EXPECT_EQ(result, PassedUntouched(false));
+  }
+  // Applied: the tray shows it.
   EXPECT_FALSE(tray.toggle_scroll_lock);
   EXPECT_EQ(tray.icons.back(), 0);
-  EXPECT_TRUE(output.calls.empty());
   // The h reached the editor after the k: the k can no longer be erased.
   EXPECT_EQ(Ascii(engine.composition().cfstr), "");
 
   platform.SetToggled(vk::kScroll, true);
   keys.Type("k");
   EXPECT_TRUE(engine.KeymapOn);
+  EXPECT_TRUE(Last().keymap_on);
   EXPECT_TRUE(tray.toggle_scroll_lock);
   EXPECT_EQ(tray.icons.back(), 1);
 }
@@ -203,17 +227,20 @@ TEST_F(TransliteratorTest, ScrollLockHeldDownCountsAsOff) {
   platform.SetKeyStateByte(vk::kScroll, 0x81);  // on, but still held
   keys.KeyDown('K');
   EXPECT_FALSE(engine.KeymapOn);
-  EXPECT_TRUE(output.calls.empty());
+  EXPECT_EQ(Last(), PassedUntouched(false));
 }
 
 TEST_F(TransliteratorTest, PauseToggleFlipsTheEnpsMarkAtEveryKeyEvent) {
   platform.SetToggled(vk::kPause, true);
   keys.KeyDown('K');
+  EXPECT_TRUE(Last().flip_pause_enps);
   EXPECT_TRUE(tray.pause_enps);
   keys.KeyUp('K');
+  EXPECT_TRUE(Last().flip_pause_enps);
   EXPECT_FALSE(tray.pause_enps);
   platform.SetKeyStateByte(vk::kPause, 0x81);  // held: not exactly 1
   keys.KeyDown('K');
+  EXPECT_FALSE(Last().flip_pause_enps);
   EXPECT_FALSE(tray.pause_enps);
 }
 
@@ -258,16 +285,16 @@ TEST_F(TransliteratorTest, MouseMovesAndReleasesKeepTheComposition) {
 TEST_F(TransliteratorTest, ADeadKeyReachesTheApplicationAndEndsTheComposition) {
   platform.SetDeadKey(0xDE);
   keys.Type("k{' down}");
-  EXPECT_FALSE(hook.disable);
+  EXPECT_FALSE(Last().withhold);
   keys.Type("{' up}");
-  EXPECT_FALSE(hook.disable);
+  EXPECT_FALSE(Last().withhold);
   EXPECT_EQ(Ascii(engine.composition().cfstr), "");
-  EXPECT_EQ(output.calls.size(), 1u);
+  EXPECT_EQ(Edits().size(), 1u);
 }
 
 struct ReleaseCase {
   const char* keys;
-  std::vector<bool> verdicts;  // the hook's DisableKeyboard after each key event, in order
+  std::vector<bool> verdicts;  // whether each key event's result withholds it, in order
 };
 
 // A key's release is withheld exactly when its press was: a press that reached the
@@ -298,13 +325,13 @@ TEST_F(TransliteratorTest, AReleaseGetsTheVerdictOfItsPress) {
         KeyAction down = action;
         down.press = KeyAction::Press::Down;
         keys.Perform(down);
-        verdicts.push_back(hook.disable);
+        verdicts.push_back(Last().withhold);
         down.press = KeyAction::Press::Up;
         keys.Perform(down);
       } else {
         keys.Perform(action);
       }
-      verdicts.push_back(hook.disable);
+      verdicts.push_back(Last().withhold);
     }
     EXPECT_EQ(verdicts, c.verdicts);
   }
@@ -314,12 +341,11 @@ TEST_F(TransliteratorTest, AReleaseGetsTheVerdictOfItsPress) {
 TEST_F(TransliteratorTest, NoKeyIsWithheldWhileOneOfOurWindowsIsInFront) {
   platform.AddWindow(0x240, u"KavoltWriterKeyboard", u"", testing::FakePlatform::kOwnProcess);
   platform.SetForeground(0x240);
-  output.calls.clear();
-  keys.Type("{k down}");
-  EXPECT_FALSE(hook.disable);
-  keys.Type("{k up}a ");
-  EXPECT_FALSE(hook.disable);
-  EXPECT_TRUE(output.calls.empty());
+  results.clear();
+  keys.Type("{k down}{k up}a ");
+  for (const KeyResult& result : results) {
+    EXPECT_EQ(result, PassedUntouched(true));
+  }
 }
 
 // Switching windows between two letters: the second starts afresh where it is typed.
@@ -327,9 +353,8 @@ TEST_F(TransliteratorTest, AnotherWindowInFrontStartsAFreshComposition) {
   platform.AddWindow(0x300, u"Edit", u"");
   keys.Type("k");
   platform.SetForeground(0x300);
-  output.calls.clear();
-  keys.Type("h");
-  EXPECT_THAT(output.calls, ElementsAre(std::pair<std::string, std::string>{"", ""}));
+  keys.Type("{h down}");
+  EXPECT_EQ(Last(), (KeyResult{true, OutputEdit{"", ""}, true, false}));
   EXPECT_EQ(Ascii(engine.composition().cfstr), "h");
   EXPECT_EQ(engine.TargetWindow, 0x300u);
 }
@@ -374,9 +399,9 @@ TEST_F(TransliteratorTest, ConversionIsGreedyLongestMatchWithinMaxKeyLength) {
 TEST_F(TransliteratorTest, WithNoKeymapInUseEveryKeyReachesTheApplication) {
   engine.MakeActive(KeymapTable({}, u""));
   keys.Type("namaste, duniyA! 5:30{Enter}");
-  EXPECT_THAT(hook.assigned, ElementsAre());
-  EXPECT_FALSE(hook.disable);
-  EXPECT_THAT(output.calls, ElementsAre());
+  for (const KeyResult& result : results) {
+    EXPECT_EQ(result, PassedUntouched(true));
+  }
 }
 
 TEST_F(TransliteratorTest, SpaceAndReturnWinOverKeymapEntriesOfTheirOwn) {
@@ -393,10 +418,7 @@ TEST_F(TransliteratorTest, EmptyActiveKeymapConvertsNothingNotEvenASpace) {
 
 TEST(TransliteratorStart, BeforeAnyKeymapOnlySpaceAndReturnConvert) {
   testing::FakePlatform platform;
-  testing::FakeKeyBlocker hook;
-  testing::FakeTray tray;
-  testing::RecordingOutput output;
-  Transliterator engine(platform, hook, tray, output);
+  Transliterator engine(platform);
   EXPECT_TRUE(engine.KeymapOn);
   EXPECT_EQ(engine.TableCount(), 0);
   EXPECT_EQ(engine.MaxKeyLength(), 5);

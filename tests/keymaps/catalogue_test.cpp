@@ -18,25 +18,18 @@ class CatalogueTest : public ::testing::Test {
   void Add(const char* name, const char* lang, const char* layout) {
     WriteFile(data / name, KeymapXml(lang, layout));
   }
-  void Build() {
-    catalogue.filluplanguage(platform, data.path(), Language1, [this](TObject&) { ++clicks; });
-  }
-  // "caption@hint" for each language item.
+  void Build() { catalogue.Read(platform, data.path()); }
+  // "language@index of its first file" for each language, in order.
   std::vector<std::string> Items() const {
     std::vector<std::string> items;
-    for (int i = 0; i < Language1.Count(); ++i) {
-      items.push_back(Ascii(Language1[i].Caption) + "@" + Ascii(Language1[i].Hint));
-      EXPECT_TRUE(Language1[i].RadioItem);
-      EXPECT_FALSE(Language1[i].Checked());
-    }
+    for (const std::u16string& language : catalogue.Languages)
+      items.push_back(Ascii(language) + "@" + std::to_string(catalogue.FirstFileOf(language)));
     return items;
   }
 
   ScratchFolder data;
   testing::FakePlatform platform;
-  TMenuItem Language1{u"Language"};
   KeymapCatalogue catalogue;
-  int clicks = 0;
 };
 
 TEST_F(CatalogueTest, ListsEachLanguageOnceWithItsFilesTogether) {
@@ -52,8 +45,7 @@ TEST_F(CatalogueTest, ListsEachLanguageOnceWithItsFilesTogether) {
   EXPECT_EQ(Ascii(catalogue.KeymapFiles[2].Lang), "Q");
   EXPECT_EQ(catalogue.LanguageCount(), 2);
   EXPECT_EQ(Items(), (std::vector<std::string>{"P@0", "Q@2"}));
-  Language1[1].Click();
-  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(catalogue.FirstFileOf(u"R"), -1);
 }
 
 // Windows' FindFirstFile matches "*.xml" against 8.3 short names too (HINDI~1.XML for
@@ -139,9 +131,9 @@ TEST_F(CatalogueTest, SkipsWhatItCannotReadAndSaysWhy) {
 TEST_F(CatalogueTest, AnEmptyOrMissingDataFolderGivesNoLanguages) {
   Build();
   EXPECT_EQ(catalogue.KeymapFileCount(), 0);
-  EXPECT_EQ(Language1.Count(), 0);
+  EXPECT_EQ(catalogue.LanguageCount(), 0);
   KeymapCatalogue elsewhere;
-  elsewhere.filluplanguage(platform, data / "missing", Language1, {});
+  elsewhere.Read(platform, data / "missing");
   EXPECT_EQ(elsewhere.LanguageCount(), 0);
 }
 

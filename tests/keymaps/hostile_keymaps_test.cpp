@@ -5,10 +5,9 @@
 
 #include <functional>
 
+#include "keymaps/keymap_chooser.h"
 #include "keymaps/keymap_file.h"
-#include "keymaps/selection.h"
 #include "keymaps/xml_file.h"
-#include "tests/support/fake_hosts.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/test_files.h"
 
@@ -120,20 +119,14 @@ TEST(HostileKeymaps, ARefusedOneLeavesTheActiveKeymapActive) {
   testing::WriteFile(folder / "Data/good.xml", KeymapXml("G", "X"));
   testing::WriteFile(folder / "Data/bad.xml", KeymapXml("B", "X").substr(0, 150));
   testing::FakePlatform platform;
-  testing::FakeKeyBlocker hook;
-  testing::FakeTray tray;
-  testing::RecordingOutput output;
-  testing::FakeClimateHost host;
-  Transliterator engine(platform, hook, tray, output);
+  Transliterator engine(platform);
   KeymapCatalogue catalogue;
-  TMenuItem language, layout;
-  KeymapSelection selection(platform, engine, catalogue, language, layout, host,
-                            {folder / "Data", folder / "Settings.xml"});
-  ASSERT_TRUE(selection.set_climate(u"good.xml"));
-  EXPECT_FALSE(selection.set_climate(u"bad.xml"));
+  KeymapChooser chooser(platform, engine, catalogue, {folder / "Data", folder / "Settings.xml"});
+  ASSERT_EQ(chooser.Choose(u"good.xml"), std::nullopt);
+  EXPECT_TRUE(chooser.Choose(u"bad.xml"));
   EXPECT_EQ(engine.TableCount(), 1);
   EXPECT_EQ(engine.KeymapTable().OutputRow(1), "0915");
-  EXPECT_EQ(selection.ActiveKeymapFile, u"good.xml");
+  EXPECT_EQ(chooser.ActiveKeymapFile, u"good.xml");
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ TEST_F(Form1Test, StartUpRunsItsStepsInOrder) {
   EXPECT_EQ(form->TntTrayIcon1.BalloonTitle, u"Kavolt Writer :: Online Update");
   EXPECT_EQ(form->engine.OwnWindow, form->Handle);
   EXPECT_EQ(form->DefaultKeyboardLayout, u"00000409");
-  EXPECT_EQ(form->selection->CurrentLanguage, u"Hindi");  // no Settings.xml: the first
+  EXPECT_EQ(form->chooser.CurrentLanguage, u"Hindi");  // no Settings.xml: the first
   EXPECT_EQ(form->engine.TableCount(), 1);
   EXPECT_FALSE(application.Terminated());
   EXPECT_THAT(platform.message_boxes, IsEmpty());
@@ -107,7 +107,7 @@ TEST_F(Form1Test, TheTooltipSaysWhatIsTrue) {
   EXPECT_EQ(Ascii(form->TntTrayIcon1.Hint()), "Kavolt Writer: Hindi ITRANS, on");
   platform.SetToggled(vk::kScroll, false);
   KeyDriver keys(platform, [&](TObject& sender, TKeyStates states, TKeyNames names) {
-    form->engine.OnKeyPressed(sender, states, names);
+    form->applier.Apply(form->engine.OnKeyPressed(sender, states, names));
   });
   keys.Type("a");
   EXPECT_EQ(Ascii(form->TntTrayIcon1.Hint()), "Kavolt Writer: Hindi ITRANS, off");
@@ -175,7 +175,7 @@ TEST_F(Form1Test, BrokenFilesAreReportedAndStartUpCarriesOn) {
   ASSERT_EQ(platform.message_boxes.size(), 2u);
   EXPECT_THAT(platform.message_boxes[0], ::testing::HasSubstr("broken.xml: is not well-formed"));
   EXPECT_THAT(platform.message_boxes[1], ::testing::HasSubstr("hindi.xml: entry 1"));
-  EXPECT_EQ(form->selection->CurrentLanguage, u"Tamil");
+  EXPECT_EQ(form->chooser.CurrentLanguage, u"Tamil");
   EXPECT_TRUE(form->TntTrayIcon1.Visible());
   EXPECT_TRUE(form->KeyHook->Enabled());
 }
@@ -284,7 +284,7 @@ TEST_F(Form1Test, BrokenKeymapsChosenFromTheTrayMenuAreReportedAndTypingGoesOn) 
   EXPECT_THAT(platform.message_boxes,
               ElementsAre("Kavolt Writer: ''$hi-I'' is not a valid integer value.",
                           "Kavolt Writer: Unknown picture file extension (.png)"));
-  EXPECT_EQ(form->selection->CurrentLayout, u"Bad Picture");
+  EXPECT_EQ(form->chooser.CurrentLayout, u"Bad Picture");
   platform.ClearRecords();
   keys.Type("k");
   EXPECT_EQ(Typed(platform), u"\u0917");

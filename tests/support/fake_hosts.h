@@ -9,7 +9,7 @@
 
 #include "engine/engine_host.h"
 #include "engine/utf.h"
-#include "keymaps/selection.h"
+#include "shell/keymap_menus.h"
 
 namespace kavolt::testing {
 

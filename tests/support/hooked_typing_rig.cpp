@@ -25,7 +25,7 @@ HookedTypingRig::HookedTypingRig(KeymapTable keymap, std::u16string window_class
   bus.Install(platform, "/program/Bus.dll");
   key_hook.SetLowLevelHook(true);
   key_hook.OnKey = [this](TObject& sender, TKeyStates states, TKeyNames names) {
-    engine.OnKeyPressed(sender, states, names);
+    path.OnKey(sender, states, names);
   };
   key_hook.Start_KeyHook();
   engine.MakeActive(std::move(keymap));

@@ -18,10 +18,10 @@ declare -A MAY_INCLUDE=(
   [platform]="platform engine"
   [ui_model]="ui_model engine platform"
   [hooks]="hooks engine platform"
-  [keymaps]="keymaps engine casual ui_model platform"
+  [keymaps]="keymaps engine casual platform"
   [shell]="shell engine ui_model hooks keymaps platform"
   [simulation]="simulation engine platform"
-  [tools]="tools simulation engine casual ui_model keymaps platform"
+  [tools]="tools simulation engine casual keymaps platform"
 )
 
 sources=$(git ls-files '*.cpp' '*.h' 2>/dev/null || find . -name '*.cpp' -o -name '*.h')

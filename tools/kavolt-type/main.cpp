@@ -24,8 +24,8 @@
 #include "casual/model.h"
 #include "casual/roman.h"
 #include "engine/utf.h"
+#include "keymaps/keymap_chooser.h"
 #include "keymaps/keymap_file.h"
-#include "keymaps/selection.h"
 #include "keymaps/xml_file.h"
 #include "simulation/key_notation.h"
 #include "simulation/typing_platform.h"
@@ -197,14 +197,6 @@ std::filesystem::path DataFolder(const Options& options) {
   return std::filesystem::is_directory(beside) ? beside : std::filesystem::path("Data");
 }
 
-class NoClimate : public ClimateHost {
- public:
-  void SwitchInputLanguage(const std::u16string&) override {}
-  void keyitup() override {}
-  // Only menu commands raise errors here, and the tool has no menu.
-  void ShowError(const std::string&) override {}
-};
-
 class Typist {
  public:
   explicit Typist(const Options& options)
@@ -251,51 +243,42 @@ class Typist {
     const std::filesystem::path data = DataFolder(options_);
     const std::filesystem::path settings =
         options_.settings ? *options_.settings : data.parent_path() / "Settings.xml";
-    KeymapSelection selection(rig_.platform, rig_.engine, catalogue_, language_menu_, layout_menu_,
-                              climate_, {data, settings});
-    selection.filluplanguage();
+    KeymapChooser chooser(rig_.platform, rig_.engine, catalogue_, {data, settings});
+    chooser.ReadCatalogue();
     for (const std::string& problem : catalogue_.Problems)
       std::cerr << problem << '\n';
     if (options_.language) {
       const std::u16string language = Utf16Argument(*options_.language, "--language");
       const std::u16string layout = Utf16Argument(*options_.layout, "--layout");
-      if (!selection.lmenuItemmakeClick(language) || !selection.kmenuItemmakeClick(layout)) {
+      const std::u16string file = chooser.LayoutFile(language, layout);
+      std::optional<KeymapFailure> failure;
+      if (file.empty() || (failure = chooser.Choose(file))) {
         throw Exit{kNoKeymap, "no usable keymap for language \"" + *options_.language +
                                   "\" and layout \"" + *options_.layout + "\" in " + data.string() +
-                                  MessageBoxes()};
+                                  (failure ? "\n" + failure->reason : "")};
       }
       return;
     }
-    // As at start-up: the saved choice, else the first keymap that loads.
-    selection.readsettings();
-    if (selection.ActiveKeymapFile.empty()) throw Exit{kNoKeymap, MessageBoxes().substr(1)};
-    // Keymaps that failed on the way are worth knowing about.
-    if (!rig_.platform.message_boxes.empty()) std::cerr << MessageBoxes().substr(1) << '\n';
-  }
-
-  // What the program would have told the user in message boxes, one per line.
-  std::string MessageBoxes() const {
-    std::string text;
-    for (const std::string& box : rig_.platform.message_boxes)
-      text += "\n" + box;
-    return text;
+    // As at start-up: the saved choice, else the first keymap that loads. Keymaps that failed
+    // on the way are worth knowing about.
+    for (const KeymapFailure& failure : chooser.RestoreSaved())
+      std::cerr << failure.reason << '\n';
+    if (chooser.ActiveKeymapFile.empty())
+      throw Exit{kNoKeymap, "no usable keymap in " + data.string()};
   }
 
   const Options& options_;
   TypingRigOn<TypingPlatform> rig_;
   std::vector<KeyboardInput> sent_;
   KeymapCatalogue catalogue_;
-  TMenuItem language_menu_, layout_menu_;
-  NoClimate climate_;
 };
 
 // Each language and layout of the data folder that loads, one per line.
 int List(const Options& options) {
   TypingPlatform platform;
   KeymapCatalogue catalogue;
-  TMenuItem languages;
   const std::filesystem::path data = DataFolder(options);
-  catalogue.filluplanguage(platform, data, languages, [](TObject&) {});
+  catalogue.Read(platform, data);
   for (const std::string& problem : catalogue.Problems)
     std::cerr << problem << '\n';
   int status = 0;

@@ -1,4 +1,4 @@
-#include "keymaps/selection.h"
+#include "shell/keymap_menus.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,9 +17,9 @@ using testing::WriteFile;
 
 constexpr WindowHandle kEditor = 0x100;
 
-class SelectionTest : public ::testing::Test {
+class KeymapMenusTest : public ::testing::Test {
  protected:
-  SelectionTest() {
+  KeymapMenusTest() {
     WriteFile(folder / "Data/a.xml", KeymapXml("P", "X", Entries(3), "0439"));
     WriteFile(folder / "Data/b.xml", KeymapXml("Q", "X", Entries(1), "0449"));
     WriteFile(folder / "Data/c.xml", KeymapXml("P", "Y", Entries(2), "044E"));
@@ -41,7 +41,7 @@ class SelectionTest : public ::testing::Test {
   }
 
   void Start() {
-    selection.filluplanguage();
+    menus.filluplanguage();
     platform.ClearRecords();
   }
   std::vector<std::string> Layouts() const {
@@ -59,41 +59,33 @@ class SelectionTest : public ::testing::Test {
 
   testing::ScratchFolder folder;
   testing::FakePlatform platform;
-  testing::FakeKeyBlocker hook;
-  testing::FakeTray tray;
-  testing::RecordingOutput output;
-  Transliterator engine{platform, hook, tray, output};
+  Transliterator engine{platform};
   KeymapCatalogue catalogue;
   TMenuItem Language1{u"Language"};
   TMenuItem Layout1{u"Layout"};
   testing::FakeClimateHost host;
-  KeymapSelection selection{platform,
-                            engine,
-                            catalogue,
-                            Language1,
-                            Layout1,
-                            host,
-                            {folder / "Data", folder / "Settings.xml"}};
+  KeymapChooser chooser{platform, engine, catalogue, {folder / "Data", folder / "Settings.xml"}};
+  KeymapMenus menus{platform, engine, chooser, Language1, Layout1, host};
 };
 
-TEST_F(SelectionTest, ChoosingALanguageListsItsLayoutsAndMakesTheFirstActive) {
+TEST_F(KeymapMenusTest, ChoosingALanguageListsItsLayoutsAndMakesTheFirstActive) {
   Start();
   Language1[0].Click();  // P
   EXPECT_EQ(Layouts(), (std::vector<std::string>{"X@a.xml*", "Y@c.xml"}));
-  EXPECT_EQ(Ascii(selection.CurrentLanguage), "P");
-  EXPECT_EQ(Ascii(selection.CurrentLayout), "X");
+  EXPECT_EQ(Ascii(chooser.CurrentLanguage), "P");
+  EXPECT_EQ(Ascii(chooser.CurrentLayout), "X");
   EXPECT_EQ(CheckedLanguage(), "P");
   EXPECT_EQ(engine.TableCount(), 3);
   Language1[1].Click();  // Q
   EXPECT_EQ(Layouts(), (std::vector<std::string>{"X@b.xml*"}));
   EXPECT_EQ(CheckedLanguage(), "Q");
-  EXPECT_EQ(Ascii(selection.CurrentLanguage), "Q");
+  EXPECT_EQ(Ascii(chooser.CurrentLanguage), "Q");
   EXPECT_EQ(engine.TableCount(), 1);
   EXPECT_THAT(host.calls, ElementsAre("SwitchInputLanguage(04390439)", "keyitup()",
                                       "SwitchInputLanguage(04490449)", "keyitup()"));
 }
 
-TEST_F(SelectionTest, ChoosingALayoutMakesItsKeymapActive) {
+TEST_F(KeymapMenusTest, ChoosingALayoutMakesItsKeymapActive) {
   Start();
   Language1[0].Click();
   engine.check_continuity(u"k");  // a composition in progress
@@ -102,12 +94,12 @@ TEST_F(SelectionTest, ChoosingALayoutMakesItsKeymapActive) {
   host.calls.clear();
   Layout1[1].Click();  // Y, c.xml
   EXPECT_EQ(Layouts(), (std::vector<std::string>{"X@a.xml", "Y@c.xml*"}));
-  EXPECT_EQ(Ascii(selection.CurrentLayout), "Y");
+  EXPECT_EQ(Ascii(chooser.CurrentLayout), "Y");
   EXPECT_EQ(engine.TableCount(), 2);
   EXPECT_EQ(engine.MaxKeyLength(), 2);
   EXPECT_EQ(engine.composition().cfstr, u"");
   EXPECT_TRUE(engine.KeymapOn);
-  EXPECT_EQ(Ascii(selection.KeymapDisplay), "picture.jpg");
+  EXPECT_EQ(Ascii(chooser.KeymapDisplay), "picture.jpg");
   EXPECT_THAT(platform.CallsNamed("SetForegroundWindow"),
               ElementsAre("SetForegroundWindow(0x100)"));
   EXPECT_THAT(host.calls, ElementsAre("SwitchInputLanguage(044E044E)", "keyitup()"));
@@ -117,7 +109,7 @@ TEST_F(SelectionTest, ChoosingALayoutMakesItsKeymapActive) {
   EXPECT_EQ(engine.TableCount(), 2);
 }
 
-TEST_F(SelectionTest, AFailedLoadKeepsThePreviousKeymapAndSaysWhy) {
+TEST_F(KeymapMenusTest, AFailedLoadKeepsThePreviousKeymapAndSaysWhy) {
   WriteFile(folder / "Data/c.xml",
             KeymapXml("P", "Y", "<E><Input>6B</Input><Output>915</Output></E>"));
   Start();
@@ -127,7 +119,7 @@ TEST_F(SelectionTest, AFailedLoadKeepsThePreviousKeymapAndSaysWhy) {
   Layout1[1].Click();  // Y, broken
   EXPECT_EQ(engine.TableCount(), 3);
   EXPECT_EQ(engine.KeymapTable().OutputRow(1), before);
-  EXPECT_EQ(Ascii(selection.CurrentLayout), "X");
+  EXPECT_EQ(Ascii(chooser.CurrentLayout), "X");
   EXPECT_EQ(Layouts(), (std::vector<std::string>{"X@a.xml*", "Y@c.xml"}));
   ASSERT_EQ(platform.message_boxes.size(), 1u);
   EXPECT_EQ(platform.message_boxes[0],
@@ -138,12 +130,12 @@ TEST_F(SelectionTest, AFailedLoadKeepsThePreviousKeymapAndSaysWhy) {
 }
 
 // The keymap is read through the platform: a read the system refuses is told as such.
-TEST_F(SelectionTest, AKeymapTheSystemWillNotReadSaysWhy) {
+TEST_F(KeymapMenusTest, AKeymapTheSystemWillNotReadSaysWhy) {
   Start();
   Language1[0].Click();
   platform.FailNext("ReadWholeFile");
   Layout1[1].Click();
-  EXPECT_EQ(Ascii(selection.CurrentLayout), "X");
+  EXPECT_EQ(Ascii(chooser.CurrentLayout), "X");
   ASSERT_EQ(platform.message_boxes.size(), 1u);
   EXPECT_EQ(platform.message_boxes[0],
             "Kavolt Writer: The keymap could not be loaded, so the one in use stays active.\n\n"
@@ -152,7 +144,7 @@ TEST_F(SelectionTest, AKeymapTheSystemWillNotReadSaysWhy) {
 
 // What the menus show, CurrentLanguage and CurrentLayout (what Save writes) are the keymap in use
 // after every click, whether it loaded or not.
-TEST_F(SelectionTest, TheMenusAndTheSavedChoiceAreAlwaysTheKeymapInUse) {
+TEST_F(KeymapMenusTest, TheMenusAndTheSavedChoiceAreAlwaysTheKeymapInUse) {
   WriteFile(folder / "Data/b.xml", KeymapXml("Q", "X", "<!-- broken -->"));
   Start();
   Language1[0].Click();  // P: X, a.xml
@@ -160,14 +152,14 @@ TEST_F(SelectionTest, TheMenusAndTheSavedChoiceAreAlwaysTheKeymapInUse) {
   EXPECT_EQ(CheckedLanguage(), "P");
   EXPECT_EQ(Layouts(), (std::vector<std::string>{"X@a.xml*", "Y@c.xml"}));
   EXPECT_EQ(engine.TableCount(), 3);
-  selection.writesettings();
+  chooser.SettingsWriter()();
   EXPECT_THAT(testing::ReadFile(folder / "Settings.xml"),
               ::testing::HasSubstr("<Lang>P</Lang>\r\n  <Layout>X</Layout>"));
   ASSERT_EQ(platform.message_boxes.size(), 1u);
   EXPECT_THAT(platform.message_boxes[0], ::testing::HasSubstr("so the one in use stays active"));
 }
 
-TEST_F(SelectionTest, WithNoKeymapInUseAFailedLoadSaysTypingIsNotTransliterated) {
+TEST_F(KeymapMenusTest, WithNoKeymapInUseAFailedLoadSaysTypingIsNotTransliterated) {
   WriteFile(folder / "Data/b.xml", KeymapXml("Q", "X", "<!-- broken -->"));
   Start();
   Language1[1].Click();
@@ -181,7 +173,7 @@ TEST_F(SelectionTest, WithNoKeymapInUseAFailedLoadSaysTypingIsNotTransliterated)
 
 // While the failure's message box is up, the tray menu still works: the user chooses a language,
 // which rebuilds the layout submenu and frees the item that was clicked.
-TEST_F(SelectionTest, ChoosingALanguageWhileAFailureIsShownFreesNothingInUse) {
+TEST_F(KeymapMenusTest, ChoosingALanguageWhileAFailureIsShownFreesNothingInUse) {
   WriteFile(folder / "Data/c.xml", KeymapXml("P", "Y", "<!-- broken -->"));
   Start();
   Language1[0].Click();
@@ -192,13 +184,13 @@ TEST_F(SelectionTest, ChoosingALanguageWhileAFailureIsShownFreesNothingInUse) {
   Layout1[1].Click();  // Y, broken: the box comes up
   EXPECT_EQ(CheckedLanguage(), "Q");
   EXPECT_EQ(Layouts(), (std::vector<std::string>{"X@b.xml*"}));
-  EXPECT_EQ(Ascii(selection.CurrentLanguage), "Q");
+  EXPECT_EQ(Ascii(chooser.CurrentLanguage), "Q");
   EXPECT_EQ(engine.TableCount(), 1);
 }
 
 // An error raised while a keymap is made active (a locale that is not hexadecimal, a picture that
 // cannot be shown) goes to the standard error box; the keymap is in use and both steps ran.
-TEST_F(SelectionTest, ErrorsOfAMenuCommandAreShownAndTheKeymapIsInUse) {
+TEST_F(KeymapMenusTest, ErrorsOfAMenuCommandAreShownAndTheKeymapIsInUse) {
   Start();
   host.fail_switch = "'hi-INhi-IN' is not a valid integer value";
   host.fail_picture = "Unknown picture file extension (.png)";
@@ -214,51 +206,35 @@ TEST_F(SelectionTest, ErrorsOfAMenuCommandAreShownAndTheKeymapIsInUse) {
   EXPECT_THAT(host.errors, ElementsAre("'hi-INhi-IN' is not a valid integer value",
                                        "Unknown picture file extension (.png)",
                                        "Unknown picture file extension (.png)"));
-  EXPECT_EQ(Ascii(selection.CurrentLayout), "Y");
+  EXPECT_EQ(Ascii(chooser.CurrentLayout), "Y");
 }
 
-TEST_F(SelectionTest, TheSameLayoutTwiceInALanguageSelectsTheLaterAtStartUp) {
-  WriteFile(folder / "Data/d.xml", KeymapXml("P", "X", Entries(4)));
-  Start();
-  ASSERT_TRUE(selection.lmenuItemmakeClick(u"P"));
-  EXPECT_EQ(Layouts(), (std::vector<std::string>{"X@a.xml", "X@d.xml", "Y@c.xml"}));
-  ASSERT_TRUE(selection.kmenuItemmakeClick(u"X"));
-  EXPECT_EQ(Layouts(), (std::vector<std::string>{"X@a.xml", "X@d.xml*", "Y@c.xml"}));
-  EXPECT_EQ(engine.TableCount(), 4);
-  EXPECT_FALSE(selection.kmenuItemmakeClick(u"Z"));
-  EXPECT_FALSE(selection.lmenuItemmakeClick(u"p"));
-}
-
-TEST_F(SelectionTest, AnAmpersandInALanguageWorksEndToEnd) {
+TEST_F(KeymapMenusTest, AnAmpersandInALanguageWorksEndToEnd) {
   WriteFile(folder / "Data/e.xml", KeymapXml("Hindi &amp; Urdu", "R&amp;D", Entries(5)));
   Start();
   Language1[0].Click();
   EXPECT_EQ(Layouts(), (std::vector<std::string>{"R&D@e.xml*"}));
   EXPECT_EQ(engine.TableCount(), 5);
-  selection.writesettings();
+  chooser.SettingsWriter()();
   KeymapCatalogue catalogue2;
   TMenuItem language2, layout2;
-  KeymapSelection restarted{platform,
-                            engine,
-                            catalogue2,
-                            language2,
-                            layout2,
-                            host,
-                            {folder / "Data", folder / "Settings.xml"}};
+  KeymapChooser restarted{platform, engine, catalogue2, {folder / "Data", folder / "Settings.xml"}};
+  KeymapMenus restarted_menus{platform, engine, restarted, language2, layout2, host};
   engine.MakeActive(KeymapTable());
-  restarted.filluplanguage();
-  restarted.readsettings();
+  restarted_menus.filluplanguage();
+  restarted_menus.readsettings();
   EXPECT_EQ(Ascii(restarted.CurrentLanguage), "Hindi & Urdu");
   EXPECT_EQ(Ascii(restarted.CurrentLayout), "R&D");
+  EXPECT_EQ(Ascii(language2.CheckedItem()->Caption), "Hindi & Urdu");
   EXPECT_EQ(engine.TableCount(), 5);
 }
 
-TEST_F(SelectionTest, ClicksFromAnythingButAMenuItemAreIgnored) {
+TEST_F(KeymapMenusTest, ClicksFromAnythingButAMenuItemAreIgnored) {
   Start();
   TObject stranger;
-  selection.lmenuItemClick(stranger);
-  selection.kmenuItemClick(stranger);
-  EXPECT_EQ(selection.CurrentLanguage, u"");
+  menus.lmenuItemClick(stranger);
+  menus.kmenuItemClick(stranger);
+  EXPECT_EQ(chooser.CurrentLanguage, u"");
   EXPECT_EQ(Layout1.Count(), 0);
 }
 
@@ -270,7 +246,7 @@ struct StartCase {
   int table_count;
 };
 
-TEST_F(SelectionTest, StartUpSelectsTheSavedChoiceOrTheFirstKeymap) {
+TEST_F(KeymapMenusTest, StartUpSelectsTheSavedChoiceOrTheFirstKeymap) {
   const StartCase cases[] = {
       {"saved", "<Settings><Lang>Q</Lang><Layout>X</Layout></Settings>", "Q", "X", 1},
       {"lenient", "<Other><x/><LAYOUT>Y</LAYOUT><lang>P</lang><Lang>Q</Lang></Other>", "P", "Y", 2},
@@ -288,15 +264,11 @@ TEST_F(SelectionTest, StartUpSelectsTheSavedChoiceOrTheFirstKeymap) {
     if (c.settings) WriteFile(folder / "Settings.xml", c.settings);
     KeymapCatalogue fresh_catalogue;
     TMenuItem language, layout;
-    KeymapSelection fresh{platform,
-                          engine,
-                          fresh_catalogue,
-                          language,
-                          layout,
-                          host,
-                          {folder / "Data", folder / "Settings.xml"}};
-    fresh.filluplanguage();
-    fresh.readsettings();
+    KeymapChooser fresh{
+        platform, engine, fresh_catalogue, {folder / "Data", folder / "Settings.xml"}};
+    KeymapMenus fresh_menus{platform, engine, fresh, language, layout, host};
+    fresh_menus.filluplanguage();
+    fresh_menus.readsettings();
     EXPECT_EQ(Ascii(fresh.CurrentLanguage), c.language);
     EXPECT_EQ(Ascii(fresh.CurrentLayout), c.layout);
     EXPECT_EQ(engine.TableCount(), c.table_count);
@@ -307,13 +279,13 @@ TEST_F(SelectionTest, StartUpSelectsTheSavedChoiceOrTheFirstKeymap) {
   }
 }
 
-TEST_F(SelectionTest, ABrokenSavedKeymapIsReportedOnceAndTheFirstGoodOneServes) {
+TEST_F(KeymapMenusTest, ABrokenSavedKeymapIsReportedOnceAndTheFirstGoodOneServes) {
   WriteFile(folder / "Data/a.xml", KeymapXml("P", "X", "<!-- oops -->"));
   WriteFile(folder / "Settings.xml", "<Settings><Lang>P</Lang><Layout>X</Layout></Settings>");
   Start();
-  selection.readsettings();
-  EXPECT_EQ(Ascii(selection.CurrentLanguage), "P");
-  EXPECT_EQ(Ascii(selection.CurrentLayout), "Y");
+  menus.readsettings();
+  EXPECT_EQ(Ascii(chooser.CurrentLanguage), "P");
+  EXPECT_EQ(Ascii(chooser.CurrentLayout), "Y");
   EXPECT_EQ(engine.TableCount(), 2);
   ASSERT_EQ(platform.message_boxes.size(), 1u);
   EXPECT_NE(platform.message_boxes[0].find("a.xml: entry 1 (line 4) is a comment"),
@@ -324,22 +296,22 @@ TEST_F(SelectionTest, ABrokenSavedKeymapIsReportedOnceAndTheFirstGoodOneServes) 
                                     "keymap is tried instead."));
 }
 
-TEST_F(SelectionTest, NoUsableKeymapLeavesNoneActiveAndSaysSo) {
+TEST_F(KeymapMenusTest, NoUsableKeymapLeavesNoneActiveAndSaysSo) {
   for (const char* name : {"a.xml", "b.xml", "c.xml"}) {
     WriteFile(folder / "Data" / name, KeymapXml("P", name, "<E/>"));
   }
   Start();
-  selection.readsettings();
+  menus.readsettings();
   EXPECT_EQ(engine.TableCount(), 0);
   ASSERT_EQ(platform.message_boxes.size(), 4u);  // each broken file once, then the summary
   EXPECT_THAT(platform.message_boxes.back(),
               ::testing::StartsWith("Kavolt Writer: No usable keymap was found in \""));
 }
 
-TEST_F(SelectionTest, AnEmptyDataFolderStartsWithNoKeymap) {
+TEST_F(KeymapMenusTest, AnEmptyDataFolderStartsWithNoKeymap) {
   std::filesystem::remove_all(folder / "Data");
   Start();
-  selection.readsettings();
+  menus.readsettings();
   EXPECT_EQ(engine.TableCount(), 0);
   EXPECT_EQ(Language1.Count(), 0);
   EXPECT_EQ(platform.message_boxes.size(), 1u);

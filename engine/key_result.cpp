@@ -1,0 +1,21 @@
+#include "engine/key_result.h"
+
+namespace kavolt {
+
+void KeyResultApplier::Apply(const KeyResult& result) {
+  if (result.flip_pause_enps) tray_.SetPauseEnpsChecked(!tray_.PauseEnpsChecked());
+  ShowKeymapOn(result.keymap_on);
+  // A running hook reads a new value only through UpdateHook: tell it of changes alone.
+  if (result.withhold != hook_.DisableKeyboard()) {
+    hook_.SetDisableKeyboard(result.withhold);
+    hook_.UpdateHook();
+  }
+  if (result.edit) output_.backNfront(result.edit->before, result.edit->after);
+}
+
+void KeyResultApplier::ShowKeymapOn(bool on) {
+  tray_.seticon(on ? 1 : 0);
+  tray_.SetToggleScrollLockChecked(on);
+}
+
+}  // namespace kavolt

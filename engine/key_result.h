@@ -1,0 +1,46 @@
+// What one key comes to, as a value: the key handler decides it and knows no hook, tray or
+// window; its caller applies it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/engine_host.h"
+
+namespace kavolt {
+
+// The output on screen that ends in before is to end in after instead (both runs of 4-hex-digit
+// groups): the groups they share at their start stay, the rest of before is erased and the rest
+// of after typed, the way the target window's policy says when it is sent.
+struct OutputEdit {
+  std::string before;
+  std::string after;
+  bool operator==(const OutputEdit&) const = default;
+};
+
+struct KeyResult {
+  bool withhold = false;           // the hook keeps the key from the application
+  std::optional<OutputEdit> edit;  // typed in place of the key; none for no edit
+  bool keymap_on = false;          // what the tray's icon and "Toggle (Scoll Lock)" show
+  bool flip_pause_enps = false;    // "Pause ENPS Mode" changes
+  bool operator==(const KeyResult&) const = default;
+};
+
+// Applies each key's result: the tray first (the sender reads "Pause ENPS Mode"), then the
+// hook's switch, then the edit.
+class KeyResultApplier {
+ public:
+  KeyResultApplier(KeyBlocker& hook, TrayIndicators& tray, OutputSink& output)
+      : hook_(hook), tray_(tray), output_(output) {}
+
+  void Apply(const KeyResult& result);
+  // The icon and the check mark of the keymap's state: set here only.
+  void ShowKeymapOn(bool on);
+
+ private:
+  KeyBlocker& hook_;
+  TrayIndicators& tray_;
+  OutputSink& output_;
+};
+
+}  // namespace kavolt
