@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/engine_host.h"
 
@@ -18,11 +19,21 @@ struct OutputEdit {
   bool operator==(const OutputEdit&) const = default;
 };
 
+// The candidates of the casual word being typed, as the candidate window shows them; no words
+// while no word is open (the window is closed).
+struct CandidateList {
+  std::vector<std::string> words;  // best first, UTF-8
+  std::string typed;               // the Latin letters typed
+  std::size_t highlight = 0;       // the one shown in the text
+  bool operator==(const CandidateList&) const = default;
+};
+
 struct KeyResult {
   bool withhold = false;           // the hook keeps the key from the application
   std::optional<OutputEdit> edit;  // typed in place of the key; none for no edit
   bool keymap_on = false;          // what the tray's icon and "Toggle (Scoll Lock)" show
   bool flip_pause_enps = false;    // "Pause ENPS Mode" changes
+  CandidateList candidates;        // after the key
   bool operator==(const KeyResult&) const = default;
 };
 

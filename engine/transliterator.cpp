@@ -47,13 +47,22 @@ KeyResult Transliterator::OnKeyPressed(TObject& /*Sender*/, TKeyStates AKeyState
 
   werefresh();
   HandleKey();
+  result_.candidates = candidates_;
   return std::move(result_);
 }
 
 void Transliterator::HandleKey() {
   const int virtual_key = static_cast<int>(LastKeyStates.KeyInfo.vkCode);
   const bool down = LastKeyStates.KeyDown;
+  if (down && IsOpenWordKey(virtual_key)) {
+    HandleOpenWordKey(virtual_key);
+    return;
+  }
+  // The release of a key the open word took is the word's too.
+  if (!down && releasing_withheld_) return;
   if (!PrintableKey) {
+    // Tab takes the word as it stands, and then moves on.
+    if (down && virtual_key == vk::kTab && !chord_ && !candidates_.typed.empty()) TakeCasualWord();
     // A shortcut may undo, paste or switch windows; a dead key's accent goes into the text
     // with the next key. Either way the text may change under the composition.
     if (IsBreakKey(virtual_key) || (down && (chord_ || LastKeyStates.DeadKey))) setallnull();
@@ -79,8 +88,15 @@ void Transliterator::HandleKey() {
     TypeCasualLetter(LastKeyChar);
     return;
   }
-  // A word ends at anything but a letter, and what it shows stays.
-  if (!casual_word_.empty()) setallnull();
+  // A digit takes that candidate of an open word; typed alone, it is a digit.
+  if (!candidates_.typed.empty() && LastKeyChar >= u'1' &&
+      static_cast<std::size_t>(LastKeyChar - u'1') < candidates_.words.size()) {
+    ShowCandidate(static_cast<std::size_t>(LastKeyChar - u'1'));
+    TakeCasualWord();
+    return;
+  }
+  // A word ends at anything else but a letter, and what it shows stays.
+  if (!candidates_.typed.empty()) TakeCasualWord();
   check_continuity(std::u16string_view(&LastKeyChar, 1));
   composition_.curtext = convert_text(composition_.cfstr);
   // A lone carriage return types nothing: the hook lets the Enter key itself through.
@@ -122,9 +138,13 @@ void Transliterator::werefresh() {
     TargetWindow = foreground;
 
   if (LastKeyStates.KeyDown) {
-    Withhold(PrintableKey && Transliterating() && LastKeyChar != 13);
+    releasing_withheld_ = false;
+    Withhold((PrintableKey && Transliterating() && LastKeyChar != 13) ||
+             IsOpenWordKey(virtual_key));
   } else {
-    Withhold(key_fates_[static_cast<std::size_t>(virtual_key) & 0xFF] == KeyFate::Withheld);
+    releasing_withheld_ =
+        key_fates_[static_cast<std::size_t>(virtual_key) & 0xFF] == KeyFate::Withheld;
+    Withhold(releasing_withheld_);
   }
 }
 
@@ -205,20 +225,87 @@ std::pair<std::size_t, int> Transliterator::LongestEntryAt(std::u16string_view t
 }
 
 void Transliterator::TypeCasualLetter(char16_t letter) {
+  const bool showing = !candidates_.typed.empty();
   // Punctuation the table was composing ends where a word begins.
-  if (casual_word_.empty()) setallnull();
-  composition_.lastext = casual_word_.empty() ? std::string() : composition_.curtext;
-  casual_word_ += static_cast<char>(letter);
+  if (!showing) setallnull();
+  candidates_.typed += static_cast<char>(letter);
   composition_.cfstr += letter;
   composition_.tsrr.clear();
-  const std::vector<std::string> best = casual_model_->Candidates(casual_word_, 1, &user_words_);
+  RankCasualWord(showing);
+}
+
+bool Transliterator::IsOpenWordKey(int virtual_key) const {
+  if (!Transliterating() || candidates_.typed.empty() || chord_) return false;
+  switch (virtual_key) {
+    case vk::kEscape:
+    case vk::kBack:
+      return true;
+    case vk::kUp:
+    case vk::kDown:
+      return !candidates_.words.empty();
+    default:
+      return false;
+  }
+}
+
+void Transliterator::HandleOpenWordKey(int virtual_key) {
+  switch (virtual_key) {
+    case vk::kEscape:
+      // The Latin letters as typed, and the word is over.
+      ShowInPlace(HexGroups(Utf8ToUtf16(candidates_.typed)));
+      setallnull();
+      return;
+    case vk::kBack:
+      candidates_.typed.pop_back();
+      if (!composition_.cfstr.empty()) composition_.cfstr.pop_back();
+      if (!candidates_.typed.empty()) {
+        RankCasualWord(true);
+        return;
+      }
+      ShowInPlace({});
+      setallnull();
+      return;
+    case vk::kUp:
+      if (candidates_.highlight > 0) ShowCandidate(candidates_.highlight - 1);
+      return;
+    case vk::kDown:
+      if (candidates_.highlight + 1 < candidates_.words.size())
+        ShowCandidate(candidates_.highlight + 1);
+      return;
+    default:
+      return;
+  }
+}
+
+void Transliterator::RankCasualWord(bool showing) {
+  candidates_.words = casual_model_->Candidates(candidates_.typed, kCandidateCount, &user_words_);
+  candidates_.highlight = 0;
+  composition_.lastext = showing ? composition_.curtext : std::string();
   // A word the model cannot spell shows as it was typed.
-  composition_.curtext = HexGroups(Utf8ToUtf16(best.empty() ? casual_word_ : best.front()));
+  composition_.curtext = HexGroups(
+      Utf8ToUtf16(candidates_.words.empty() ? candidates_.typed : candidates_.words.front()));
   Show();
 }
 
+void Transliterator::ShowCandidate(std::size_t i) {
+  candidates_.highlight = i;
+  ShowInPlace(HexGroups(Utf8ToUtf16(candidates_.words[i])));
+}
+
+void Transliterator::ShowInPlace(std::string text) {
+  composition_.lastext = std::move(composition_.curtext);
+  composition_.curtext = std::move(text);
+  Show();
+}
+
+void Transliterator::TakeCasualWord() {
+  if (candidates_.highlight != 0 && candidates_.highlight < candidates_.words.size())
+    user_words_.Choose(candidates_.typed, candidates_.words[candidates_.highlight]);
+  setallnull();
+}
+
 void Transliterator::setallnull() {
-  casual_word_.clear();
+  candidates_ = {};
   composition_.cfstr.clear();
   composition_.lastext.clear();
   composition_.tsrr.clear();

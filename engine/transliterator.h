@@ -48,7 +48,12 @@ class Transliterator {
   // The words the user chose among the candidates, which the model ranks first.
   casual::UserDictionary& UserWords() { return user_words_; }
   // The word being typed with a casual-typing model, as its Latin letters; empty when none.
-  const std::string& CasualWord() const { return casual_word_; }
+  const std::string& CasualWord() const { return candidates_.typed; }
+  // The open casual word's candidates, as the candidate window shows them; none when no word
+  // is open.
+  const CandidateList& Candidates() const { return candidates_; }
+  // How many candidates a word offers at most: one for each of the digits 1 to 5.
+  static constexpr std::size_t kCandidateCount = 5;
 
   // Exact lookup and prefix test over the active entries, through the trie built when the
   // keymap became active (it answers what the table's bisection answers).
@@ -90,6 +95,8 @@ class Transliterator {
   char16_t LastKeyChar = 0;
   TKeyStates LastKeyStates;
   bool PrintableKey = false;
+  // The key being handled is the release of a key whose press was withheld.
+  bool releasing_withheld_ = false;
 
   // The light is on and a keymap is in use: with none, nothing would be typed in place of a
   // withheld key.
@@ -102,6 +109,20 @@ class Transliterator {
   // Adds a letter to the casual word and shows the word's best candidate in place of what it
   // showed.
   void TypeCasualLetter(char16_t letter);
+  // A key that acts on the open casual word rather than on the application: Esc, Backspace,
+  // and Up and Down among its candidates. Withheld.
+  bool IsOpenWordKey(int virtual_key) const;
+  void HandleOpenWordKey(int virtual_key);
+  // Ranks the casual word's letters and shows the best candidate in place of what the word
+  // showed (nothing when it was not showing yet).
+  void RankCasualWord(bool showing);
+  // Shows candidate i of the open word in place of what it shows.
+  void ShowCandidate(std::size_t i);
+  // Replaces what the word shows by text (4-hex-digit groups).
+  void ShowInPlace(std::string text);
+  // Ends the open word with what it shows, which the user took: a candidate that was not the
+  // first is learned, and comes first the next time.
+  void TakeCasualWord();
   // The longest n of 1..longest for which text's first n characters are an active Input, and
   // that entry; {0, -1} when there is none.
   std::pair<std::size_t, int> LongestEntryAt(std::u16string_view text, std::size_t longest) const;
@@ -119,7 +140,7 @@ class Transliterator {
   Composition composition_;
   KeymapTrie trie_;  // over all of keymap_
   std::shared_ptr<const casual::Model> casual_model_;
-  std::string casual_word_;
+  CandidateList candidates_;
   casual::UserDictionary user_words_;
   // The window in front when the latest key came: what the composition was typed into.
   WindowHandle composition_window_ = 0;

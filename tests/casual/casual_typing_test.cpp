@@ -5,6 +5,8 @@
 
 #include <fstream>
 #include <map>
+#include <stdexcept>
+#include <vector>
 
 #include "engine/utf.h"
 #include "keymaps/keymap_file.h"
@@ -18,13 +20,17 @@ namespace {
 using testing::LocalFiles;
 using testing::TestData;
 
-TEST(CasualTyping, TypesTheWordsOfEachCase) {
-  std::ifstream cases(TestData("casual/typing.tsv"));
+// A case file's lines: keymap, window class, keys and the editor's text after them (\n and \t
+// in the text are a new line and a tab).
+struct CasualCase {
+  std::string keymap_file, window_class, keys, expected;
+};
+
+std::vector<CasualCase> ReadCases(const std::string& name) {
+  std::ifstream file(TestData("casual/" + name));
+  std::vector<CasualCase> cases;
   std::string line;
-  int checked = 0;
-  // A model takes a moment to load: once per file.
-  std::map<std::string, LoadedKeymap> keymaps;
-  while (std::getline(cases, line)) {
+  while (std::getline(file, line)) {
     if (line.empty() || line[0] == '#') continue;
     std::vector<std::string> fields;
     for (std::size_t start = 0;;) {
@@ -33,25 +39,82 @@ TEST(CasualTyping, TypesTheWordsOfEachCase) {
       if (tab == std::string::npos) break;
       start = tab + 1;
     }
-    ASSERT_EQ(fields.size(), 4u) << line;
-    const auto& [keymap_file, window_class, typed, expected] =
-        std::tie(fields[0], fields[1], fields[2], fields[3]);
-    SCOPED_TRACE(keymap_file + " in " + window_class + ": " + typed);
-    auto loaded = keymaps.find(keymap_file);
-    if (loaded == keymaps.end())
-      loaded = keymaps
-                   .emplace(keymap_file,
-                            LoadKeymapFile(LocalFiles(), TestData("shipped/" + keymap_file)))
-                   .first;
-    testing::TypingRig rig(Utf8ToUtf16(window_class));
-    rig.engine.MakeActive(loaded->second.table, loaded->second.casual);
-    std::string keys;
-    for (const char c : typed)
-      keys += c == '{' ? "{{" : std::string(1, c);
-    EXPECT_EQ(Utf16ToUtf8(rig.Type(keys)), expected);
-    ++checked;
+    if (fields.size() != 4u) throw std::runtime_error(name + ": not 4 fields: " + line);
+    std::string expected;
+    for (std::size_t i = 0; i < fields[3].size(); ++i) {
+      const bool escape = fields[3][i] == '\\' && i + 1 < fields[3].size();
+      if (escape && fields[3][i + 1] == 'n') {
+        expected += '\n';
+        ++i;
+      } else if (escape && fields[3][i + 1] == 't') {
+        expected += '\t';
+        ++i;
+      } else {
+        expected += fields[3][i];
+      }
+    }
+    cases.push_back({fields[0], fields[1], fields[2], expected});
   }
-  EXPECT_GE(checked, 13);
+  return cases;
+}
+
+// A model takes a moment to load: once per file.
+const LoadedKeymap& Shipped(const std::string& keymap_file) {
+  static std::map<std::string, LoadedKeymap> keymaps;
+  auto loaded = keymaps.find(keymap_file);
+  if (loaded == keymaps.end())
+    loaded =
+        keymaps
+            .emplace(keymap_file, LoadKeymapFile(LocalFiles(), TestData("shipped/" + keymap_file)))
+            .first;
+  return loaded->second;
+}
+
+TEST(CasualTyping, TypesTheWordsOfEachCase) {
+  const std::vector<CasualCase> cases = ReadCases("typing.tsv");
+  for (const CasualCase& c : cases) {
+    SCOPED_TRACE(c.keymap_file + " in " + c.window_class + ": " + c.keys);
+    testing::TypingRig rig(Utf8ToUtf16(c.window_class));
+    rig.engine.MakeActive(Shipped(c.keymap_file).table, Shipped(c.keymap_file).casual);
+    // Typed as text: a brace is a key.
+    std::string keys;
+    for (const char k : c.keys)
+      keys += k == '{' ? "{{" : std::string(1, k);
+    EXPECT_EQ(Utf16ToUtf8(rig.Type(keys)), c.expected);
+  }
+  EXPECT_GE(cases.size(), 13u);
+}
+
+TEST(CasualTyping, TheKeysOfAnOpenWordDoWhatTheySay) {
+  const std::vector<CasualCase> cases = ReadCases("keys.tsv");
+  for (const CasualCase& c : cases) {
+    SCOPED_TRACE(c.keymap_file + " in " + c.window_class + ": " + c.keys);
+    testing::TypingRig rig(Utf8ToUtf16(c.window_class));
+    rig.engine.MakeActive(Shipped(c.keymap_file).table, Shipped(c.keymap_file).casual);
+    EXPECT_EQ(Utf16ToUtf8(rig.Type(c.keys)), c.expected);
+  }
+  EXPECT_GE(cases.size(), 10u);
+}
+
+// What the candidate window is given: the word's candidates while it is open, the one shown
+// highlighted, nothing once it is over.
+TEST(CasualTyping, AnOpenWordOffersItsCandidates) {
+  testing::TypingRig rig;
+  rig.engine.MakeActive(Shipped("hindi-casual.xml").table, Shipped("hindi-casual.xml").casual);
+  rig.Type("bharat");
+  const CandidateList& list = rig.engine.Candidates();
+  EXPECT_EQ(list.typed, "bharat");
+  ASSERT_EQ(list.words.size(), Transliterator::kCandidateCount);
+  EXPECT_EQ(list.words[0], "भारत");
+  EXPECT_EQ(list.highlight, 0u);
+  rig.Type("{Down}");
+  EXPECT_EQ(rig.engine.Candidates().highlight, 1u);
+  EXPECT_EQ(Utf16ToUtf8(rig.editor.text()), list.words[1]);
+  rig.Type(" ");
+  EXPECT_EQ(rig.engine.Candidates(), CandidateList{});
+  // Learned: the next time, the one taken comes first.
+  rig.Type("bharat");
+  EXPECT_EQ(rig.engine.Candidates().words[0], "भरत");
 }
 
 }  // namespace
