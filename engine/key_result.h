@@ -34,6 +34,7 @@ struct KeyResult {
   bool keymap_on = false;          // what the tray's icon and "Toggle (Scoll Lock)" show
   bool flip_pause_enps = false;    // "Pause ENPS Mode" changes
   CandidateList candidates;        // after the key
+  bool learned_word = false;       // the user's learned words changed, to be saved
   bool operator==(const KeyResult&) const = default;
 };
 

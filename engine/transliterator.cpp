@@ -299,8 +299,11 @@ void Transliterator::ShowInPlace(std::string text) {
 }
 
 void Transliterator::TakeCasualWord() {
-  if (candidates_.highlight != 0 && candidates_.highlight < candidates_.words.size())
+  if (LearnWords && candidates_.highlight != 0 &&
+      candidates_.highlight < candidates_.words.size()) {
     user_words_.Choose(candidates_.typed, candidates_.words[candidates_.highlight]);
+    result_.learned_word = true;
+  }
   setallnull();
 }
 

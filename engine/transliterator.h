@@ -47,6 +47,8 @@ class Transliterator {
   const casual::Model* CasualModel() const { return casual_model_.get(); }
   // The words the user chose among the candidates, which the model ranks first.
   casual::UserDictionary& UserWords() { return user_words_; }
+  // A candidate taken that was not the first is learned.
+  bool LearnWords = true;
   // The word being typed with a casual-typing model, as its Latin letters; empty when none.
   const std::string& CasualWord() const { return candidates_.typed; }
   // The open casual word's candidates, as the candidate window shows them; none when no word

@@ -225,6 +225,8 @@ class SystemInfo {
   virtual std::optional<OsVersion> GetVersionExW() = 0;
   // The folder of the running executable.
   virtual std::filesystem::path GetModuleFolder() = 0;
+  // The user's own folder for programs' data (%APPDATA%); empty when there is none.
+  virtual std::filesystem::path GetUserDataFolder() = 0;
   // Creates the named mutex, held until the process ends; false when it already existed.
   virtual bool CreateMutexW(std::u16string_view name) = 0;
 };
@@ -253,6 +255,8 @@ class Files {
   // Renames from over to, replacing it, once the rename has reached the disk.
   virtual bool MoveFileExW(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
   virtual bool DeleteFileW(const std::filesystem::path& path) = 0;
+  // Creates the folder (not its parents); true when it exists afterwards.
+  virtual bool CreateDirectoryW(const std::filesystem::path& path) = 0;
   // The platform's text for the error of the last file call that failed.
   virtual std::string LastErrorMessage() = 0;
 };

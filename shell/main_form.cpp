@@ -68,6 +68,9 @@ void TForm1::BuildMenu() {
       {&N1, kHyphens, 1, true, [] {}},
       {&oggleScollLock1, u"Toggle (Scoll Lock)", 1, true, [this] { oggleScollLock1Click(); }},
       {&pausepromode1, u"Pause ENPS Mode", 1, true, [this] { pausepromode1Click(); }},
+      {&LearnWords1, u"Learn words", 1, true, [this] { LearnWords1Click(); }},
+      {&ForgetLearnedWords1, u"Forget learned words", 1, true,
+       [this] { ForgetLearnedWords1Click(); }},
       {&ManageProfiles1, u"Settings", 1, false, [this] { ManageProfiles1Click(); }},
       {&sett1, u"Key Preview", 3, false, nullptr},
       {&CheckforUpdatesnow1, u"Check for Updates", 3, false,
@@ -88,6 +91,7 @@ void TForm1::BuildMenu() {
   Layout1->Submenu = true;
   Language1->Submenu = true;
   oggleScollLock1->SetChecked(true);
+  LearnWords1->SetChecked(true);
 }
 
 void TForm1::Guarded(const std::function<void()>& step) { application_.Guard(step); }
@@ -112,7 +116,10 @@ void TForm1::FormCreate() {
   KeyHook->SetLowLevelHook(true);
   KeyHook->SetHookInjected(false);
   KeyHook->OnKey = [this](TObject& sender, TKeyStates states, TKeyNames names) {
-    applier.Apply(engine.OnKeyPressed(sender, states, names));
+    const KeyResult result = engine.OnKeyPressed(sender, states, names);
+    applier.Apply(result);
+    // Saved once the hook has returned: the hook touches no file.
+    if (result.learned_word) platform_.PostMessageW(Handle, kSaveLearnedWords, 0, 0);
   };
   // The keymap on, and the keyboard layout to give back at Exit.
   engine.KeymapOn = true;
@@ -127,6 +134,7 @@ void TForm1::FormCreate() {
     platform_.MessageBoxW(0, text, application_.Title, kMbOk | kMbIconError);
   });
   Guarded([this] { keymap_menus->readsettings(); });
+  Guarded([this] { LoadLearnedWords(); });
   // The tray icon, and with it Exit, is always there from here; then the hooks and their
   // watchdog.
   engine.OwnWindow = Handle;
@@ -240,6 +248,40 @@ void TForm1::SetKeymapOn(bool on) {
 
 void TForm1::pausepromode1Click() { pausepromode1->SetChecked(!pausepromode1->Checked()); }
 
+void TForm1::LearnWords1Click() {
+  LearnWords1->SetChecked(!LearnWords1->Checked());
+  engine.LearnWords = LearnWords1->Checked();
+}
+
+void TForm1::ForgetLearnedWords1Click() {
+  engine.UserWords().Forget();
+  SaveLearnedWords();
+}
+
+void TForm1::LoadLearnedWords() {
+  const std::filesystem::path folder = platform_.GetUserDataFolder();
+  if (folder.empty()) return;
+  learned_words_file_ = folder / kLearnedWordsFile;
+  LearnedWords learned = ReadLearnedWords(platform_, learned_words_file_);
+  engine.UserWords() = std::move(learned.words);
+  if (learned.problem.empty()) return;
+  // The sound lines, written back now: the damaged file has been set aside.
+  SaveLearnedWords();
+  platform_.MessageBoxW(0,
+                        u"The learned words could not all be read: " +
+                            Utf8ToUtf16(learned.problem) +
+                            u".\n\nTyping goes on with the words that could be read.",
+                        application_.Title, kMbOk | kMbIconError);
+}
+
+void TForm1::SaveLearnedWords() {
+  if (learned_words_file_.empty()) return;
+  RunOffTheHooksThread([this, words = engine.UserWords()] {
+    const std::lock_guard<std::mutex> one_at_a_time(learned_words_mutex_);
+    WriteLearnedWords(platform_, learned_words_file_, words);
+  });
+}
+
 void TForm1::VisitHelppage1Click() {
   const std::filesystem::path help = program_folder_ / "Help.html";
   if (!platform_.FileExists(help)) {
@@ -337,6 +379,10 @@ std::intptr_t TForm1::WndProc(unsigned message, std::uintptr_t wparam, std::intp
   if (message == started_again_message_ && started_again_message_ != 0) {
     // The user started the program again, maybe not seeing the tray icon: show that it runs.
     if (!form5_.Visible) Guarded([this] { KeymapHelp2Click(); });
+    return 0;
+  }
+  if (message == kSaveLearnedWords) {
+    SaveLearnedWords();
     return 0;
   }
   if (message != kShowErrorMessage)

@@ -20,6 +20,7 @@
 #include "hooks/mouse_hook_component.h"
 #include "keymaps/catalogue.h"
 #include "keymaps/keymap_chooser.h"
+#include "keymaps/learned_words_file.h"
 #include "platform/platform.h"
 #include "shell/keyboard_picture_form.h"
 #include "shell/keymap_menus.h"
@@ -39,6 +40,7 @@ class ShellWindows {
 };
 
 inline constexpr unsigned kShowErrorMessage = 0x8001;  // WM_APP + 1, to our own window
+inline constexpr unsigned kSaveLearnedWords = 0x8002;  // WM_APP + 2, to our own window
 
 class TForm1 : public TObject,
                public TrayIndicators,
@@ -63,6 +65,8 @@ class TForm1 : public TObject,
   void TrayMenuOpening();
   void oggleScollLock1Click();
   void pausepromode1Click();
+  void LearnWords1Click();
+  void ForgetLearnedWords1Click();
   void VisitHelppage1Click();
   void CheckforUpdatesnow1Click();
   void ManageProfiles1Click() {}
@@ -100,6 +104,8 @@ class TForm1 : public TObject,
   TMenuItem* N1;                   // the second separator
   TMenuItem* oggleScollLock1;      // "Toggle (Scoll Lock)", spelt so on purpose
   TMenuItem* pausepromode1;        // "Pause ENPS Mode"
+  TMenuItem* LearnWords1;          // "Learn words": a candidate taken is learned
+  TMenuItem* ForgetLearnedWords1;  // "Forget learned words"
   TMenuItem* ManageProfiles1;      // "Settings", hidden
   TMenuItem* sett1;                // "Key Preview", hidden
   TMenuItem* CheckforUpdatesnow1;  // "Check for Updates", hidden
@@ -134,6 +140,10 @@ class TForm1 : public TObject,
   void BuildMenu();
   // Transliteration on or off, shown in the tray, as the key handler does at every key.
   void SetKeymapOn(bool on);
+  // The words the user took, from their profile; a damaged file is set aside and told once.
+  void LoadLearnedWords();
+  // Saves the learned words as they are now, off the hooks' thread.
+  void SaveLearnedWords();
   // The tray icon's tooltip, after the keymap in use and the picture.
   void UpdateTooltip();
   // Runs work on a thread of its own: the hooks' thread must answer every key within Windows'
@@ -151,7 +161,10 @@ class TForm1 : public TObject,
   std::filesystem::path program_folder_;
   std::mutex errors_mutex_;  // pending_errors_ is filled from the background work too
   std::deque<std::string> pending_errors_;
-  std::mutex settings_mutex_;  // one Settings.xml written at a time
+  std::mutex settings_mutex_;       // one Settings.xml written at a time
+  std::mutex learned_words_mutex_;  // one learned-words file written at a time
+  // In the user's profile; empty when the system gives no folder for it.
+  std::filesystem::path learned_words_file_;
   std::vector<std::future<void>> background_;
   unsigned started_again_message_ = 0;  // a second copy was started
   bool destroyed_ = false;

@@ -78,6 +78,8 @@ class TypingPlatform : public Platform, public SimulatedKeyboard {
   RegistryValue RegQueryValueExW(RegistryRoot, std::u16string_view, std::u16string_view) override;
   std::optional<OsVersion> GetVersionExW() override { return std::nullopt; }
   std::filesystem::path GetModuleFolder() override { return {}; }
+  // The simulation keeps nothing of the user's.
+  std::filesystem::path GetUserDataFolder() override { return {}; }
   bool CreateMutexW(std::u16string_view) override { return true; }
   bool RunsAboveOurIntegrity(WindowHandle) override { return false; }
 
@@ -98,6 +100,7 @@ class TypingPlatform : public Platform, public SimulatedKeyboard {
     return false;
   }
   bool DeleteFileW(const std::filesystem::path&) override { return false; }
+  bool CreateDirectoryW(const std::filesystem::path&) override { return false; }
   std::string LastErrorMessage() override { return last_error_; }
 
  private:

@@ -374,6 +374,13 @@ bool Win32Platform::RunsAboveOurIntegrity(WindowHandle window) {
   return ours && *theirs > *ours;
 }
 
+std::filesystem::path Win32Platform::GetUserDataFolder() {
+  wchar_t folder[MAX_PATH + 1] = {};
+  const DWORD length = ::GetEnvironmentVariableW(L"APPDATA", folder, MAX_PATH + 1);
+  if (length == 0 || length > MAX_PATH) return {};
+  return std::filesystem::path(std::wstring(folder, length));
+}
+
 bool Win32Platform::CreateMutexW(std::u16string_view name) {
   // Never closed: the mutex lives as long as the process.
   HANDLE mutex = ::CreateMutexW(nullptr, FALSE, Wide(name).c_str());
@@ -463,6 +470,16 @@ bool Win32Platform::MoveFileExW(const std::filesystem::path& from,
 
 bool Win32Platform::DeleteFileW(const std::filesystem::path& path) {
   return ::DeleteFileW(path.c_str()) != FALSE;
+}
+
+bool Win32Platform::CreateDirectoryW(const std::filesystem::path& path) {
+  if (::CreateDirectoryW(path.c_str(), nullptr)) return true;
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  const bool exists =
+      attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  if (!exists) return false;
+  ::SetLastError(ERROR_SUCCESS);
+  return true;
 }
 
 std::string Win32Platform::LastErrorMessage() {

@@ -69,6 +69,7 @@ class Win32Platform : public Platform {
                                  std::u16string_view value) override;
   std::optional<OsVersion> GetVersionExW() override;
   std::filesystem::path GetModuleFolder() override;
+  std::filesystem::path GetUserDataFolder() override;
   bool RunsAboveOurIntegrity(WindowHandle window) override;
   bool CreateMutexW(std::u16string_view name) override;
 
@@ -83,6 +84,7 @@ class Win32Platform : public Platform {
   bool CloseHandle(FileHandle file) override;
   bool MoveFileExW(const std::filesystem::path& from, const std::filesystem::path& to) override;
   bool DeleteFileW(const std::filesystem::path& path) override;
+  bool CreateDirectoryW(const std::filesystem::path& path) override;
   std::string LastErrorMessage() override;
 };
 

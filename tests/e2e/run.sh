@@ -328,7 +328,7 @@ click_into_editor() {
 
 # The tray menu's visible items, top to bottom, as the program shows them.
 tray_menu_items=(Layout Language - "Save as Default" "Display Keyboard" - "Toggle (Scoll Lock)"
-  "Pause ENPS Mode" "Visit Help page" "About Kavolt" Exit)
+  "Pause ENPS Mode" "Learn words" "Forget learned words" "Visit Help page" "About Kavolt" Exit)
 
 # The geometries (W H X Y) of the program's open popup menus: its unnamed windows of real size.
 popup_menus() {

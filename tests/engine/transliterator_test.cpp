@@ -33,7 +33,9 @@ KeymapTable ExampleKeymap() {
 }
 
 // A key that reaches the application as itself and changes no text.
-KeyResult PassedUntouched(bool keymap_on) { return {false, std::nullopt, keymap_on, false, {}}; }
+KeyResult PassedUntouched(bool keymap_on) {
+  return {false, std::nullopt, keymap_on, false, {}, false};
+}
 
 class TransliteratorTest : public ::testing::Test {
  protected:
@@ -354,7 +356,7 @@ TEST_F(TransliteratorTest, AnotherWindowInFrontStartsAFreshComposition) {
   keys.Type("k");
   platform.SetForeground(0x300);
   keys.Type("{h down}");
-  EXPECT_EQ(Last(), (KeyResult{true, OutputEdit{"", ""}, true, false, {}}));
+  EXPECT_EQ(Last(), (KeyResult{true, OutputEdit{"", ""}, true, false, {}, false}));
   EXPECT_EQ(Ascii(engine.composition().cfstr), "h");
   EXPECT_EQ(engine.TargetWindow, 0x300u);
 }

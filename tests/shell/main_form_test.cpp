@@ -346,12 +346,12 @@ TEST_F(Form1Test, TheTrayMenuHoldsItsItemsAsGiven) {
                     (item.RadioItem ? "|radio" : ""));
   }
   const std::string hyphens(23, '-');
-  EXPECT_THAT(
-      items,
-      ElementsAre("Layout|0", "Language|0", hyphens + "|0", "Save as Default|0",
-                  "Display Keyboard |1", hyphens + "|1", "Toggle (Scoll Lock)|1|checked",
-                  "Pause ENPS Mode|1", "Settings|1|hidden", "Key Preview|3|hidden",
-                  "Check for Updates|3|hidden", "Visit Help page|3", "About Kavolt|3", "Exit|4"));
+  EXPECT_THAT(items,
+              ElementsAre("Layout|0", "Language|0", hyphens + "|0", "Save as Default|0",
+                          "Display Keyboard |1", hyphens + "|1", "Toggle (Scoll Lock)|1|checked",
+                          "Pause ENPS Mode|1", "Learn words|1|checked", "Forget learned words|1",
+                          "Settings|1|hidden", "Key Preview|3|hidden", "Check for Updates|3|hidden",
+                          "Visit Help page|3", "About Kavolt|3", "Exit|4"));
   platform.ClearRecords();
   form->N1->Click();  // the separators do nothing
   form->N2->Click();
@@ -454,6 +454,67 @@ TEST_F(Form1Test, SavingWhereItCannotWriteShowsTheReason) {
   ASSERT_EQ(platform.message_boxes.size(), 1u);
   EXPECT_THAT(platform.message_boxes[0],
               ::testing::StartsWith("Kavolt Writer: Cannot create file \""));
+}
+
+// A candidate taken that was not the first is saved in the user's profile once the hook has
+// returned, off the hooks' thread, and comes first after a restart; "Forget learned words"
+// empties the file, and "Learn words" switches learning off.
+TEST_F(Form1Test, LearnedWordsAreSavedInTheProfileAndComeBackAfterARestart) {
+  testing::ScratchFolder profile;
+  platform.SetUserDataFolder(profile.path());
+  std::filesystem::copy_file(testing::TestData("shipped/hindi-casual.xml"),
+                             folder / "Data/hindi-casual.xml");
+  std::filesystem::copy_file(testing::TestData("shipped/hi.casual"), folder / "Data/hi.casual");
+  WriteFile(folder / "Settings.xml", SettingsFileBytes(u"Hindi", u"Casual"));
+  const std::filesystem::path learned = profile / "Kavolt Writer/Learned words.txt";
+  auto type = [&](std::string_view keys) {
+    KeyDriver driver(platform, [&](TObject& sender, TKeyStates states, TKeyNames names) {
+      form->KeyHook->OnKey(sender, states, names);
+    });
+    driver.Type(keys);
+  };
+  Start();
+  type("bharat2 ");
+  EXPECT_FALSE(std::filesystem::exists(learned));  // not inside the hook
+  EXPECT_THAT(platform.CallsNamed("PostMessageW").back(), "PostMessageW(0x1000,32770,0x0,0x0)");
+  platform.SendMessage(form->Handle, kSaveLearnedWords, 0, 0);
+  form->WaitForBackgroundWork();
+  EXPECT_EQ(testing::ReadFile(learned), "bharat\tभरत\n");
+  ASSERT_TRUE(platform.ThreadOfLast("MoveFileExW"));
+  EXPECT_NE(*platform.ThreadOfLast("MoveFileExW"), std::this_thread::get_id());
+
+  form.reset();
+  Start();
+  type("bharat");
+  EXPECT_EQ(form->engine.Candidates().words.front(), "भरत");
+  type(" ");
+
+  form->LearnWords1->Click();
+  EXPECT_FALSE(form->LearnWords1->Checked());
+  type("ghar2 ");
+  EXPECT_EQ(form->engine.UserWords().size(), 1u);
+  form->ForgetLearnedWords1->Click();
+  form->WaitForBackgroundWork();
+  EXPECT_EQ(testing::ReadFile(learned), "");
+  EXPECT_THAT(platform.message_boxes, IsEmpty());
+}
+
+TEST_F(Form1Test, ADamagedLearnedWordsFileIsSetAsideAndToldOnce) {
+  testing::ScratchFolder profile;
+  platform.SetUserDataFolder(profile.path());
+  WriteFile(profile / "Kavolt Writer/Learned words.txt", "bharat\tभरत\nnot a line\n");
+  Start();
+  EXPECT_EQ(form->engine.UserWords().size(), 1u);
+  ASSERT_EQ(platform.message_boxes.size(), 1u);
+  EXPECT_THAT(platform.message_boxes[0], ::testing::HasSubstr("line 2"));
+  EXPECT_TRUE(std::filesystem::exists(profile / "Kavolt Writer/Learned words.txt.bad"));
+  form->WaitForBackgroundWork();
+  EXPECT_EQ(testing::ReadFile(profile / "Kavolt Writer/Learned words.txt"), "bharat\tभरत\n");
+  form.reset();
+  platform.message_boxes.clear();
+  Start();
+  EXPECT_EQ(form->engine.UserWords().size(), 1u);
+  EXPECT_THAT(platform.message_boxes, IsEmpty());
 }
 
 TEST_F(Form1Test, HookErrorsAreShownFromOurOwnWindowAfterwards) {

@@ -453,6 +453,15 @@ bool FakePlatform::MoveFileExW(const std::filesystem::path& from, const std::fil
   return !error;
 }
 
+bool FakePlatform::CreateDirectoryW(const std::filesystem::path& path) {
+  Record("CreateDirectoryW(" + path.filename().string() + ")");
+  if (Refused("CreateDirectoryW")) return false;
+  std::error_code error;
+  std::filesystem::create_directory(path, error);
+  if (error) last_error_ = error.message();
+  return !error && std::filesystem::is_directory(path);
+}
+
 bool FakePlatform::DeleteFileW(const std::filesystem::path& path) {
   Record("DeleteFileW(" + path.filename().string() + ")");
   if (Refused("DeleteFileW")) return false;

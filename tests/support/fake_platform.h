@@ -42,8 +42,8 @@ class FakePlatform : public Platform, public SimulatedKeyboard {
     listings_[folder] = std::move(names);
   }
   // The next call of this name (ReadWholeFile, OpenFileToRead, CreateFileW, WriteFile,
-  // FlushFileBuffers, CloseHandle, MoveFileExW, DeleteFileW, SetForegroundWindow) fails, as if the
-  // system refused it.
+  // FlushFileBuffers, CloseHandle, MoveFileExW, DeleteFileW, CreateDirectoryW, SetForegroundWindow)
+  // fails, as if the system refused it.
   void FailNext(const std::string& call) { failing_.insert(call); }
 
   // Windows: delivers a message to a hidden window's handler as SendMessageW would; 0 when the
@@ -80,6 +80,8 @@ class FakePlatform : public Platform, public SimulatedKeyboard {
     cursor_y_ = y;
   }
   void SetModuleFolder(std::filesystem::path folder) { module_folder_ = std::move(folder); }
+  // The user's data folder (none until set).
+  void SetUserDataFolder(std::filesystem::path folder) { user_data_folder_ = std::move(folder); }
 
   // Called for every injected keystroke, after it is recorded.
   std::function<void(const KeyboardInput&)> on_send_input;
@@ -163,6 +165,7 @@ class FakePlatform : public Platform, public SimulatedKeyboard {
                                  std::u16string_view value) override;
   std::optional<OsVersion> GetVersionExW() override;
   std::filesystem::path GetModuleFolder() override { return module_folder_; }
+  std::filesystem::path GetUserDataFolder() override { return user_data_folder_; }
   // A mutex another process made already: ExistingMutex.
   bool CreateMutexW(std::u16string_view name) override;
   void ExistingMutex(std::u16string name) { mutexes_.insert(std::move(name)); }
@@ -182,6 +185,7 @@ class FakePlatform : public Platform, public SimulatedKeyboard {
   bool CloseHandle(FileHandle file) override;
   bool MoveFileExW(const std::filesystem::path& from, const std::filesystem::path& to) override;
   bool DeleteFileW(const std::filesystem::path& path) override;
+  bool CreateDirectoryW(const std::filesystem::path& path) override;
   std::string LastErrorMessage() override { return last_error_; }
 
   // The message boxes shown, as "caption: text".
@@ -228,6 +232,7 @@ class FakePlatform : public Platform, public SimulatedKeyboard {
   std::int32_t cursor_x_ = 0;
   std::int32_t cursor_y_ = 0;
   std::filesystem::path module_folder_ = "/program";
+  std::filesystem::path user_data_folder_;
 };
 
 // "ab" for u"ab": test messages in ASCII, anything else as \uXXXX.

@@ -186,6 +186,12 @@ TEST_F(Win32PlatformTest, FilesAreListedWrittenAndReplaced) {
   EXPECT_TRUE(platform.DeleteFileW(folder / L"b.xml"));
   EXPECT_EQ(platform.CreateFileW(folder / L"missing" / L"x"), 0u);
   EXPECT_FALSE(platform.LastErrorMessage().empty());
+  // A folder is made once; making it again finds it there; a parent is not made.
+  EXPECT_TRUE(platform.CreateDirectoryW(folder / L"made"));
+  EXPECT_TRUE(platform.CreateDirectoryW(folder / L"made"));
+  EXPECT_TRUE(std::filesystem::is_directory(folder / L"made"));
+  EXPECT_FALSE(platform.CreateDirectoryW(folder / L"none" / L"made"));
+  EXPECT_FALSE(platform.CreateDirectoryW(folder / L"A.XML"));  // a file is there
   std::filesystem::remove_all(folder);
 }
 
@@ -201,6 +207,7 @@ TEST_F(Win32PlatformTest, TheSystemIsDescribed) {
                                   u"ProductName")
                   .has_value());
   EXPECT_TRUE(std::filesystem::exists(platform.GetModuleFolder() / L"Bus.dll"));
+  EXPECT_TRUE(std::filesystem::is_directory(platform.GetUserDataFolder()));
   EXPECT_GT(platform.ScreenWidth(), 0);
 }
 

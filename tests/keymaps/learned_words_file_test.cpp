@@ -1,0 +1,75 @@
+#include "keymaps/learned_words_file.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/support/fake_platform.h"
+#include "tests/support/test_files.h"
+
+namespace kavolt {
+namespace {
+
+using ::testing::HasSubstr;
+
+class LearnedWordsFileTest : public ::testing::Test {
+ protected:
+  testing::ScratchFolder profile;
+  testing::FakePlatform platform;
+  const std::filesystem::path file = profile.path() / kLearnedWordsFile;
+};
+
+TEST_F(LearnedWordsFileTest, WhatIsWrittenIsReadBackAndTheFolderIsMadeFirst) {
+  casual::UserDictionary words;
+  words.Choose("bharat", "भरत");
+  words.Choose("ghar", "घार");
+  WriteLearnedWords(platform, file, words);
+  const LearnedWords read = ReadLearnedWords(platform, file);
+  EXPECT_EQ(read.problem, "");
+  EXPECT_EQ(read.words.ToText(), "bharat\tभरत\nghar\tघार\n");
+}
+
+TEST_F(LearnedWordsFileTest, NoFileIsNoWords) {
+  const LearnedWords read = ReadLearnedWords(platform, file);
+  EXPECT_EQ(read.words.size(), 0u);
+  EXPECT_EQ(read.problem, "");
+}
+
+// A damaged file costs its damaged lines, is set aside so that the next save keeps it, and is
+// reported once: the next start finds no file.
+TEST_F(LearnedWordsFileTest, ADamagedFileIsSetAsideAndReportedOnce) {
+  testing::WriteFile(file, "bharat\tभरत\n<html>\nghar\tघार\n");
+  const LearnedWords read = ReadLearnedWords(platform, file);
+  EXPECT_EQ(read.words.ToText(), "bharat\tभरत\nghar\tघार\n");
+  EXPECT_THAT(read.problem, HasSubstr("Learned words.txt: line 2: "));
+  EXPECT_THAT(read.problem, HasSubstr("set aside as"));
+  EXPECT_EQ(testing::ReadFile(profile / "Kavolt Writer/Learned words.txt.bad"),
+            "bharat\tभरत\n<html>\nghar\tघार\n");
+  EXPECT_EQ(ReadLearnedWords(platform, file).problem, "");
+}
+
+TEST_F(LearnedWordsFileTest, AFileTheSystemWillNotReadIsSetAside) {
+  testing::WriteFile(file, "bharat\tभरत\n");
+  platform.FailNext("ReadWholeFile");
+  const LearnedWords read = ReadLearnedWords(platform, file);
+  EXPECT_EQ(read.words.size(), 0u);
+  EXPECT_THAT(read.problem, HasSubstr("cannot be read"));
+  EXPECT_TRUE(std::filesystem::exists(profile / "Kavolt Writer/Learned words.txt.bad"));
+}
+
+// A save that fails at any step leaves the file as it was.
+TEST_F(LearnedWordsFileTest, AFailedSaveLeavesTheOldFileWhole) {
+  casual::UserDictionary words;
+  words.Choose("bharat", "भरत");
+  WriteLearnedWords(platform, file, words);
+  words.Choose("ghar", "घार");
+  for (const char* step :
+       {"CreateDirectoryW", "CreateFileW", "WriteFile", "FlushFileBuffers", "MoveFileExW"}) {
+    SCOPED_TRACE(step);
+    platform.FailNext(step);
+    EXPECT_THROW(WriteLearnedWords(platform, file, words), std::runtime_error);
+    EXPECT_EQ(testing::ReadFile(file), "bharat\tभरत\n");
+  }
+}
+
+}  // namespace
+}  // namespace kavolt
