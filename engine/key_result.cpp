@@ -11,6 +11,14 @@ void KeyResultApplier::Apply(const KeyResult& result) {
     hook_.UpdateHook();
   }
   if (result.edit) output_.backNfront(result.edit->before, result.edit->after);
+  ShowCandidates(result.candidates);
+}
+
+void KeyResultApplier::ShowCandidates(const CandidateList& list) {
+  // Most keys open no word: the window hears only of changes.
+  if (candidates_ == nullptr || list == shown_) return;
+  shown_ = list;
+  candidates_->ShowCandidates(list);
 }
 
 void KeyResultApplier::ShowKeymapOn(bool on) {

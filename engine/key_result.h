@@ -38,8 +38,17 @@ struct KeyResult {
   bool operator==(const KeyResult&) const = default;
 };
 
+// Where the candidates are shown: the candidate window.
+class CandidateDisplay {
+ public:
+  virtual ~CandidateDisplay() = default;
+  // Shows the list, or hides it when it has no words. Returns at once: the window is drawn
+  // once the hook has returned.
+  virtual void ShowCandidates(const CandidateList& list) = 0;
+};
+
 // Applies each key's result: the tray first (the sender reads "Pause ENPS Mode"), then the
-// hook's switch, then the edit.
+// hook's switch, then the edit, then the candidates.
 class KeyResultApplier {
  public:
   KeyResultApplier(KeyBlocker& hook, TrayIndicators& tray, OutputSink& output)
@@ -48,11 +57,17 @@ class KeyResultApplier {
   void Apply(const KeyResult& result);
   // The icon and the check mark of the keymap's state: set here only.
   void ShowKeymapOn(bool on);
+  // Where the candidates go from now on; none shows them nowhere.
+  void SetCandidateDisplay(CandidateDisplay* display) { candidates_ = display; }
+  // Shows the list unless it is already shown.
+  void ShowCandidates(const CandidateList& list);
 
  private:
   KeyBlocker& hook_;
   TrayIndicators& tray_;
   OutputSink& output_;
+  CandidateDisplay* candidates_ = nullptr;
+  CandidateList shown_;
 };
 
 }  // namespace kavolt

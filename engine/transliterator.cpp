@@ -107,6 +107,17 @@ void Transliterator::Show() {
   result_.edit = OutputEdit{composition_.lastext, composition_.curtext};
 }
 
+KeyResult Transliterator::TakeCandidate(std::size_t i) {
+  result_ = {};
+  result_.keymap_on = KeymapOn;
+  if (i < candidates_.words.size()) {
+    ShowCandidate(i);
+    TakeCasualWord();
+  }
+  result_.candidates = candidates_;
+  return std::move(result_);
+}
+
 void Transliterator::OnMouseEvent(TObject& /*Sender*/, TMouseStates AMouseStates) {
   if (IsBreakMouseEvent(AMouseStates.ButtonInfo)) setallnull();
 }

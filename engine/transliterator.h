@@ -30,6 +30,8 @@ class Transliterator {
   [[nodiscard]] KeyResult OnKeyPressed(TObject& Sender, TKeyStates AKeyStates, TKeyNames AKeyNames);
   // The mouse hook's OnMouse handler: a click or the wheel ends the composition.
   void OnMouseEvent(TObject& Sender, TMouseStates AMouseStates);
+  // The user took candidate i of the open word with the mouse: as its digit would.
+  [[nodiscard]] KeyResult TakeCandidate(std::size_t i);
 
   // Feeds one typed character into the composition.
   void check_continuity(std::u16string_view str);

@@ -108,7 +108,10 @@ void TForm1::FormCreate() {
   MouseHook->SetUserHookMsg(platform_.RegisterWindowMessageW(u"mousehook_msg"));
   MouseHook->SetDisableMouse(false);
   MouseHook->OnMouse = [this](TObject& sender, TMouseStates states) {
+    // A click on the candidate window takes a candidate: the window itself handles it.
+    if (CandidateWindowHandle != 0 && states.Window == CandidateWindowHandle) return;
     engine.OnMouseEvent(sender, states);
+    applier.ShowCandidates(engine.Candidates());
   };
   KeyHook = std::make_unique<TCPKeyHook>(platform_, *this, program_folder_ / "Bus.dll");
   KeyHook->SetUserHookMsg(platform_.RegisterWindowMessageW(u"keyhook_msg"));
@@ -244,6 +247,12 @@ void TForm1::oggleScollLock1Click() {
 void TForm1::SetKeymapOn(bool on) {
   engine.KeymapOn = on;
   applier.ShowKeymapOn(on);
+}
+
+void TForm1::TakeCandidate(std::size_t i) {
+  const KeyResult result = engine.TakeCandidate(i);
+  applier.Apply(result);
+  if (result.learned_word) SaveLearnedWords();
 }
 
 void TForm1::pausepromode1Click() { pausepromode1->SetChecked(!pausepromode1->Checked()); }

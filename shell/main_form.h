@@ -66,6 +66,8 @@ class TForm1 : public TObject,
   void oggleScollLock1Click();
   void pausepromode1Click();
   void LearnWords1Click();
+  // The candidate window: the user clicked candidate i.
+  void TakeCandidate(std::size_t i);
   void ForgetLearnedWords1Click();
   void VisitHelppage1Click();
   void CheckforUpdatesnow1Click();
@@ -93,6 +95,8 @@ class TForm1 : public TObject,
   void ReportError(const std::string& message) override;
 
   WindowHandle Handle = 0;  // the form's own (hidden) window
+  // The candidate window's, whose clicks are its own; 0 while there is none.
+  WindowHandle CandidateWindowHandle = 0;
   TTrayIcon TntTrayIcon1;
   TMenuItem TntPopupMenu1;
   // The tray menu's items, by the names the program has always given them.

@@ -56,6 +56,18 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     TForm1 form1(platform, application, form5, shell, platform.GetModuleFolder());
     win32::TrayRenderer tray(form1.TntTrayIcon1, application);
     application.Handle = reinterpret_cast<WindowHandle>(tray.Handle());
+    win32::CandidateWindowRenderer candidates;
+    form1.applier.SetCandidateDisplay(&candidates);
+    form1.CandidateWindowHandle = reinterpret_cast<WindowHandle>(candidates.Handle());
+    candidates.OnPick = [&form1](std::size_t i) { form1.TakeCandidate(i); };
+    if (trace) {
+      candidates.OnShown = [&](const ScreenRect& window, const ScreenRect& anchor) {
+        std::fprintf(trace, "candidates: window %d %d %d %d, caret %d %d %d %d\n", window.left,
+                     window.top, window.right, window.bottom, anchor.left, anchor.top, anchor.right,
+                     anchor.bottom);
+        std::fflush(trace);
+      };
+    }
     if (trace) {
       auto show = form1.TntTrayIcon1.OnChange;
       form1.TntTrayIcon1.OnChange = [&, show] {
@@ -93,6 +105,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     }
     // Hooks stopped and the icon removed while the tray still shows it.
     form1.FormDestroy();
+    form1.applier.SetCandidateDisplay(nullptr);
   }
   win32::SetWindowErrorHandler(nullptr);  // the application object goes before the splash
   ::OleUninitialize();

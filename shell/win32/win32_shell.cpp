@@ -196,6 +196,158 @@ LRESULT TrayRenderer::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   return 0;
 }
 
+// --- CandidateWindowRenderer --------------------------------------------------------------
+
+namespace {
+
+constexpr UINT kPlaceCandidates = WM_APP + 20;
+constexpr int kCandidatePoints = 13;  // the text's size, in points
+constexpr int kCandidatePadding = 4;  // around the lines, at 96 dots per inch
+
+// A font that shows every Indian script: Windows 10 and 11 have Nirmala UI; before, Mangal
+// shows Devanagari and the system's font linking the rest.
+HFONT ScriptFont(int height) {
+  for (const wchar_t* face : {L"Nirmala UI", L"Mangal", L"Segoe UI", L"Tahoma"}) {
+    HFONT font = Font(face, height, FW_NORMAL);
+    HDC dc = ::GetDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, font);
+    wchar_t chosen[LF_FACESIZE] = {};
+    ::GetTextFaceW(dc, LF_FACESIZE, chosen);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(nullptr, dc);
+    if (_wcsicmp(chosen, face) == 0) return font;
+    ::DeleteObject(font);
+  }
+  return Font(L"MS Shell Dlg 2", height, FW_NORMAL);
+}
+
+ScreenRect FromRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+}  // namespace
+
+CandidateWindowRenderer::CandidateWindowRenderer() {
+  HDC screen = ::GetDC(nullptr);
+  dpi_ = std::max(96, ::GetDeviceCaps(screen, LOGPIXELSY));
+  ::ReleaseDC(nullptr, screen);
+  font_ = ScriptFont(::MulDiv(kCandidatePoints, dpi_, 72));
+  Create(L"KavoltWriterCandidates", WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
+         WS_POPUP | WS_BORDER, 0, 0, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+}
+
+void CandidateWindowRenderer::ShowCandidates(const CandidateList& list) {
+  list_ = list;
+  ::PostMessageW(Handle(), kPlaceCandidates, 0, 0);
+}
+
+int CandidateWindowRenderer::LineHeight() const {
+  return ::MulDiv(kCandidatePoints, dpi_, 72) * 3 / 2;
+}
+
+void CandidateWindowRenderer::Place() {
+  if (list_.words.empty()) {
+    ::ShowWindow(Handle(), SW_HIDE);
+    return;
+  }
+  lines_ = CandidateLines(list_);
+  // The caret of the window typed in; without one, its focused control; else the pointer.
+  ScreenRect anchor;
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  HWND front = ::GetForegroundWindow();
+  const bool known =
+      front != nullptr && ::GetGUIThreadInfo(::GetWindowThreadProcessId(front, nullptr), &info);
+  if (known && info.hwndCaret != nullptr) {
+    RECT caret = info.rcCaret;
+    ::MapWindowPoints(info.hwndCaret, nullptr, reinterpret_cast<POINT*>(&caret), 2);
+    anchor = FromRect(caret);
+  } else if (known && info.hwndFocus != nullptr) {
+    RECT control{};
+    ::GetWindowRect(info.hwndFocus, &control);
+    anchor = FromRect(control);
+  } else {
+    POINT pointer{};
+    ::GetCursorPos(&pointer);
+    anchor = {pointer.x, pointer.y, pointer.x + 1, pointer.y + LineHeight()};
+  }
+  // As wide as the widest line, as high as the lines.
+  const int padding = ::MulDiv(kCandidatePadding, dpi_, 96);
+  int width = 0;
+  HDC dc = ::GetDC(Handle());
+  HGDIOBJ old = ::SelectObject(dc, font_);
+  for (const std::u16string& line : lines_) {
+    SIZE extent{};
+    ::GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(line.c_str()),
+                            static_cast<int>(line.size()), &extent);
+    width = std::max(width, static_cast<int>(extent.cx));
+  }
+  ::SelectObject(dc, old);
+  ::ReleaseDC(Handle(), dc);
+  width += 4 * padding;
+  const int height = static_cast<int>(lines_.size()) * LineHeight() + 2 * padding;
+  RECT anchor_rect{anchor.left, anchor.top, anchor.right, anchor.bottom};
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  ::GetMonitorInfoW(::MonitorFromRect(&anchor_rect, MONITOR_DEFAULTTONEAREST), &monitor);
+  const ScreenRect placed = PlaceCandidateWindow(anchor, width, height, FromRect(monitor.rcWork));
+  ::SetWindowPos(Handle(), HWND_TOPMOST, placed.left, placed.top, placed.Width(), placed.Height(),
+                 SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  ::InvalidateRect(Handle(), nullptr, TRUE);
+  if (OnShown) OnShown(placed, anchor);
+}
+
+void CandidateWindowRenderer::Paint(HDC dc) {
+  const int padding = ::MulDiv(kCandidatePadding, dpi_, 96);
+  RECT client{};
+  ::GetClientRect(Handle(), &client);
+  HGDIOBJ old = ::SelectObject(dc, font_);
+  ::SetBkMode(dc, TRANSPARENT);
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const int top = padding + static_cast<int>(i) * LineHeight();
+    const bool highlighted = i == list_.highlight && i < list_.words.size();
+    if (highlighted) {
+      RECT row{client.left, top, client.right, top + LineHeight()};
+      ::FillRect(dc, &row, ::GetSysColorBrush(COLOR_HIGHLIGHT));
+    }
+    const bool typed = i == lines_.size() - 1;
+    ::SetTextColor(dc, ::GetSysColor(highlighted ? COLOR_HIGHLIGHTTEXT
+                                     : typed     ? COLOR_GRAYTEXT
+                                                 : COLOR_WINDOWTEXT));
+    ::TextOutW(dc, 2 * padding, top + LineHeight() / 6,
+               reinterpret_cast<const wchar_t*>(lines_[i].c_str()),
+               static_cast<int>(lines_[i].size()));
+  }
+  ::SelectObject(dc, old);
+}
+
+LRESULT CandidateWindowRenderer::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case kPlaceCandidates:
+      Place();
+      return 0;
+    case WM_MOUSEACTIVATE:
+      return MA_NOACTIVATE;  // the focus stays in the window typed in
+    case WM_LBUTTONDOWN: {
+      const int y = static_cast<short>(HIWORD(lparam)) - ::MulDiv(kCandidatePadding, dpi_, 96);
+      const std::size_t row = y < 0 ? lines_.size() : static_cast<std::size_t>(y / LineHeight());
+      if (row < list_.words.size() && OnPick) OnPick(row);
+      return 0;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = ::BeginPaint(Handle(), &paint);
+      Paint(dc);
+      ::EndPaint(Handle(), &paint);
+      return 0;
+    }
+    case WM_DESTROY:
+      if (font_) ::DeleteObject(font_);
+      font_ = nullptr;
+      return 0;
+    default:
+      return Window::OnMessage(message, wparam, lparam);
+  }
+}
+
 // --- KeyboardPictureWindow ----------------------------------------------------------------
 
 KeyboardPictureWindow::KeyboardPictureWindow() {

@@ -9,8 +9,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "shell/candidate_window.h"
 #include "shell/keyboard_picture_form.h"
 #include "shell/main_form.h"
 #include "ui_model/application.h"
@@ -80,6 +83,32 @@ class KeyboardPictureWindow : public Window, public KeyboardWindow {
   void Paint(HDC dc, const RECT& area);
 
   IPicture* picture_ = nullptr;
+};
+
+// The candidate window: top-most, never active, never in the taskbar, at the caret of the
+// window typed in. ShowCandidates only keeps the list and posts itself a message, so that it is
+// placed and drawn after the hook has returned.
+class CandidateWindowRenderer : public Window, public CandidateDisplay {
+ public:
+  CandidateWindowRenderer();
+  void ShowCandidates(const CandidateList& list) override;
+
+  // The user clicked candidate i.
+  std::function<void(std::size_t i)> OnPick;
+  // Where it was shown, and the caret (or control) it was placed at, in screen pixels.
+  std::function<void(const ScreenRect& window, const ScreenRect& anchor)> OnShown;
+
+ private:
+  LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+  void Place();
+  void Paint(HDC dc);
+  // The height of a line at the window's resolution.
+  int LineHeight() const;
+
+  CandidateList list_;
+  std::vector<std::u16string> lines_;
+  HFONT font_ = nullptr;
+  int dpi_ = 96;
 };
 
 // The splash window, which also serves as the About window.

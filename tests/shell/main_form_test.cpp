@@ -499,6 +499,53 @@ TEST_F(Form1Test, LearnedWordsAreSavedInTheProfileAndComeBackAfterARestart) {
   EXPECT_THAT(platform.message_boxes, IsEmpty());
 }
 
+class RecordingCandidateDisplay : public CandidateDisplay {
+ public:
+  void ShowCandidates(const CandidateList& list) override { shown.push_back(list); }
+  std::vector<CandidateList> shown;
+};
+
+// The candidate window hears of each change of the open word's list, and of nothing else; a
+// click elsewhere closes it, a click on it takes that candidate.
+TEST_F(Form1Test, TheCandidateWindowFollowsTheOpenWord) {
+  std::filesystem::copy_file(testing::TestData("shipped/hindi-casual.xml"),
+                             folder / "Data/hindi-casual.xml");
+  std::filesystem::copy_file(testing::TestData("shipped/hi.casual"), folder / "Data/hi.casual");
+  WriteFile(folder / "Settings.xml", SettingsFileBytes(u"Hindi", u"Casual"));
+  Start();
+  RecordingCandidateDisplay display;
+  form->applier.SetCandidateDisplay(&display);
+  form->CandidateWindowHandle = 0x900;
+  KeyDriver driver(platform, [&](TObject& sender, TKeyStates states, TKeyNames names) {
+    form->KeyHook->OnKey(sender, states, names);
+  });
+  driver.Type("ghar");
+  ASSERT_EQ(display.shown.size(), 4u);  // a list at each letter, none at the releases
+  EXPECT_EQ(display.shown.back().typed, "ghar");
+  EXPECT_EQ(display.shown.back().words.size(), 5u);
+  driver.Type(" ");
+  EXPECT_EQ(display.shown.back(), CandidateList{});
+  driver.Type(" 5");  // no word open: nothing to show
+  EXPECT_EQ(display.shown.size(), 5u);
+
+  TObject sender;
+  driver.Type("kya");
+  TMouseStates click;
+  click.ButtonInfo = 0x0201;  // the left button down
+  click.Window = 0x900;       // on the candidate window
+  form->MouseHook->OnMouse(sender, click);
+  EXPECT_EQ(form->engine.CasualWord(), "kya");
+  form->TakeCandidate(1);
+  EXPECT_EQ(display.shown.back(), CandidateList{});
+  EXPECT_EQ(form->engine.UserWords().size(), 1u);
+  driver.Type("kya");
+  click.Window = 0x100;  // elsewhere
+  form->MouseHook->OnMouse(sender, click);
+  EXPECT_EQ(form->engine.CasualWord(), "");
+  EXPECT_EQ(display.shown.back(), CandidateList{});
+  form->applier.SetCandidateDisplay(nullptr);
+}
+
 TEST_F(Form1Test, ADamagedLearnedWordsFileIsSetAsideAndToldOnce) {
   testing::ScratchFolder profile;
   platform.SetUserDataFolder(profile.path());
