@@ -132,16 +132,21 @@ Section "Uninstall"
   DeleteRegValue HKCU "${RUN_KEY}" "${PRODUCT}"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
 
-  ; What is left is the user's: Settings.xml and the keymaps and pictures they added.
+  ; What is left is the user's: Settings.xml and the keymaps and pictures they added, and the
+  ; words the program learned, in their profile.
   ${GetParameters} $0
   ClearErrors
   ${GetOptions} $0 "/REMOVEUSERDATA" $1
   ${If} ${Errors}
-    MessageBox MB_YESNO|MB_ICONQUESTION "Keep your settings and the keymaps you added?$\r$\n$\r$\nYes keeps them in $INSTDIR for a later install; No removes them." /SD IDYES IDYES keep
+    MessageBox MB_YESNO|MB_ICONQUESTION "Keep your settings, the keymaps you added and the words Kavolt Writer learned?$\r$\n$\r$\nYes keeps them for a later install; No removes them." /SD IDYES IDYES keep
   ${EndIf}
   Delete "$INSTDIR\Settings.xml"
   Delete "$INSTDIR\Data\*.*"
   Delete "$INSTDIR\Display\*.*"
+  Delete "$APPDATA\Kavolt Writer\Learned words.txt"
+  Delete "$APPDATA\Kavolt Writer\Learned words.txt.bad"
+  Delete "$APPDATA\Kavolt Writer\Learned words.txt.new"
+  RMDir "$APPDATA\Kavolt Writer"
   keep:
   RMDir "$INSTDIR\Data"
   RMDir "$INSTDIR\Display"

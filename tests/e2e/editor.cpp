@@ -8,12 +8,42 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
 
 HWND g_edit = nullptr;
 std::wstring g_file;
+
+// Beside the text, in "<file>.caret": the caret's screen rectangle and the edit control's, as
+// "caret LEFT TOP RIGHT BOTTOM" and "editor LEFT TOP RIGHT BOTTOM" lines, so that a test can
+// tell where a window shown at the caret should be.
+void ReportCaret() {
+  POINT caret{};
+  if (!::GetCaretPos(&caret)) return;
+  ::ClientToScreen(g_edit, &caret);
+  HDC dc = ::GetDC(g_edit);
+  HGDIOBJ old =
+      ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(g_edit, WM_GETFONT, 0, 0)));
+  TEXTMETRICW metrics{};
+  ::GetTextMetricsW(dc, &metrics);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(g_edit, dc);
+  RECT edit{};
+  ::GetWindowRect(g_edit, &edit);
+  char text[200];
+  const int length = std::snprintf(
+      text, sizeof text, "caret %ld %ld %ld %ld\neditor %ld %ld %ld %ld\n", caret.x, caret.y,
+      caret.x + 1, caret.y + metrics.tmHeight, edit.left, edit.top, edit.right, edit.bottom);
+  const std::wstring name = g_file + L".caret";
+  HANDLE file = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  ::WriteFile(file, text, static_cast<DWORD>(length), &written, nullptr);
+  ::CloseHandle(file);
+}
 
 void Report() {
   const int length = ::GetWindowTextLengthW(g_edit);
@@ -30,6 +60,7 @@ void Report() {
               nullptr);
   ::CloseHandle(file);
   ::MoveFileExW(temporary.c_str(), g_file.c_str(), MOVEFILE_REPLACE_EXISTING);
+  ReportCaret();
 }
 
 LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

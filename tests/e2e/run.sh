@@ -267,6 +267,56 @@ type_into_application() {
   wait "$application_pid" 2>/dev/null
 }
 
+# Casual typing into a real EDIT control with the Hindi Casual layout: three sentences, the
+# second candidate of one word taken with its digit, the Latin letters of another kept with Esc;
+# the candidate window at the caret while a word is open (its screenshot is
+# build/e2e-casual-candidates.png); the learned word first after a restart.
+scenario_casual() {
+  local settings='<Settings><Lang>Hindi</Lang><Layout>Casual</Layout></Settings>' profile
+  profile="$(wine_x64 winepath -u "$(wine_x64 cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')")"
+  profile="${profile%/}/Kavolt Writer"
+  rm -rf "$profile"
+  start_program "$settings" "$top/Data/hi.casual" && start_editor || return
+  set_scroll_lock on
+  type_keys "kya haal hai? main theek hoon, aur aap? bharat2 mahaan desh hai. mera naam ravi"
+  xdotool key Escape
+  type_keys " hai. ghar"
+  sleep 1
+  import -window root "$top/build/e2e-casual-candidates.png" 2>/dev/null
+  check "the candidate window is at the caret of the editor (screenshot build/e2e-casual-candidates.png)" \
+    candidate_window_at_caret
+  xdotool key space
+  expect_text "three Hindi sentences typed casually, a second candidate taken, Latin letters kept" \
+    "क्या हाल है? मैं ठीक हूं, और आप? भरत महान देश है। मेरा नाम ravi है। घर "
+  check "the word taken second is learned in the user's profile" \
+    grep -q -P '^bharat\tभरत$' "$profile/Learned words.txt"
+  { start_program "$settings" "$top/Data/hi.casual" && start_editor; } || return
+  set_scroll_lock on
+  type_keys "bharat "
+  expect_text "after a restart the learned word comes first" "भरत "
+  stop_program
+  rm -rf "$profile"
+}
+
+# The latest candidate window the program showed (its trace) against the editor's caret and
+# edit control (the editor's own report): the window's left edge at the caret, its top just
+# below the caret line or its bottom just above it, and its corner inside the edit control.
+candidate_window_at_caret() {
+  local shown caret editor
+  shown=$(grep '^candidates: ' "$trace" | tail -n 1 | tr -d ',')
+  caret=$(sed -n 's/^caret //p' "$editor_file.caret" 2>/dev/null)
+  editor=$(sed -n 's/^editor //p' "$editor_file.caret" 2>/dev/null)
+  printf '  candidate window: %s\n  editor caret: %s, edit control: %s\n' "$shown" "$caret" "$editor"
+  [[ -n $shown && -n $caret && -n $editor ]] || return 1
+  local wl wt wb cl ct cb el et er eb
+  read -r _ _ wl wt _ wb _ <<<"$shown"
+  read -r cl ct _ cb <<<"$caret"
+  read -r el et er eb <<<"$editor"
+  ((wl - cl <= 2 && cl - wl <= 2)) || return 1
+  ((wt >= cb - 2 && wt <= cb + 4)) || ((wb <= ct + 2 && wb >= ct - 4)) || return 1
+  ((wl >= el && wl <= er && wt >= et && wt <= eb))
+}
+
 scenario_shift_and_caps_lock() {
   start_program && start_editor || return
   set_scroll_lock on
@@ -773,7 +823,7 @@ install_upgrade_and_uninstall() {
   fi
 }
 
-scenarios=(keyboard_picture words sentences real_applications shift_and_caps_lock scroll_lock tray_toggle broken_keymap_from_menu breaks keys_left_alone editing burst shutdown broken_keymap installer)
+scenarios=(keyboard_picture words sentences casual real_applications shift_and_caps_lock scroll_lock tray_toggle broken_keymap_from_menu breaks keys_left_alone editing burst shutdown broken_keymap installer)
 (($# > 0)) && scenarios=("$@")
 for scenario in "${scenarios[@]}"; do
   log "$scenario"

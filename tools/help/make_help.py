@@ -121,6 +121,29 @@ there. <b>Save as Default</b> keeps the language and layout in use for the next 
 <b>Display Keyboard</b> shows or hides a picture of the layout's keyboard. Typing goes on in the
 window you were in when you opened the menu.</p>
 
+<h2>Typing as you text: the Casual layouts</h2>
+<p>With the <b>Casual</b> layout of a language, type words the way you would write them in a
+message: <kbd>kya haal hai</kbd>, <kbd>bharat</kbd>, <kbd>acchha</kbd>. While you type a word,
+its most likely spelling in the script appears in the text, and a small window beside it lists
+up to five candidates, numbered, with the letters you typed last.</p>
+<ul>
+<li><kbd>1</kbd> to <kbd>5</kbd> take that candidate (the digit is not typed). A digit typed
+when no word is open is typed as a digit.</li>
+<li><kbd>Space</kbd>, <kbd>Enter</kbd>, <kbd>Tab</kbd> and punctuation keep the word as it is
+shown, and then do what they always do.</li>
+<li><kbd>Up</kbd> and <kbd>Down</kbd> move among the candidates; the text shows the one you are
+on.</li>
+<li><kbd>Esc</kbd> puts back the Latin letters you typed and closes the window.</li>
+<li><kbd>Backspace</kbd> takes back the last letter and ranks the word again.</li>
+<li>A click on a candidate takes it. Any other key, a click elsewhere or another window in
+front closes the window and leaves the text as it is.</li>
+</ul>
+<p><b>Words it learns.</b> When you take a candidate that was not the first, it comes first the
+next time you type the same letters. The learned words are kept in your own profile
+(<code>%APPDATA%\\Kavolt Writer\\Learned words.txt</code>) and hold nothing but the words you took.
+<b>Forget learned words</b> in the pen's menu forgets them all; <b>Learn words</b> switches
+learning off and on.</p>
+
 <h2>Layouts</h2>
 <p>Each key or key sequence below types the text under it. A longer sequence replaces a
 shorter one as you type: in ITRANS, <kbd>k</kbd> then <kbd>h</kbd> gives kha. Every other
