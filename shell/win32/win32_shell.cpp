@@ -223,13 +223,27 @@ HFONT ScriptFont(int height) {
 
 ScreenRect FromRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
+// The monitor's own dots per inch (Windows 8.1 and later); the system's before.
+int MonitorDpi(HMONITOR monitor, int system_dpi) {
+  using GetDpiForMonitorFunction = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+  static const auto get_dpi = [] {
+    HMODULE shcore = ::LoadLibraryW(L"shcore.dll");
+    return shcore ? reinterpret_cast<GetDpiForMonitorFunction>(
+                        reinterpret_cast<void*>(::GetProcAddress(shcore, "GetDpiForMonitor")))
+                  : nullptr;
+  }();
+  UINT x = 0, y = 0;
+  if (get_dpi && SUCCEEDED(get_dpi(monitor, 0 /* MDT_EFFECTIVE_DPI */, &x, &y)) && y >= 96)
+    return static_cast<int>(y);
+  return system_dpi;
+}
+
 }  // namespace
 
 CandidateWindowRenderer::CandidateWindowRenderer() {
   HDC screen = ::GetDC(nullptr);
-  dpi_ = std::max(96, ::GetDeviceCaps(screen, LOGPIXELSY));
+  system_dpi_ = std::max(96, ::GetDeviceCaps(screen, LOGPIXELSY));
   ::ReleaseDC(nullptr, screen);
-  font_ = ScriptFont(::MulDiv(kCandidatePoints, dpi_, 72));
   Create(L"KavoltWriterCandidates", WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
          WS_POPUP | WS_BORDER, 0, 0, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
 }
@@ -269,6 +283,15 @@ void CandidateWindowRenderer::Place() {
     ::GetCursorPos(&pointer);
     anchor = {pointer.x, pointer.y, pointer.x + 1, pointer.y + LineHeight()};
   }
+  // Sized for the monitor it shows on.
+  RECT at{anchor.left, anchor.top, anchor.right, anchor.bottom};
+  HMONITOR monitor_of_anchor = ::MonitorFromRect(&at, MONITOR_DEFAULTTONEAREST);
+  const int dpi = MonitorDpi(monitor_of_anchor, system_dpi_);
+  if (dpi != dpi_ || font_ == nullptr) {
+    if (font_) ::DeleteObject(font_);
+    dpi_ = dpi;
+    font_ = ScriptFont(::MulDiv(kCandidatePoints, dpi_, 72));
+  }
   // As wide as the widest line, as high as the lines.
   const int padding = ::MulDiv(kCandidatePadding, dpi_, 96);
   int width = 0;
@@ -284,10 +307,9 @@ void CandidateWindowRenderer::Place() {
   ::ReleaseDC(Handle(), dc);
   width += 4 * padding;
   const int height = static_cast<int>(lines_.size()) * LineHeight() + 2 * padding;
-  RECT anchor_rect{anchor.left, anchor.top, anchor.right, anchor.bottom};
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
-  ::GetMonitorInfoW(::MonitorFromRect(&anchor_rect, MONITOR_DEFAULTTONEAREST), &monitor);
+  ::GetMonitorInfoW(monitor_of_anchor, &monitor);
   const ScreenRect placed = PlaceCandidateWindow(anchor, width, height, FromRect(monitor.rcWork));
   ::SetWindowPos(Handle(), HWND_TOPMOST, placed.left, placed.top, placed.Width(), placed.Height(),
                  SWP_NOACTIVATE | SWP_SHOWWINDOW);

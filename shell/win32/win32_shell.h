@@ -107,8 +107,9 @@ class CandidateWindowRenderer : public Window, public CandidateDisplay {
 
   CandidateList list_;
   std::vector<std::u16string> lines_;
-  HFONT font_ = nullptr;
+  HFONT font_ = nullptr;  // for dpi_, made when first shown
   int dpi_ = 96;
+  int system_dpi_ = 96;
 };
 
 // The splash window, which also serves as the About window.
