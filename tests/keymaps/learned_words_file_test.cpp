@@ -1,7 +1,14 @@
 #include "keymaps/learned_words_file.h"
 
 #include <gmock/gmock.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+#include <chrono>
+#include <random>
+#include <thread>
 
 #include "tests/support/fake_platform.h"
 #include "tests/support/test_files.h"
@@ -68,6 +75,38 @@ TEST_F(LearnedWordsFileTest, AFailedSaveLeavesTheOldFileWhole) {
     platform.FailNext(step);
     EXPECT_THROW(WriteLearnedWords(platform, file, words), std::runtime_error);
     EXPECT_EQ(testing::ReadFile(file), "bharat\tभरत\n");
+  }
+}
+
+// The process killed while it saves, again and again: the file is always one whole save,
+// never a part of one.
+TEST_F(LearnedWordsFileTest, AProcessKilledWhileSavingLeavesAWholeFile) {
+  casual::UserDictionary few, many;
+  few.Choose("bharat", "भरत");
+  for (int i = 0; i < 3000; ++i) {
+    std::string roman = "w";
+    for (int n = i; n > 0; n /= 26)
+      roman += static_cast<char>('a' + n % 26);
+    many.Choose(roman, "शब्द");
+  }
+  ASSERT_EQ(many.size(), 3000u);
+  WriteLearnedWords(platform, file, few);
+  std::mt19937 random(11);
+  for (int round = 0; round < 15; ++round) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0;; ++i)
+        WriteLearnedWords(platform, file, i % 2 ? few : many);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % 5000));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the saving stopped itself";
+    const std::string text = testing::ReadFile(file);
+    EXPECT_TRUE(text == few.ToText() || text == many.ToText())
+        << "round " << round << ": " << text.size() << " bytes";
   }
 }
 
