@@ -1,0 +1,111 @@
+#include "keymaps/preferences_file.h"
+
+#include <algorithm>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/utf.h"
+#include "keymaps/settings_file.h"
+#include "keymaps/xml_file.h"
+
+namespace kavolt {
+namespace {
+
+struct YesNo {
+  const char* element;
+  bool Preferences::*value;
+};
+constexpr YesNo kYesNo[] = {
+    {"RememberPerApplication", &Preferences::remember_per_application},
+    {"OffInFullScreen", &Preferences::off_in_full_screen},
+    {"Candidates", &Preferences::candidates},
+    {"LearnWords", &Preferences::learn_words},
+};
+
+bool SameNoCase(std::u16string_view a, std::u16string_view b) {
+  return std::ranges::equal(a, b,
+                            [](char16_t x, char16_t y) { return AsciiUpper(x) == AsciiUpper(y); });
+}
+
+}  // namespace
+
+Preferences ReadPreferencesFile(Files& files, const std::filesystem::path& path) {
+  const XmlFile file(files, path);
+  Preferences preferences;
+  const auto text_of = [&file](pugi::xml_node element) {
+    try {
+      return Utf16ToUtf8(ElementText(element));
+    } catch (const std::exception&) {
+      throw file.Error("<" + std::string(element.name()) + "> is not UTF-8 text");
+    }
+  };
+  if (const pugi::xml_node hot_key = FirstChildNoCase(file.Root(), "HotKey")) {
+    const std::string text = text_of(hot_key);
+    if (text.empty() || text == "None") {
+      preferences.hot_key.reset();
+    } else if (!(preferences.hot_key = ParseHotKey(text))) {
+      throw file.Error("<HotKey> \"" + text +
+                       "\" is not a hot key: modifiers (Ctrl, Alt, Win, Shift) and a key, such as "
+                       "Ctrl+Alt+Shift+K, or None");
+    }
+  }
+  for (const YesNo& option : kYesNo) {
+    const pugi::xml_node element = FirstChildNoCase(file.Root(), option.element);
+    if (!element) continue;
+    const std::string text = text_of(element);
+    if (text != "Yes" && text != "No") {
+      throw file.Error("<" + std::string(option.element) + "> \"" + text +
+                       "\" is neither Yes nor No");
+    }
+    preferences.*option.value = text == "Yes";
+  }
+  if (const pugi::xml_node list = FirstChildNoCase(file.Root(), "AlwaysOff")) {
+    for (pugi::xml_node application = list.first_child(); application;
+         application = application.next_sibling()) {
+      if (application.type() != pugi::node_element) continue;
+      const std::string name = text_of(application);
+      if (!name.empty()) preferences.always_off.push_back(Utf8ToUtf16(name));
+    }
+  }
+  return preferences;
+}
+
+std::string PreferencesFileBytes(const Preferences& preferences) {
+  pugi::xml_document document;
+  pugi::xml_node declaration = document.append_child(pugi::node_declaration);
+  declaration.append_attribute("version") = "1.0";
+  declaration.append_attribute("encoding") = "UTF-8";
+  pugi::xml_node root = document.append_child("Preferences");
+  root.append_child("HotKey").text() =
+      preferences.hot_key ? HotKeyText(*preferences.hot_key).c_str() : "None";
+  for (const YesNo& option : kYesNo)
+    root.append_child(option.element).text() = preferences.*option.value ? "Yes" : "No";
+  pugi::xml_node list = root.append_child("AlwaysOff");
+  for (const std::u16string& name : preferences.always_off)
+    list.append_child("Application").text() = Utf16ToUtf8(name).c_str();
+  std::ostringstream out;
+  document.save(out, "  ", pugi::format_default | pugi::format_write_bom, pugi::encoding_utf8);
+  std::string text;
+  for (char c : out.str()) {
+    if (c == '\n') text += '\r';
+    text += c;
+  }
+  return text;
+}
+
+void WritePreferencesFile(Files& files, const std::filesystem::path& path,
+                          const Preferences& preferences) {
+  if (!files.CreateDirectoryW(path.parent_path())) {
+    throw std::runtime_error("Cannot create folder \"" +
+                             Utf16ToUtf8(path.parent_path().u16string()) + "\". " +
+                             files.LastErrorMessage());
+  }
+  ReplaceFileAtomically(files, path, PreferencesFileBytes(preferences));
+}
+
+bool IsAlwaysOff(const Preferences& preferences, std::u16string_view name) {
+  return std::ranges::any_of(preferences.always_off,
+                             [name](const std::u16string& off) { return SameNoCase(off, name); });
+}
+
+}  // namespace kavolt

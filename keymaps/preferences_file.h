@@ -1,0 +1,43 @@
+// The user's preferences, kept in their own profile ("Preferences.xml"): the hot key, the rules
+// per application and the casual-typing options. Settings.xml beside the program keeps the
+// language and layout as it always has.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "keymaps/hot_key.h"
+#include "platform/platform.h"
+
+namespace kavolt {
+
+// The file, in the user's data folder.
+inline const std::filesystem::path kPreferencesFile =
+    std::filesystem::path(u"Kavolt Writer") / u"Preferences.xml";
+
+struct Preferences {
+  std::optional<HotKey> hot_key = kDefaultHotKey;  // none: no hot key
+  bool remember_per_application = true;            // each application's state and layout come back
+  bool off_in_full_screen = false;                 // off while a full-screen window is in front
+  bool candidates = true;                          // the candidate window of the casual layouts
+  bool learn_words = true;
+  std::vector<std::u16string> always_off;  // executables' names ("game.exe")
+  bool operator==(const Preferences&) const = default;
+};
+
+// Reads the file: a missing element keeps its default, an unknown one is ignored. Throws
+// FileFormatError naming the file and the element for a file that cannot be read, is not XML, or
+// holds a value that is not one (a hot key that cannot be read, a yes/no that is neither).
+Preferences ReadPreferencesFile(Files& files, const std::filesystem::path& path);
+// The file's bytes (UTF-8, CR LF lines), which ReadPreferencesFile reads back as preferences.
+std::string PreferencesFileBytes(const Preferences& preferences);
+// Writes the file whole or not at all, its folder made first; throws std::runtime_error.
+void WritePreferencesFile(Files& files, const std::filesystem::path& path,
+                          const Preferences& preferences);
+
+// Whether name (an executable's, any letter case) is on the list.
+bool IsAlwaysOff(const Preferences& preferences, std::u16string_view name);
+
+}  // namespace kavolt

@@ -1,0 +1,124 @@
+#include "keymaps/preferences_file.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "keymaps/xml_file.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/test_files.h"
+
+namespace kavolt {
+namespace {
+
+using ::testing::HasSubstr;
+
+struct HotKeyCase {
+  const char* text;
+  std::optional<HotKey> key;
+  const char* written;  // what HotKeyText gives back; nullptr: the text itself
+};
+
+TEST(HotKeys, AreReadAsWrittenAndRefusedWhenTheyWouldTakeTyping) {
+  const unsigned ctrl = HotKey::kControl, alt = HotKey::kAlt, shift = HotKey::kShift,
+                 win = HotKey::kWin;
+  const HotKeyCase cases[] = {
+      {"Ctrl+Alt+Shift+K", HotKey{ctrl | alt | shift, 'K'}, nullptr},
+      {"shift+ctrl+alt+k", HotKey{ctrl | alt | shift, 'K'}, "Ctrl+Alt+Shift+K"},
+      {"Ctrl+F12", HotKey{ctrl, 0x7B}, nullptr},
+      {"Alt+F24", HotKey{alt, 0x87}, nullptr},
+      {"Win+Alt+Space", HotKey{alt | win, 0x20}, "Alt+Win+Space"},
+      {"Ctrl+Shift+5", HotKey{ctrl | shift, '5'}, nullptr},
+      {"Ctrl+Pause", HotKey{ctrl, 0x13}, nullptr},
+      // a key alone, or with Shift alone, is typing
+      {"K", std::nullopt, nullptr},
+      {"Shift+K", std::nullopt, nullptr},
+      {"F5", std::nullopt, nullptr},
+      // not a hot key at all
+      {"", std::nullopt, nullptr},
+      {"Ctrl+", std::nullopt, nullptr},
+      {"Ctrl+Alt", std::nullopt, nullptr},
+      {"Ctrl+K+Alt", std::nullopt, nullptr},
+      {"Ctrl+Ctrl+K", std::nullopt, nullptr},
+      {"Ctrl+F25", std::nullopt, nullptr},
+      {"Ctrl+F0", std::nullopt, nullptr},
+      {"Ctrl+Esc", std::nullopt, nullptr},
+      {"Ctrl+ä", std::nullopt, nullptr},
+  };
+  for (const HotKeyCase& c : cases) {
+    EXPECT_EQ(ParseHotKey(c.text), c.key) << c.text;
+    if (c.key) {
+      EXPECT_EQ(HotKeyText(*c.key), c.written ? c.written : c.text);
+    }
+  }
+  EXPECT_EQ(HotKeyText(kDefaultHotKey), "Ctrl+Alt+Shift+K");
+}
+
+class PreferencesFileTest : public ::testing::Test {
+ protected:
+  testing::ScratchFolder profile;
+  testing::FakePlatform platform;
+  const std::filesystem::path file = profile.path() / kPreferencesFile;
+};
+
+TEST_F(PreferencesFileTest, WhatIsWrittenIsReadBack) {
+  Preferences changed;
+  changed.hot_key = HotKey{HotKey::kControl | HotKey::kAlt, 'H'};
+  changed.remember_per_application = false;
+  changed.off_in_full_screen = true;
+  changed.learn_words = false;
+  changed.always_off = {u"game.exe", u"putty.exe", u"\u0915<&>.exe"};
+  for (const Preferences& preferences : {Preferences{}, changed}) {
+    WritePreferencesFile(platform, file, preferences);
+    EXPECT_EQ(ReadPreferencesFile(platform, file), preferences);
+  }
+  Preferences no_hot_key;
+  no_hot_key.hot_key.reset();
+  WritePreferencesFile(platform, file, no_hot_key);
+  EXPECT_THAT(testing::ReadFile(file), HasSubstr("<HotKey>None</HotKey>\r\n"));
+  EXPECT_EQ(ReadPreferencesFile(platform, file), no_hot_key);
+}
+
+TEST_F(PreferencesFileTest, MissingElementsKeepTheirDefaultsAndUnknownOnesAreIgnored) {
+  testing::WriteFile(file,
+                     "<Preferences><OffInFullScreen>Yes</OffInFullScreen><Colour>red</Colour>"
+                     "</Preferences>");
+  Preferences expected;
+  expected.off_in_full_screen = true;
+  EXPECT_EQ(ReadPreferencesFile(platform, file), expected);
+}
+
+struct BrokenCase {
+  const char* text;
+  const char* reason;
+};
+
+TEST_F(PreferencesFileTest, ABrokenFileSaysWhereAndWhy) {
+  const BrokenCase cases[] = {
+      {"<Preferences><HotKey>K</HotKey></Preferences>", "<HotKey> \"K\" is not a hot key"},
+      {"<Preferences><LearnWords>maybe</LearnWords></Preferences>",
+       "<LearnWords> \"maybe\" is neither Yes nor No"},
+      {"<Preferences><HotKey>", "is not well-formed XML"},
+      {"", "has no root element"},
+  };
+  for (const BrokenCase& c : cases) {
+    testing::WriteFile(file, c.text);
+    try {
+      ReadPreferencesFile(platform, file);
+      ADD_FAILURE() << c.text << ": read";
+    } catch (const FileFormatError& error) {
+      EXPECT_THAT(error.what(), HasSubstr("Preferences.xml: ")) << c.text;
+      EXPECT_THAT(error.what(), HasSubstr(c.reason)) << c.text;
+    }
+  }
+}
+
+TEST(AlwaysOff, ComparesExecutableNamesWithoutLetterCase) {
+  Preferences preferences;
+  preferences.always_off = {u"Game.EXE"};
+  EXPECT_TRUE(IsAlwaysOff(preferences, u"game.exe"));
+  EXPECT_FALSE(IsAlwaysOff(preferences, u"game.ex"));
+  EXPECT_FALSE(IsAlwaysOff(Preferences{}, u"game.exe"));
+}
+
+}  // namespace
+}  // namespace kavolt
