@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/platform.h"
+
 namespace kavolt {
 
 // The keyboard hook's blocking switch: while DisableKeyboard is true the hook library
@@ -27,6 +29,15 @@ class TrayIndicators {
   virtual bool PauseEnpsChecked() const = 0;
   virtual void SetPauseEnpsChecked(bool checked) = 0;
   virtual void SetToggleScrollLockChecked(bool checked) = 0;
+};
+
+// Where transliteration is off whatever the light says: the applications the user keeps it off
+// in, a full-screen window.
+class WindowRules {
+ public:
+  virtual ~WindowRules() = default;
+  // Asked once each time another window comes to the front, from the key's handling: quick.
+  virtual bool KeymapOffIn(WindowHandle window) = 0;
 };
 
 // The application's error display. Errors raised while a hook message is handled are reported

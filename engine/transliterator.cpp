@@ -43,9 +43,10 @@ KeyResult Transliterator::OnKeyPressed(TObject& /*Sender*/, TKeyStates AKeyState
   result_.flip_pause_enps = platform_.GetKeyState(vk::kPause) == 1;
   // The Scroll Lock light is the switch; held down counts as off.
   KeymapOn = platform_.GetKeyState(vk::kScroll) == 1;
-  result_.keymap_on = KeymapOn;
 
   werefresh();
+  // What the tray shows: off where a rule keeps it off.
+  result_.keymap_on = KeymapOn && !off_in_front_;
   HandleKey();
   result_.candidates = candidates_;
   return std::move(result_);
@@ -141,6 +142,7 @@ void Transliterator::werefresh() {
   if (foreground != composition_window_) {
     setallnull();
     composition_window_ = foreground;
+    off_in_front_ = window_rules_ != nullptr && window_rules_->KeymapOffIn(foreground);
   }
   // Keys pressed in our own windows (the tray menu's, a message box, the keyboard picture) are
   // theirs: never withheld, and those windows never become the target.

@@ -51,6 +51,10 @@ class Transliterator {
   casual::UserDictionary& UserWords() { return user_words_; }
   // A candidate taken that was not the first is learned.
   bool LearnWords = true;
+  // The rules that keep transliteration off in some windows; none keeps it off nowhere.
+  void SetWindowRules(WindowRules* rules) { window_rules_ = rules; }
+  // Transliteration is off in the window in front by a rule, whatever the light says.
+  bool OffInFront() const { return off_in_front_; }
   // The word being typed with a casual-typing model, as its Latin letters; empty when none.
   const std::string& CasualWord() const { return candidates_.typed; }
   // The open casual word's candidates, as the candidate window shows them; none when no word
@@ -105,7 +109,9 @@ class Transliterator {
   // The light is on and a keymap is in use: with none, nothing would be typed in place of a
   // withheld key.
   // Nor while one of our own windows is in front: a key typed there is meant for it.
-  bool Transliterating() const { return KeymapOn && table_count_ > 0 && !own_window_in_front_; }
+  bool Transliterating() const {
+    return KeymapOn && table_count_ > 0 && !own_window_in_front_ && !off_in_front_;
+  }
   // Whether to withhold the key being handled, remembered for the key's release.
   void Withhold(bool withhold);
   // A Win key is held: Windows' own shortcuts.
@@ -149,6 +155,8 @@ class Transliterator {
   // The window in front when the latest key came: what the composition was typed into.
   WindowHandle composition_window_ = 0;
   bool own_window_in_front_ = false;
+  WindowRules* window_rules_ = nullptr;
+  bool off_in_front_ = false;
   // The key being handled is a chord with Ctrl, Alt or a Win key, or one of those keys itself.
   bool chord_ = false;
   // What became of each key's presses: a release is withheld exactly when every press since

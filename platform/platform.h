@@ -130,6 +130,16 @@ class Windowing {
   // The window's process runs at a higher integrity level than ours (elevated, say): Windows
   // then calls none of our hooks for the input it gets.
   virtual bool RunsAboveOurIntegrity(WindowHandle window) = 0;
+  // The file name of the program the window belongs to ("notepad.exe"); empty when it cannot
+  // be told.
+  virtual std::u16string GetWindowExecutableName(WindowHandle window) = 0;
+  // The window covers its whole monitor, as a game or a presentation does.
+  virtual bool IsFullScreen(WindowHandle window) = 0;
+  // A global hot key, reported to window as WM_HOTKEY with id; false when another program
+  // holds it.
+  virtual bool RegisterHotKey(WindowHandle window, int id, unsigned modifiers,
+                              unsigned virtual_key) = 0;
+  virtual bool UnregisterHotKey(WindowHandle window, int id) = 0;
   // A hidden window whose messages go to handler, on this thread.
   virtual WindowHandle AllocateHWnd(MessageHandler handler) = 0;
   // Destroys it; no message reaches its handler afterwards.

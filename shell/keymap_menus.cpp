@@ -150,6 +150,17 @@ bool KeymapMenus::set_climate(const std::u16string& xmn) {
 void KeymapMenus::FollowActiveKeymap() {
   // Typing goes on in the application the user was in before the menu took the focus.
   platform_.SetForegroundWindow(engine_.TargetWindow);
+  SwitchLanguageAndPicture();
+}
+
+bool KeymapMenus::RestoreKeymap(const std::u16string& file) {
+  if (chooser_.Choose(file)) return false;
+  ShowLayoutsInUse();
+  SwitchLanguageAndPicture();
+  return true;
+}
+
+void KeymapMenus::SwitchLanguageAndPicture() {
   // The keymap is in use whatever the rest does.
   std::exception_ptr first_error;
   try {

@@ -48,6 +48,11 @@ class KeymapMenus {
   // which file failed, why and what happens instead, and answers false.
   bool set_climate(const std::u16string& xmn);
 
+  // An application came back to the front with the keymap it had: made active as set_climate
+  // does, but the window in front stays in front, and a file that no longer loads is passed
+  // over quietly (the keymap in use stays). False when it did not load.
+  bool RestoreKeymap(const std::u16string& file);
+
   // Start-up: the saved choice or the first keymap that loads (KeymapChooser::RestoreSaved),
   // each failure told once, and the user told when none loads.
   void readsettings();
@@ -59,6 +64,9 @@ class KeymapMenus {
   // What follows a keymap made active: typing goes back to its window, the input language and
   // the picture follow. Both steps run; the first error is raised once they have.
   void FollowActiveKeymap();
+  // The input language and the picture follow the keymap in use; the first error is raised
+  // once both have run.
+  void SwitchLanguageAndPicture();
   // Checks the language and layout items of the keymap in use, and only those.
   void ShowChoiceInMenus();
   // The keymap files of the layout submenu, in order.

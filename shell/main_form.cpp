@@ -1,5 +1,7 @@
 #include "shell/main_form.h"
 
+#include <cctype>
+
 #include <exception>
 #include <stdexcept>
 
@@ -71,6 +73,7 @@ void TForm1::BuildMenu() {
       {&LearnWords1, u"Learn words", 1, true, [this] { LearnWords1Click(); }},
       {&ForgetLearnedWords1, u"Forget learned words", 1, true,
        [this] { ForgetLearnedWords1Click(); }},
+      {&AlwaysOff1, u"Always off in", 1, false, [this] { AlwaysOff1Click(); }},
       {&ManageProfiles1, u"Settings", 1, false, [this] { ManageProfiles1Click(); }},
       {&sett1, u"Key Preview", 3, false, nullptr},
       {&CheckforUpdatesnow1, u"Check for Updates", 3, false,
@@ -138,6 +141,8 @@ void TForm1::FormCreate() {
   });
   Guarded([this] { keymap_menus->readsettings(); });
   Guarded([this] { LoadLearnedWords(); });
+  Guarded([this] { LoadPreferences(); });
+  engine.SetWindowRules(this);
   // The tray icon, and with it Exit, is always there from here; then the hooks and their
   // watchdog.
   engine.OwnWindow = Handle;
@@ -182,6 +187,7 @@ void TForm1::FormDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
   WaitForBackgroundWork();
+  if (preferences_.hot_key) platform_.UnregisterHotKey(Handle, kToggleHotKeyId);
   Watchdog.reset();
   Guarded([this] {
     if (KeyHook && KeyHook->Enabled()) KeyHook->Stop_KeyHook();
@@ -220,13 +226,8 @@ void TForm1::RestartHooks() {
 
 void TForm1::trayclick(MouseButton button) {
   if (button == MouseButton::Right) return;  // the menu comes with the release
-  platform_.SetForegroundWindow(Handle);
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-  platform_.GetCursorPos(x, y);
-  // The left-button menu has no items, so nothing appears; the null message lets the menu
-  // close properly, as the shell wants of a notification icon's menu.
-  platform_.PostMessageW(Handle, kWmNull, 0, 0);
+  // A left click switches, as the menu's toggle does: a laptop may have no Scroll Lock key.
+  oggleScollLock1Click();
 }
 
 void TForm1::TrayMenuOpening() {
@@ -234,6 +235,48 @@ void TForm1::TrayMenuOpening() {
   // The taskbar is in front when the tray icon is clicked: the focus goes back to the window
   // the user typed in before.
   if (IsTypingTarget(platform_, front)) engine.TargetWindow = front;
+  // "Always off in <name>" for the application typed in, unless it is on the list already.
+  application_for_menu_ = engine.TargetWindow != 0
+                              ? platform_.GetWindowExecutableName(engine.TargetWindow)
+                              : std::u16string();
+  const bool offer =
+      !application_for_menu_.empty() && !IsAlwaysOff(preferences_, application_for_menu_);
+  AlwaysOff1->Caption = u"Always off in " + application_for_menu_;
+  AlwaysOff1->Visible = offer;
+}
+
+void TForm1::AlwaysOff1Click() {
+  if (application_for_menu_.empty() || IsAlwaysOff(preferences_, application_for_menu_)) return;
+  preferences_.always_off.push_back(application_for_menu_);
+  SavePreferences();
+}
+
+bool TForm1::KeymapOffIn(WindowHandle window) {
+  const bool listed = !preferences_.always_off.empty() &&
+                      IsAlwaysOff(preferences_, platform_.GetWindowExecutableName(window));
+  return listed || (preferences_.off_in_full_screen && platform_.IsFullScreen(window));
+}
+
+void TForm1::ForegroundChanged(WindowHandle window) {
+  if (!preferences_.remember_per_application || !IsTypingTarget(platform_, window)) return;
+  std::u16string application = platform_.GetWindowExecutableName(window);
+  for (char16_t& c : application)
+    c = c < 128 ? static_cast<char16_t>(std::tolower(c)) : c;
+  if (application.empty() || application == application_in_front_) return;
+  if (!application_in_front_.empty())
+    application_states_[application_in_front_] = {engine.KeymapOn, chooser.ActiveKeymapFile};
+  application_in_front_ = application;
+  const auto found = application_states_.find(application);
+  if (found == application_states_.end()) return;  // new here: the state as it is goes on
+  engine.TargetWindow = window;                    // the input language follows the keymap there
+  if (!found->second.keymap_file.empty() && found->second.keymap_file != chooser.ActiveKeymapFile) {
+    // Making a keymap active switches typing on; here only the light decides.
+    const bool on = engine.KeymapOn;
+    Guarded([&] { keymap_menus->RestoreKeymap(found->second.keymap_file); });
+    engine.KeymapOn = on;
+  }
+  // The light stays the one switch: it is flipped, as the menu's toggle does.
+  if (found->second.on != engine.KeymapOn) oggleScollLock1Click();
 }
 
 void TForm1::oggleScollLock1Click() {
@@ -260,6 +303,8 @@ void TForm1::pausepromode1Click() { pausepromode1->SetChecked(!pausepromode1->Ch
 void TForm1::LearnWords1Click() {
   LearnWords1->SetChecked(!LearnWords1->Checked());
   engine.LearnWords = LearnWords1->Checked();
+  preferences_.learn_words = engine.LearnWords;
+  SavePreferences();
 }
 
 void TForm1::ForgetLearnedWords1Click() {
@@ -281,6 +326,55 @@ void TForm1::LoadLearnedWords() {
                             Utf8ToUtf16(learned.problem) +
                             u".\n\nTyping goes on with the words that could be read.",
                         application_.Title, kMbOk | kMbIconError);
+}
+
+void TForm1::LoadPreferences() {
+  const std::filesystem::path folder = platform_.GetUserDataFolder();
+  if (!folder.empty()) {
+    preferences_file_ = folder / kPreferencesFile;
+    if (platform_.FileExists(preferences_file_)) {
+      try {
+        preferences_ = ReadPreferencesFile(platform_, preferences_file_);
+      } catch (const FileFormatError& error) {
+        // Set aside, so that the message comes once and a later save keeps what was there.
+        std::filesystem::path aside = preferences_file_;
+        aside += ".bad";
+        const bool moved = platform_.MoveFileExW(preferences_file_, aside);
+        platform_.MessageBoxW(
+            0,
+            u"Your preferences could not be read, so the defaults are used.\n\n" +
+                Utf8ToUtf16(error.what()) +
+                (moved ? u"\n\nThe file was set aside as \"" + aside.u16string() + u"\"."
+                       : std::u16string()),
+            application_.Title, kMbOk | kMbIconError);
+      }
+    }
+  }
+  engine.LearnWords = preferences_.learn_words;
+  LearnWords1->SetChecked(preferences_.learn_words);
+  RegisterToggleHotKey();
+}
+
+void TForm1::RegisterToggleHotKey() {
+  if (!preferences_.hot_key) return;
+  constexpr unsigned kNoRepeat = 0x4000;  // MOD_NOREPEAT: a held chord switches once
+  if (platform_.RegisterHotKey(Handle, kToggleHotKeyId, preferences_.hot_key->modifiers | kNoRepeat,
+                               preferences_.hot_key->virtual_key)) {
+    return;
+  }
+  platform_.MessageBoxW(0,
+                        u"The hot key " + Utf8ToUtf16(HotKeyText(*preferences_.hot_key)) +
+                            u" is taken by another program, so it does not switch Kavolt "
+                            u"Writer. Scroll Lock and a click on the tray icon still do.",
+                        application_.Title, kMbOk | kMbIconInformation);
+}
+
+void TForm1::SavePreferences() {
+  if (preferences_file_.empty()) return;
+  RunOffTheHooksThread([this, preferences = preferences_] {
+    const std::lock_guard<std::mutex> one_at_a_time(preferences_mutex_);
+    WritePreferencesFile(platform_, preferences_file_, preferences);
+  });
 }
 
 void TForm1::SaveLearnedWords() {
@@ -388,6 +482,10 @@ std::intptr_t TForm1::WndProc(unsigned message, std::uintptr_t wparam, std::intp
   if (message == started_again_message_ && started_again_message_ != 0) {
     // The user started the program again, maybe not seeing the tray icon: show that it runs.
     if (!form5_.Visible) Guarded([this] { KeymapHelp2Click(); });
+    return 0;
+  }
+  if (message == kWmHotKey && wparam == kToggleHotKeyId) {
+    Guarded([this] { oggleScollLock1Click(); });
     return 0;
   }
   if (message == kSaveLearnedWords) {

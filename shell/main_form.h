@@ -5,6 +5,7 @@
 #include <deque>
 #include <filesystem>
 #include <future>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -21,6 +22,8 @@
 #include "keymaps/catalogue.h"
 #include "keymaps/keymap_chooser.h"
 #include "keymaps/learned_words_file.h"
+#include "keymaps/preferences_file.h"
+#include "keymaps/xml_file.h"
 #include "platform/platform.h"
 #include "shell/keyboard_picture_form.h"
 #include "shell/keymap_menus.h"
@@ -41,10 +44,13 @@ class ShellWindows {
 
 inline constexpr unsigned kShowErrorMessage = 0x8001;  // WM_APP + 1, to our own window
 inline constexpr unsigned kSaveLearnedWords = 0x8002;  // WM_APP + 2, to our own window
+inline constexpr unsigned kWmHotKey = 0x0312;          // WM_HOTKEY
+inline constexpr int kToggleHotKeyId = 1;
 
 class TForm1 : public TObject,
                public TrayIndicators,
                public KeyBlocker,
+               public WindowRules,
                public ClimateHost,
                public ErrorReporter {
  public:
@@ -66,6 +72,16 @@ class TForm1 : public TObject,
   void oggleScollLock1Click();
   void pausepromode1Click();
   void LearnWords1Click();
+  // "Always off in <name>": the application in front when the menu opened joins the off list.
+  void AlwaysOff1Click();
+  // Another window came to the front: with per-application memory, the state and the layout
+  // the application had come back.
+  void ForegroundChanged(WindowHandle window);
+  // WindowRules: off in the applications of the off list, and in a full-screen window when the
+  // user asks.
+  bool KeymapOffIn(WindowHandle window) override;
+  // The user's preferences (Preferences.xml), as read at start-up.
+  const Preferences& UserPreferences() const { return preferences_; }
   // The candidate window: the user clicked candidate i.
   void TakeCandidate(std::size_t i);
   void ForgetLearnedWords1Click();
@@ -110,6 +126,7 @@ class TForm1 : public TObject,
   TMenuItem* pausepromode1;        // "Pause ENPS Mode"
   TMenuItem* LearnWords1;          // "Learn words": a candidate taken is learned
   TMenuItem* ForgetLearnedWords1;  // "Forget learned words"
+  TMenuItem* AlwaysOff1;           // "Always off in <name>", for the application in front
   TMenuItem* ManageProfiles1;      // "Settings", hidden
   TMenuItem* sett1;                // "Key Preview", hidden
   TMenuItem* CheckforUpdatesnow1;  // "Check for Updates", hidden
@@ -148,6 +165,11 @@ class TForm1 : public TObject,
   void LoadLearnedWords();
   // Saves the learned words as they are now, off the hooks' thread.
   void SaveLearnedWords();
+  // The user's preferences from their profile: defaults when there are none, and when the file
+  // is broken (told once). Then the hot key is registered.
+  void LoadPreferences();
+  void SavePreferences();
+  void RegisterToggleHotKey();
   // The tray icon's tooltip, after the keymap in use and the picture.
   void UpdateTooltip();
   // Runs work on a thread of its own: the hooks' thread must answer every key within Windows'
@@ -169,6 +191,19 @@ class TForm1 : public TObject,
   std::mutex learned_words_mutex_;  // one learned-words file written at a time
   // In the user's profile; empty when the system gives no folder for it.
   std::filesystem::path learned_words_file_;
+  std::filesystem::path preferences_file_;
+  Preferences preferences_;
+  std::mutex preferences_mutex_;  // one Preferences.xml written at a time
+  // Per application (by executable name, in lower case): whether the keymap was on and which
+  // keymap file was in use when it was last left.
+  struct ApplicationState {
+    bool on = true;
+    std::u16string keymap_file;
+  };
+  std::map<std::u16string, ApplicationState> application_states_;
+  std::u16string application_in_front_;
+  // The application the tray menu's "Always off in" names.
+  std::u16string application_for_menu_;
   std::vector<std::future<void>> background_;
   unsigned started_again_message_ = 0;  // a second copy was started
   bool destroyed_ = false;

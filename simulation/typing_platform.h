@@ -82,6 +82,10 @@ class TypingPlatform : public Platform, public SimulatedKeyboard {
   std::filesystem::path GetUserDataFolder() override { return {}; }
   bool CreateMutexW(std::u16string_view) override { return true; }
   bool RunsAboveOurIntegrity(WindowHandle) override { return false; }
+  std::u16string GetWindowExecutableName(WindowHandle) override { return {}; }
+  bool IsFullScreen(WindowHandle) override { return false; }
+  bool RegisterHotKey(WindowHandle, int, unsigned, unsigned) override { return false; }
+  bool UnregisterHotKey(WindowHandle, int) override { return false; }
 
   std::vector<std::filesystem::path> FindFiles(const std::filesystem::path& folder,
                                                std::u16string_view pattern) override;

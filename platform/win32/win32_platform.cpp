@@ -359,6 +359,46 @@ std::optional<DWORD> IntegrityLevel(HANDLE process) {
 
 }  // namespace
 
+std::u16string Win32Platform::GetWindowExecutableName(WindowHandle window) {
+  DWORD process_id = 0;
+  ::GetWindowThreadProcessId(reinterpret_cast<HWND>(window), &process_id);
+  if (process_id == 0) return {};
+  HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process_id);
+  if (!process) return {};
+  wchar_t path[MAX_PATH * 2] = {};
+  DWORD length = MAX_PATH * 2;
+  const bool named = ::QueryFullProcessImageNameW(process, 0, path, &length) != FALSE;
+  ::CloseHandle(process);
+  if (!named) return {};
+  std::wstring name(path, length);
+  const std::size_t slash = name.find_last_of(L"\\/");
+  if (slash != std::wstring::npos) name.erase(0, slash + 1);
+  return std::u16string(name.begin(), name.end());
+}
+
+bool Win32Platform::IsFullScreen(WindowHandle window) {
+  HWND handle = reinterpret_cast<HWND>(window);
+  // The desktop and the shell cover the screen too, and are not what the rule is for.
+  if (!handle || handle == ::GetDesktopWindow() || handle == ::GetShellWindow()) return false;
+  RECT area{};
+  if (!::GetWindowRect(handle, &area)) return false;
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!::GetMonitorInfoW(::MonitorFromWindow(handle, MONITOR_DEFAULTTONEAREST), &monitor))
+    return false;
+  return area.left <= monitor.rcMonitor.left && area.top <= monitor.rcMonitor.top &&
+         area.right >= monitor.rcMonitor.right && area.bottom >= monitor.rcMonitor.bottom;
+}
+
+bool Win32Platform::RegisterHotKey(WindowHandle window, int id, unsigned modifiers,
+                                   unsigned virtual_key) {
+  return ::RegisterHotKey(reinterpret_cast<HWND>(window), id, modifiers, virtual_key) != FALSE;
+}
+
+bool Win32Platform::UnregisterHotKey(WindowHandle window, int id) {
+  return ::UnregisterHotKey(reinterpret_cast<HWND>(window), id) != FALSE;
+}
+
 bool Win32Platform::RunsAboveOurIntegrity(WindowHandle window) {
   DWORD process_id = 0;
   ::GetWindowThreadProcessId(reinterpret_cast<HWND>(window), &process_id);

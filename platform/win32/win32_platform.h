@@ -71,6 +71,11 @@ class Win32Platform : public Platform {
   std::filesystem::path GetModuleFolder() override;
   std::filesystem::path GetUserDataFolder() override;
   bool RunsAboveOurIntegrity(WindowHandle window) override;
+  std::u16string GetWindowExecutableName(WindowHandle window) override;
+  bool IsFullScreen(WindowHandle window) override;
+  bool RegisterHotKey(WindowHandle window, int id, unsigned modifiers,
+                      unsigned virtual_key) override;
+  bool UnregisterHotKey(WindowHandle window, int id) override;
   bool CreateMutexW(std::u16string_view name) override;
 
   std::vector<std::filesystem::path> FindFiles(const std::filesystem::path& folder,

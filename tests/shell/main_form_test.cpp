@@ -346,12 +346,13 @@ TEST_F(Form1Test, TheTrayMenuHoldsItsItemsAsGiven) {
                     (item.RadioItem ? "|radio" : ""));
   }
   const std::string hyphens(23, '-');
-  EXPECT_THAT(items,
-              ElementsAre("Layout|0", "Language|0", hyphens + "|0", "Save as Default|0",
-                          "Display Keyboard |1", hyphens + "|1", "Toggle (Scoll Lock)|1|checked",
-                          "Pause ENPS Mode|1", "Learn words|1|checked", "Forget learned words|1",
-                          "Settings|1|hidden", "Key Preview|3|hidden", "Check for Updates|3|hidden",
-                          "Visit Help page|3", "About Kavolt|3", "Exit|4"));
+  EXPECT_THAT(
+      items,
+      ElementsAre("Layout|0", "Language|0", hyphens + "|0", "Save as Default|0",
+                  "Display Keyboard |1", hyphens + "|1", "Toggle (Scoll Lock)|1|checked",
+                  "Pause ENPS Mode|1", "Learn words|1|checked", "Forget learned words|1",
+                  "Always off in|1|hidden", "Settings|1|hidden", "Key Preview|3|hidden",
+                  "Check for Updates|3|hidden", "Visit Help page|3", "About Kavolt|3", "Exit|4"));
   platform.ClearRecords();
   form->N1->Click();  // the separators do nothing
   form->N2->Click();
@@ -394,9 +395,13 @@ TEST_F(Form1Test, SmallCommands) {
   platform.ClearRecords();
   form->trayclick(MouseButton::Right);
   EXPECT_THAT(platform.calls(), IsEmpty());
+  // A left click switches as the menu's toggle does: the state, the icon and the light.
+  const bool on = form->engine.KeymapOn;
   form->trayclick(MouseButton::Left);
-  EXPECT_THAT(platform.calls(), ElementsAre("SetForegroundWindow(0x1000)", "GetCursorPos()",
-                                            "PostMessageW(0x1000,0,0x0,0x0)"));
+  EXPECT_EQ(form->engine.KeymapOn, !on);
+  EXPECT_EQ(form->oggleScollLock1->Checked(), !on);
+  EXPECT_THAT(platform.calls(), ElementsAre("MapVirtualKeyW(145,0)", "keybd_event(145,0x46,1,0)",
+                                            "keybd_event(145,0x46,3,0)"));
 }
 
 TEST_F(Form1Test, OnlyOneAboutWindowAtATime) {
@@ -459,6 +464,152 @@ TEST_F(Form1Test, SavingWhereItCannotWriteShowsTheReason) {
 // A candidate taken that was not the first is saved in the user's profile once the hook has
 // returned, off the hooks' thread, and comes first after a restart; "Forget learned words"
 // empties the file, and "Learn words" switches learning off.
+// The hot key switches as the menu's toggle does: the state, the icon, the check mark and the
+// light stay in step. The default one, another from the preferences, none, or one another
+// program holds (told once; Scroll Lock and the tray icon still switch).
+TEST_F(Form1Test, TheHotKeySwitchesAsTheToggleDoes) {
+  testing::ScratchFolder profile;
+  platform.SetUserDataFolder(profile.path());
+  struct HotKeyCase {
+    const char* preferences;  // nullptr: none
+    std::optional<std::pair<unsigned, unsigned>> registered;
+    std::size_t messages;
+  };
+  const HotKeyCase cases[] = {
+      {nullptr, std::pair{0x4007u, unsigned{'K'}}, 0},
+      {"<Preferences><HotKey>Ctrl+Alt+H</HotKey></Preferences>", std::pair{0x4003u, unsigned{'H'}},
+       0},
+      {"<Preferences><HotKey>None</HotKey></Preferences>", std::nullopt, 0},
+  };
+  for (const HotKeyCase& c : cases) {
+    SCOPED_TRACE(c.preferences ? c.preferences : "no preferences");
+    std::filesystem::remove_all(profile / "Kavolt Writer");
+    if (c.preferences) WriteFile(profile / "Kavolt Writer/Preferences.xml", c.preferences);
+    form.reset();
+    platform.hot_keys.clear();
+    platform.message_boxes.clear();
+    platform.SetToggled(vk::kScroll, true);
+    Start();
+    EXPECT_EQ(platform.message_boxes.size(), c.messages);
+    if (!c.registered) {
+      EXPECT_TRUE(platform.hot_keys.empty());
+      continue;
+    }
+    EXPECT_EQ(platform.hot_keys.at(kToggleHotKeyId), *c.registered);
+    for (const bool on : {false, true}) {
+      platform.SendMessage(form->Handle, kWmHotKey, kToggleHotKeyId, 0);
+      EXPECT_EQ(form->engine.KeymapOn, on);
+      EXPECT_EQ(form->oggleScollLock1->Checked(), on);
+      EXPECT_EQ(form->TntTrayIcon1.Picture(), on ? TrayPicture::KeymapOn : TrayPicture::KeymapOff);
+      EXPECT_EQ(platform.KeyStateByte(vk::kScroll) & 1, on ? 1 : 0);
+    }
+  }
+  form.reset();
+  EXPECT_TRUE(platform.hot_keys.empty());  // given back at exit
+  platform.TakeHotKey(7, 'K');
+  std::filesystem::remove_all(profile / "Kavolt Writer");
+  platform.message_boxes.clear();
+  Start();
+  ASSERT_EQ(platform.message_boxes.size(), 1u);
+  EXPECT_THAT(platform.message_boxes[0], ::testing::HasSubstr("Ctrl+Alt+Shift+K is taken"));
+}
+
+TEST_F(Form1Test, BrokenPreferencesMeanDefaultsAndOneMessage) {
+  testing::ScratchFolder profile;
+  platform.SetUserDataFolder(profile.path());
+  WriteFile(profile / "Kavolt Writer/Preferences.xml", "<Preferences><LearnWords>perhaps");
+  Start();
+  EXPECT_EQ(form->UserPreferences(), Preferences{});
+  ASSERT_EQ(platform.message_boxes.size(), 1u);
+  EXPECT_THAT(platform.message_boxes[0], ::testing::HasSubstr("Preferences.xml: "));
+  EXPECT_EQ(platform.hot_keys.size(), 1u);  // the default hot key
+  form.reset();
+  platform.message_boxes.clear();
+  Start();
+  EXPECT_THAT(platform.message_boxes, IsEmpty());
+  // Where the profile cannot be written, a change says why, once the save has failed.
+  form->TrayMenuOpening();
+  platform.FailNext("CreateFileW");
+  form->LearnWords1->Click();
+  form->WaitForBackgroundWork();
+  platform.SendMessage(form->Handle, kShowErrorMessage, 0, 0);
+  ASSERT_EQ(platform.message_boxes.size(), 1u);
+  EXPECT_THAT(platform.message_boxes[0], ::testing::HasSubstr("Cannot create file"));
+}
+
+// Three windows of two programs: each program gets back its own state and layout when it
+// comes to the front; a program on the off list, and a full-screen window when the user asks,
+// type Latin letters with the light on, and the tray shows it at once.
+class Form1ApplicationsTest : public Form1Test {
+ protected:
+  Form1ApplicationsTest() {
+    platform.SetUserDataFolder(profile.path());
+    for (const auto& [window, executable] :
+         {std::pair{kChat, u"chat.exe"}, {kChat2, u"Chat.exe"}, {kCode, u"code.exe"}}) {
+      platform.AddWindow(window, u"Edit", u"");
+      platform.SetExecutable(window, executable);
+    }
+  }
+  // The user brings window to the front, and types a letter there; the letter's output.
+  std::string TypeIn(WindowHandle window, std::string_view keys = "k") {
+    platform.SetForeground(window);
+    form->ForegroundChanged(window);
+    const std::size_t before = bus_output();
+    KeyDriver driver(platform, [&](TObject& sender, TKeyStates states, TKeyNames names) {
+      form->KeyHook->OnKey(sender, states, names);
+    });
+    driver.Type(keys);
+    return platform.CallsNamed("SendInput").size() > before ? "typed" : "passed";
+  }
+  std::size_t bus_output() const { return platform.CallsNamed("SendInput").size(); }
+
+  static constexpr WindowHandle kChat = 0x610, kChat2 = 0x611, kCode = 0x620;
+  testing::ScratchFolder profile;
+};
+
+TEST_F(Form1ApplicationsTest, EachProgramGetsBackItsStateAndLayout) {
+  Start();
+  EXPECT_EQ(TypeIn(kChat), "typed");
+  EXPECT_EQ(form->chooser.CurrentLanguage, u"Hindi");
+  // In the code editor the user switches off and chooses Tamil.
+  EXPECT_EQ(TypeIn(kCode), "typed");
+  form->Language1->operator[](1).Click();
+  form->oggleScollLock1Click();
+  EXPECT_EQ(TypeIn(kCode), "passed");
+  // The chat program's other window: its program's state and layout come back.
+  EXPECT_EQ(TypeIn(kChat2), "typed");
+  EXPECT_EQ(form->chooser.CurrentLanguage, u"Hindi");
+  EXPECT_TRUE(form->oggleScollLock1->Checked());
+  EXPECT_EQ(TypeIn(kCode), "passed");
+  EXPECT_EQ(form->chooser.CurrentLanguage, u"Tamil");
+  EXPECT_EQ(form->TntTrayIcon1.Picture(), TrayPicture::KeymapOff);
+}
+
+TEST_F(Form1ApplicationsTest, TheOffListAndFullScreenKeepTypingLatin) {
+  WriteFile(profile / "Kavolt Writer/Preferences.xml",
+            "<Preferences><OffInFullScreen>Yes</OffInFullScreen></Preferences>");
+  Start();
+  EXPECT_EQ(TypeIn(kCode), "typed");
+  // "Always off in code.exe", from the tray menu opened over the code editor.
+  form->TrayMenuOpening();
+  EXPECT_EQ(Ascii(form->AlwaysOff1->Caption), "Always off in code.exe");
+  EXPECT_TRUE(form->AlwaysOff1->Visible);
+  form->AlwaysOff1->Click();
+  form->WaitForBackgroundWork();
+  EXPECT_THAT(testing::ReadFile(profile / "Kavolt Writer/Preferences.xml"),
+              ::testing::HasSubstr("<Application>code.exe</Application>"));
+  EXPECT_EQ(TypeIn(kChat), "typed");
+  EXPECT_EQ(TypeIn(kCode, "kha"), "passed");
+  EXPECT_EQ(form->TntTrayIcon1.Picture(), TrayPicture::KeymapOff);
+  EXPECT_TRUE(form->engine.KeymapOn);  // the light is still on
+  form->TrayMenuOpening();
+  EXPECT_FALSE(form->AlwaysOff1->Visible);  // on the list already
+  EXPECT_EQ(TypeIn(kChat), "typed");
+  EXPECT_EQ(form->TntTrayIcon1.Picture(), TrayPicture::KeymapOn);
+  platform.SetFullScreen(kChat2, true);
+  EXPECT_EQ(TypeIn(kChat2), "passed");
+}
+
 TEST_F(Form1Test, LearnedWordsAreSavedInTheProfileAndComeBackAfterARestart) {
   testing::ScratchFolder profile;
   platform.SetUserDataFolder(profile.path());

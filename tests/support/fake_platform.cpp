@@ -35,7 +35,7 @@ FakePlatform::FakePlatform() = default;
 
 void FakePlatform::AddWindow(WindowHandle window, std::u16string class_name, std::u16string title,
                              std::uint32_t process) {
-  windows_[window] = Window{std::move(class_name), std::move(title), process};
+  windows_[window] = Window{std::move(class_name), std::move(title), process, {}, false};
 }
 
 std::vector<std::string> FakePlatform::CallsNamed(const std::string& name) const {
@@ -96,6 +96,33 @@ ScreenArea FakePlatform::MonitorWorkArea(WindowHandle window) {
   Record("MonitorWorkArea(" + Hex(window) + ")");
   if (auto found = monitors_.find(window); found != monitors_.end()) return found->second;
   return {0, 0, screen_width_, screen_height_};
+}
+
+std::u16string FakePlatform::GetWindowExecutableName(WindowHandle window) {
+  Record("GetWindowExecutableName(" + Hex(window) + ")");
+  const auto found = windows_.find(window);
+  return found == windows_.end() ? std::u16string() : found->second.executable;
+}
+
+bool FakePlatform::IsFullScreen(WindowHandle window) {
+  Record("IsFullScreen(" + Hex(window) + ")");
+  const auto found = windows_.find(window);
+  return found != windows_.end() && found->second.full_screen;
+}
+
+bool FakePlatform::RegisterHotKey(WindowHandle window, int id, unsigned modifiers,
+                                  unsigned virtual_key) {
+  Record("RegisterHotKey(" + Hex(window) + "," + std::to_string(id) + "," +
+         std::to_string(modifiers) + "," + std::to_string(virtual_key) + ")");
+  // MOD_NOREPEAT is not part of the key.
+  if (taken_hot_keys_.count({modifiers & 0xF, virtual_key})) return false;
+  hot_keys[id] = {modifiers, virtual_key};
+  return true;
+}
+
+bool FakePlatform::UnregisterHotKey(WindowHandle window, int id) {
+  Record("UnregisterHotKey(" + Hex(window) + "," + std::to_string(id) + ")");
+  return hot_keys.erase(id) == 1;
 }
 
 bool FakePlatform::RunsAboveOurIntegrity(WindowHandle window) {
@@ -321,6 +348,9 @@ void FakePlatform::keybd_event(std::uint8_t virtual_key, std::uint8_t scan_code,
                                std::uint32_t flags, std::uintptr_t extra_info) {
   Record("keybd_event(" + std::to_string(virtual_key) + "," + Hex(scan_code) + "," +
          std::to_string(flags) + "," + std::to_string(extra_info) + ")");
+  // A press of a lock key flips its light, as Windows does.
+  constexpr std::uint32_t kKeyUp = 2;
+  if (virtual_key == 145 && !(flags & kKeyUp)) SetToggled(145, !(KeyStateByte(145) & 1));
 }
 
 void FakePlatform::PostQuitMessage(int exit_code) {

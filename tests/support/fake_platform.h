@@ -34,6 +34,17 @@ class FakePlatform : public Platform, public SimulatedKeyboard {
   static constexpr std::uint32_t kOtherProcess = 2;
   void AddWindow(WindowHandle window, std::u16string class_name, std::u16string title,
                  std::uint32_t process = kOtherProcess);
+  // The program a window belongs to, and whether it covers its monitor.
+  void SetExecutable(WindowHandle window, std::u16string name) {
+    windows_.at(window).executable = std::move(name);
+  }
+  void SetFullScreen(WindowHandle window, bool full) { windows_.at(window).full_screen = full; }
+  // Hot keys held by other programs: registering one of them fails.
+  void TakeHotKey(unsigned modifiers, unsigned virtual_key) {
+    taken_hot_keys_.insert({modifiers, virtual_key});
+  }
+  // The hot keys registered, by id: (modifiers, key).
+  std::map<int, std::pair<unsigned, unsigned>> hot_keys;
   // The user brings a window to the front (not a call of ours: nothing is recorded).
   void SetForeground(WindowHandle window) { foreground_ = window; }
 
@@ -171,6 +182,11 @@ class FakePlatform : public Platform, public SimulatedKeyboard {
   void ExistingMutex(std::u16string name) { mutexes_.insert(std::move(name)); }
   // Windows of processes that run above ours (elevated): SetElevated.
   bool RunsAboveOurIntegrity(WindowHandle window) override;
+  std::u16string GetWindowExecutableName(WindowHandle window) override;
+  bool IsFullScreen(WindowHandle window) override;
+  bool RegisterHotKey(WindowHandle window, int id, unsigned modifiers,
+                      unsigned virtual_key) override;
+  bool UnregisterHotKey(WindowHandle window, int id) override;
   void SetElevated(WindowHandle window) { elevated_.insert(window); }
 
   // Files are real files (tests work in a temporary folder).
@@ -198,6 +214,8 @@ class FakePlatform : public Platform, public SimulatedKeyboard {
     std::u16string class_name;
     std::u16string title;
     std::uint32_t process = kOtherProcess;
+    std::u16string executable;
+    bool full_screen = false;
   };
   void Record(std::string call) {
     calls_.push_back(std::move(call));
@@ -233,6 +251,7 @@ class FakePlatform : public Platform, public SimulatedKeyboard {
   std::int32_t cursor_y_ = 0;
   std::filesystem::path module_folder_ = "/program";
   std::filesystem::path user_data_folder_;
+  std::set<std::pair<unsigned, unsigned>> taken_hot_keys_;
 };
 
 // "ab" for u"ab": test messages in ASCII, anything else as \uXXXX.
