@@ -13,6 +13,24 @@
 #include "shell/win32/win32_shell.h"
 #include "ui_model/application.h"
 
+namespace {
+
+kavolt::TForm1* g_form = nullptr;
+
+void CALLBACK ForegroundChanged(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG, DWORD,
+                                DWORD) {
+  if (g_form == nullptr || object != OBJID_WINDOW) return;
+  kavolt::TForm1* form = g_form;
+  kavolt::win32::GuardWindowProcedure(
+      [&] {
+        form->ForegroundChanged(reinterpret_cast<kavolt::WindowHandle>(window));
+        return LRESULT{0};
+      },
+      0);
+}
+
+}  // namespace
+
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   ::OleInitialize(nullptr);
   using namespace kavolt;
@@ -60,6 +78,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     form1.applier.SetCandidateDisplay(&candidates);
     form1.CandidateWindowHandle = reinterpret_cast<WindowHandle>(candidates.Handle());
     candidates.OnPick = [&form1](std::size_t i) { form1.TakeCandidate(i); };
+    // Each program's state and layout come back when it comes to the front: told from the
+    // message loop, never from a hook.
+    g_form = &form1;
+    HWINEVENTHOOK foreground_hook =
+        ::SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr,
+                          ForegroundChanged, 0, 0, WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
     if (trace) {
       candidates.OnShown = [&](const ScreenRect& window, const ScreenRect& anchor) {
         std::fprintf(trace, "candidates: window %d %d %d %d, caret %d %d %d %d\n", window.left,
@@ -103,6 +127,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
       ::TranslateMessage(&message);
       ::DispatchMessageW(&message);
     }
+    if (foreground_hook) ::UnhookWinEvent(foreground_hook);
+    g_form = nullptr;
     // Hooks stopped and the icon removed while the tray still shows it.
     form1.FormDestroy();
     form1.applier.SetCandidateDisplay(nullptr);

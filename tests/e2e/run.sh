@@ -273,8 +273,7 @@ type_into_application() {
 # build/e2e-casual-candidates.png); the learned word first after a restart.
 scenario_casual() {
   local settings='<Settings><Lang>Hindi</Lang><Layout>Casual</Layout></Settings>' profile
-  profile="$(wine_x64 winepath -u "$(wine_x64 cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')")"
-  profile="${profile%/}/Kavolt Writer"
+  profile=$(profile_folder)
   rm -rf "$profile"
   start_program "$settings" "$top/Data/hi.casual" && start_editor || return
   set_scroll_lock on
@@ -294,6 +293,41 @@ scenario_casual() {
   set_scroll_lock on
   type_keys "bharat "
   expect_text "after a restart the learned word comes first" "भरत "
+  stop_program
+  rm -rf "$profile"
+}
+
+# The program's folder in the user's profile (%APPDATA%\Kavolt Writer), as a Unix path.
+profile_folder() {
+  local appdata
+  appdata="$(wine_x64 winepath -u "$(wine_x64 cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')")"
+  printf '%s/Kavolt Writer' "${appdata%/}"
+}
+
+# A switch on every keyboard: the hot key switches as the menu's toggle does; an application on
+# the off list types Latin letters with the light on, and the tray says so.
+scenario_daily_controls() {
+  local profile
+  profile=$(profile_folder)
+  rm -rf "$profile"
+  KEY_TRACE=1 start_program && start_editor || return
+  set_scroll_lock on
+  type_keys "k"
+  expect_text "typing before the hot key" "क"
+  xdotool key ctrl+alt+shift+k
+  check "the hot key turns the keymap and its icon off" wait_for 10 last_tray_icon_is off
+  xdotool key ctrl+alt+shift+k
+  check "the hot key again turns them on" wait_for 10 last_tray_icon_is on
+  type_keys " sa"
+  expect_text "after the hot key twice typing transliterates" "क स"
+  mkdir -p "$profile"
+  printf '%s' '<Preferences><AlwaysOff><Application>e2e_editor.exe</Application></AlwaysOff></Preferences>' \
+    >"$profile/Preferences.xml"
+  start_program && start_editor || return
+  set_scroll_lock on
+  type_keys "kha sa"
+  expect_text "an application on the off list types Latin letters with the light on" "kha sa"
+  check "and the tray shows the keymap off there" last_tray_icon_is off
   stop_program
   rm -rf "$profile"
 }
@@ -823,7 +857,7 @@ install_upgrade_and_uninstall() {
   fi
 }
 
-scenarios=(keyboard_picture words sentences casual real_applications shift_and_caps_lock scroll_lock tray_toggle broken_keymap_from_menu breaks keys_left_alone editing burst shutdown broken_keymap installer)
+scenarios=(keyboard_picture words sentences casual daily_controls real_applications shift_and_caps_lock scroll_lock tray_toggle broken_keymap_from_menu breaks keys_left_alone editing burst shutdown broken_keymap installer)
 (($# > 0)) && scenarios=("$@")
 for scenario in "${scenarios[@]}"; do
   log "$scenario"

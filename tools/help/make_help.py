@@ -110,9 +110,18 @@ letter of the script.</p>
 
 <h2>Switching typing on and off</h2>
 <p>While the <b>Scroll Lock</b> light is on, what you type is typed in the chosen script; while
-it is off, your keys reach applications as they are. Press Scroll Lock, or choose
-<b>Toggle (Scoll Lock)</b> in the menu of the pen in the notification area. The pen shows
-whether typing is on.</p>
+it is off, your keys reach applications as they are. Press Scroll Lock, press
+<kbd>Ctrl</kbd>+<kbd>Alt</kbd>+<kbd>Shift</kbd>+<kbd>K</kbd> (a laptop may have no Scroll Lock
+key), click the pen in the notification area, or choose <b>Toggle (Scoll Lock)</b> in its menu.
+The pen shows whether typing is on.</p>
+<p>Each program keeps its own state and layout: when you come back to a program, typing is on or
+off as you left it there, with the layout you used there. <b>Always off in</b> in the pen's menu
+keeps typing off in the program you were in, whatever the light says.</p>
+<p>Your preferences are kept in <code>%APPDATA%\\Kavolt Writer\\Preferences.xml</code>:
+<code>HotKey</code> (such as <code>Ctrl+Alt+Shift+K</code>, or <code>None</code>),
+<code>RememberPerApplication</code> and <code>OffInFullScreen</code> (stay off while a
+full-screen program such as a game or a presentation is in front), <code>LearnWords</code>,
+each <code>Yes</code> or <code>No</code>, and the programs of <code>AlwaysOff</code>.</p>
 
 <h2>Choosing a language and a layout</h2>
 <p>Right-click the pen. <b>Language</b> lists the languages: choosing one starts typing in it,
