@@ -90,7 +90,7 @@ void Transliterator::HandleKey() {
     return;
   }
   // A digit takes that candidate of an open word; typed alone, it is a digit.
-  if (!candidates_.typed.empty() && LastKeyChar >= u'1' &&
+  if (OfferCandidates && !candidates_.typed.empty() && LastKeyChar >= u'1' &&
       static_cast<std::size_t>(LastKeyChar - u'1') < candidates_.words.size()) {
     ShowCandidate(static_cast<std::size_t>(LastKeyChar - u'1'));
     TakeCasualWord();
@@ -255,7 +255,7 @@ bool Transliterator::IsOpenWordKey(int virtual_key) const {
       return true;
     case vk::kUp:
     case vk::kDown:
-      return !candidates_.words.empty();
+      return OfferCandidates && !candidates_.words.empty();
     default:
       return false;
   }

@@ -51,6 +51,9 @@ class Transliterator {
   casual::UserDictionary& UserWords() { return user_words_; }
   // A candidate taken that was not the first is learned.
   bool LearnWords = true;
+  // The candidates are offered: digits take them and Up and Down move among them. Without, a
+  // word shows its best candidate only, and those keys are what they always are.
+  bool OfferCandidates = true;
   // The rules that keep transliteration off in some windows; none keeps it off nowhere.
   void SetWindowRules(WindowRules* rules) { window_rules_ = rules; }
   // Transliteration is off in the window in front by a rule, whatever the light says.

@@ -292,6 +292,11 @@ void TForm1::SetKeymapOn(bool on) {
   applier.ShowKeymapOn(on);
 }
 
+void TForm1::SetCandidateWindow(CandidateDisplay* window) {
+  candidate_window_ = window;
+  applier.SetCandidateDisplay(preferences_.candidates ? window : nullptr);
+}
+
 void TForm1::TakeCandidate(std::size_t i) {
   const KeyResult result = engine.TakeCandidate(i);
   applier.Apply(result);
@@ -352,6 +357,8 @@ void TForm1::LoadPreferences() {
   }
   engine.LearnWords = preferences_.learn_words;
   LearnWords1->SetChecked(preferences_.learn_words);
+  engine.OfferCandidates = preferences_.candidates;
+  SetCandidateWindow(candidate_window_);
   RegisterToggleHotKey();
 }
 

@@ -82,6 +82,8 @@ class TForm1 : public TObject,
   bool KeymapOffIn(WindowHandle window) override;
   // The user's preferences (Preferences.xml), as read at start-up.
   const Preferences& UserPreferences() const { return preferences_; }
+  // The candidate window, shown while the user's preferences offer candidates.
+  void SetCandidateWindow(CandidateDisplay* window);
   // The candidate window: the user clicked candidate i.
   void TakeCandidate(std::size_t i);
   void ForgetLearnedWords1Click();
@@ -204,6 +206,7 @@ class TForm1 : public TObject,
   std::u16string application_in_front_;
   // The application the tray menu's "Always off in" names.
   std::u16string application_for_menu_;
+  CandidateDisplay* candidate_window_ = nullptr;
   std::vector<std::future<void>> background_;
   unsigned started_again_message_ = 0;  // a second copy was started
   bool destroyed_ = false;

@@ -75,7 +75,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     win32::TrayRenderer tray(form1.TntTrayIcon1, application);
     application.Handle = reinterpret_cast<WindowHandle>(tray.Handle());
     win32::CandidateWindowRenderer candidates;
-    form1.applier.SetCandidateDisplay(&candidates);
+    form1.SetCandidateWindow(&candidates);
     form1.CandidateWindowHandle = reinterpret_cast<WindowHandle>(candidates.Handle());
     candidates.OnPick = [&form1](std::size_t i) { form1.TakeCandidate(i); };
     // Each program's state and layout come back when it comes to the front: told from the
@@ -131,7 +131,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     g_form = nullptr;
     // Hooks stopped and the icon removed while the tray still shows it.
     form1.FormDestroy();
-    form1.applier.SetCandidateDisplay(nullptr);
+    form1.SetCandidateWindow(nullptr);
   }
   win32::SetWindowErrorHandler(nullptr);  // the application object goes before the splash
   ::OleUninitialize();

@@ -117,5 +117,14 @@ TEST(CasualTyping, AnOpenWordOffersItsCandidates) {
   EXPECT_EQ(rig.engine.Candidates().words[0], "भरत");
 }
 
+// Without candidates offered (the user's preference), a word shows its best candidate only,
+// and a digit after it is a digit.
+TEST(CasualTyping, WithoutCandidatesADigitIsADigit) {
+  testing::TypingRig rig;
+  rig.engine.MakeActive(Shipped("hindi-casual.xml").table, Shipped("hindi-casual.xml").casual);
+  rig.engine.OfferCandidates = false;
+  EXPECT_EQ(Utf16ToUtf8(rig.Type("ghar2 kya{Esc}")), "घर२ kya");
+}
+
 }  // namespace
 }  // namespace kavolt

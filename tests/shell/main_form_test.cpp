@@ -665,7 +665,7 @@ TEST_F(Form1Test, TheCandidateWindowFollowsTheOpenWord) {
   WriteFile(folder / "Settings.xml", SettingsFileBytes(u"Hindi", u"Casual"));
   Start();
   RecordingCandidateDisplay display;
-  form->applier.SetCandidateDisplay(&display);
+  form->SetCandidateWindow(&display);
   form->CandidateWindowHandle = 0x900;
   KeyDriver driver(platform, [&](TObject& sender, TKeyStates states, TKeyNames names) {
     form->KeyHook->OnKey(sender, states, names);
@@ -694,7 +694,7 @@ TEST_F(Form1Test, TheCandidateWindowFollowsTheOpenWord) {
   form->MouseHook->OnMouse(sender, click);
   EXPECT_EQ(form->engine.CasualWord(), "");
   EXPECT_EQ(display.shown.back(), CandidateList{});
-  form->applier.SetCandidateDisplay(nullptr);
+  form->SetCandidateWindow(nullptr);
 }
 
 TEST_F(Form1Test, ADamagedLearnedWordsFileIsSetAsideAndToldOnce) {
