@@ -84,9 +84,11 @@ void EraseAndRetype::backNfront(const std::string& la, const std::string& te) {
   try {
     // By class alone, and only to erase: the one policy that also needs a title only wraps
     // what is typed, which the sender does.
+    const WindowPolicyTable shipped;
     const WindowPolicy& policy =
         la.empty() ? kPlainWindow
-                   : PolicyForWindow(keystrokes_.GetWindowClassText(keystrokes_.TargetWindow()));
+                   : (table_ ? *table_ : shipped)
+                         .For(keystrokes_.GetWindowClassText(keystrokes_.TargetWindow()));
     Send(PlanEdit(la, te, policy));
   } catch (const std::exception&) {
     // The composition stays as it is; the next key erases and types from it again.

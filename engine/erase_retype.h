@@ -35,12 +35,15 @@ class EraseAndRetype : public OutputSink {
 
   // Catches every error while it erases and types (what was sent stays sent) and ends quietly.
   void backNfront(const std::string& la, const std::string& te) override;
+  // The policies to erase by, with the user's rows; without, the shipped ones.
+  void SetPolicyTable(const WindowPolicyTable* table) { table_ = table; }
 
  private:
   // Sends the steps: the one place an edit becomes keystrokes.
   void Send(const std::vector<EditStep>& steps);
 
   UnicodeKeystrokes& keystrokes_;
+  const WindowPolicyTable* table_ = nullptr;
 };
 
 }  // namespace kavolt

@@ -39,7 +39,9 @@ std::u16string UnicodeKeystrokes::GetWindowClassText(WindowHandle wnd) {
 
 bool UnicodeKeystrokes::IsEnpsWindow(WindowHandle wnd) {
   // The title is asked only of a window of a class whose row names one.
-  return PolicyForWindow(GetWindowClassText(wnd), [&] { return GetWindowTitleText(wnd); })
+  const WindowPolicyTable shipped;
+  return (table_ ? *table_ : shipped)
+      .For(GetWindowClassText(wnd), [&] { return GetWindowTitleText(wnd); })
       .wraps_typed_runs;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/engine_host.h"
+#include "engine/window_policy.h"
 #include "platform/platform.h"
 
 namespace kavolt {
@@ -41,6 +42,9 @@ class UnicodeKeystrokes {
 
   const WindowHandle& TargetWindow() const { return target_window_; }
 
+  // The policies to wrap typed runs by, with the user's rows; without, the shipped ones.
+  void SetPolicyTable(const WindowPolicyTable* table) { table_ = table; }
+
   // True while "Pause ENPS Mode" is unchecked; refreshed at every SendunicodeKey.
   bool EnpsMode = true;
 
@@ -51,6 +55,7 @@ class UnicodeKeystrokes {
   Platform& platform_;
   const TrayIndicators& tray_;
   const WindowHandle& target_window_;
+  const WindowPolicyTable* table_ = nullptr;
 };
 
 }  // namespace kavolt

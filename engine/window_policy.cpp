@@ -17,4 +17,19 @@ const WindowPolicy& PolicyForWindow(std::u16string_view window_class,
   return kPlainWindow;
 }
 
+const WindowPolicy* PolicyNamed(std::string_view name) {
+  for (const auto& [policy_name, policy] : kPolicyNames) {
+    if (policy_name == name) return policy;
+  }
+  return nullptr;
+}
+
+const WindowPolicy& WindowPolicyTable::For(std::u16string_view window_class,
+                                           const std::function<std::u16string()>& title) const {
+  for (const UserRow& row : user_rows_) {
+    if (row.window_class == window_class) return *row.policy;
+  }
+  return PolicyForWindow(window_class, title);
+}
+
 }  // namespace kavolt

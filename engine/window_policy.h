@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kavolt {
 
@@ -51,6 +53,36 @@ inline constexpr WindowPolicyRow kWindowPolicies[] = {
     {u"Chrome_VistaFrame", u"", &kClusterBrowser},
     {u"Chrome_2003Frame", u"", &kClusterBrowser},
     {u"ThunderRT6FormDC", u"ENPS", &kEnpsWindow},
+    // Today's Chrome, Edge and Electron programs: their text fields take a Backspace per code
+    // unit, as a plain window does (the row says so, so that no one adds the older browsers'
+    // rule for them by mistake).
+    {u"Chrome_WidgetWin_1", u"", &kPlainWindow},
+};
+
+// The policies by the short names users give them in their preferences.
+inline constexpr std::pair<std::string_view, const WindowPolicy*> kPolicyNames[] = {
+    {"Backspace", &kPlainWindow},
+    {"ClusterBrowser", &kClusterBrowser},
+    {"ShortListBrowser", &kShortListBrowser},
+    {"ENPS", &kEnpsWindow},
+};
+// The policy of that short name; null for none.
+const WindowPolicy* PolicyNamed(std::string_view name);
+
+// The shipped rows, and before them the rows the user adds (by window class), which win.
+class WindowPolicyTable {
+ public:
+  struct UserRow {
+    std::u16string window_class;
+    const WindowPolicy* policy;
+  };
+  void SetUserRows(std::vector<UserRow> rows) { user_rows_ = std::move(rows); }
+  // As PolicyForWindow, the user's rows first.
+  const WindowPolicy& For(std::u16string_view window_class,
+                          const std::function<std::u16string()>& title = {}) const;
+
+ private:
+  std::vector<UserRow> user_rows_;
 };
 
 // The policy of a window of window_class. title is asked only when a row of that class names a

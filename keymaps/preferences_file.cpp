@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/utf.h"
+#include "engine/window_policy.h"
 #include "keymaps/settings_file.h"
 #include "keymaps/xml_file.h"
 
@@ -67,6 +68,19 @@ Preferences ReadPreferencesFile(Files& files, const std::filesystem::path& path)
       if (!name.empty()) preferences.always_off.push_back(Utf8ToUtf16(name));
     }
   }
+  if (const pugi::xml_node list = FirstChildNoCase(file.Root(), "Compatibility")) {
+    for (pugi::xml_node window = list.first_child(); window; window = window.next_sibling()) {
+      if (window.type() != pugi::node_element) continue;
+      const std::string window_class = window.attribute("Class").as_string();
+      const std::string erase = window.attribute("Erase").as_string();
+      if (window_class.empty() || !PolicyNamed(erase)) {
+        throw file.Error("<Compatibility> line " + std::to_string(file.LineOf(window)) +
+                         ": a window needs a Class and an Erase of Backspace, ClusterBrowser, "
+                         "ShortListBrowser or ENPS");
+      }
+      preferences.compatibility.push_back({Utf8ToUtf16(window_class), erase});
+    }
+  }
   return preferences;
 }
 
@@ -83,6 +97,12 @@ std::string PreferencesFileBytes(const Preferences& preferences) {
   pugi::xml_node list = root.append_child("AlwaysOff");
   for (const std::u16string& name : preferences.always_off)
     list.append_child("Application").text() = Utf16ToUtf8(name).c_str();
+  pugi::xml_node compatibility = root.append_child("Compatibility");
+  for (const Preferences::Compatibility& row : preferences.compatibility) {
+    pugi::xml_node window = compatibility.append_child("Window");
+    window.append_attribute("Class") = Utf16ToUtf8(row.window_class).c_str();
+    window.append_attribute("Erase") = row.erase.c_str();
+  }
   std::ostringstream out;
   document.save(out, "  ", pugi::format_default | pugi::format_write_bom, pugi::encoding_utf8);
   std::string text;

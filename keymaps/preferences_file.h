@@ -24,6 +24,14 @@ struct Preferences {
   bool candidates = true;                          // the candidate window of the casual layouts
   bool learn_words = true;
   std::vector<std::u16string> always_off;  // executables' names ("game.exe")
+  // Windows that need another way of erasing than the shipped table gives them: a window class
+  // and a policy's short name (kPolicyNames: Backspace, ClusterBrowser, ShortListBrowser, ENPS).
+  struct Compatibility {
+    std::u16string window_class;
+    std::string erase;
+    bool operator==(const Compatibility&) const = default;
+  };
+  std::vector<Compatibility> compatibility;
   bool operator==(const Preferences&) const = default;
 };
 

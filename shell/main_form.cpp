@@ -358,6 +358,12 @@ void TForm1::LoadPreferences() {
   engine.LearnWords = preferences_.learn_words;
   LearnWords1->SetChecked(preferences_.learn_words);
   engine.OfferCandidates = preferences_.candidates;
+  std::vector<WindowPolicyTable::UserRow> rows;
+  for (const Preferences::Compatibility& row : preferences_.compatibility)
+    rows.push_back({row.window_class, PolicyNamed(row.erase)});
+  window_policies_.SetUserRows(std::move(rows));
+  output.SetPolicyTable(&window_policies_);
+  keystrokes.SetPolicyTable(&window_policies_);
   SetCandidateWindow(candidate_window_);
   RegisterToggleHotKey();
 }

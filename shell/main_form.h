@@ -207,6 +207,7 @@ class TForm1 : public TObject,
   // The application the tray menu's "Always off in" names.
   std::u16string application_for_menu_;
   CandidateDisplay* candidate_window_ = nullptr;
+  WindowPolicyTable window_policies_;  // the shipped rows and the user's
   std::vector<std::future<void>> background_;
   unsigned started_again_message_ = 0;  // a second copy was started
   bool destroyed_ = false;

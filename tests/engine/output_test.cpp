@@ -232,6 +232,34 @@ TEST(WindowPolicies, EachWindowHasItsNamedPolicy) {
   }
 }
 
+// The user's rows (by window class) come before the shipped ones, for erasing and for the
+// wrap of typed runs alike; a policy is named by its short name.
+TEST(WindowPolicies, TheUsersRowsComeFirst) {
+  EXPECT_EQ(PolicyNamed("ClusterBrowser"), &kClusterBrowser);
+  EXPECT_EQ(PolicyNamed("ENPS"), &kEnpsWindow);
+  EXPECT_EQ(PolicyNamed("clusterbrowser"), nullptr);
+  WindowPolicyTable table;
+  table.SetUserRows({{u"MyEditor", &kClusterBrowser},
+                     {u"Chrome_XPFrame", &kPlainWindow},
+                     {u"OldEditor", &kEnpsWindow}});
+  EXPECT_EQ(&table.For(u"MyEditor"), &kClusterBrowser);
+  EXPECT_EQ(&table.For(u"Chrome_XPFrame"), &kPlainWindow);
+  EXPECT_EQ(&table.For(u"Chrome_VistaFrame"), &kClusterBrowser);  // shipped
+  OutputRig rig;
+  rig.Window(u"MyEditor");
+  rig.output.SetPolicyTable(&table);
+  rig.keystrokes.SetPolicyTable(&table);
+  rig.output.backNfront("0915093F", "0915");
+  EXPECT_EQ(FormatKeystrokes(rig.platform.sent()),
+            "{Left down}{Left up}{Del down}{Del up}{U+0915}");
+  OutputRig old;
+  old.Window(u"OldEditor");
+  old.output.SetPolicyTable(&table);
+  old.keystrokes.SetPolicyTable(&table);
+  old.output.backNfront("", "0916");
+  EXPECT_EQ(FormatKeystrokes(old.platform.sent()), "{U+200C}{U+0916}{BKSP down}{BKSP up}");
+}
+
 TEST(WindowTexts, AreCutTo256Characters) {
   OutputRig rig;
   const std::u16string long_name(300, u'x');

@@ -67,6 +67,7 @@ TEST_F(PreferencesFileTest, WhatIsWrittenIsReadBack) {
   changed.off_in_full_screen = true;
   changed.learn_words = false;
   changed.always_off = {u"game.exe", u"putty.exe", u"\u0915<&>.exe"};
+  changed.compatibility = {{u"MyEditorClass", "ClusterBrowser"}, {u"Old\"Class", "ENPS"}};
   for (const Preferences& preferences : {Preferences{}, changed}) {
     WritePreferencesFile(platform, file, preferences);
     EXPECT_EQ(ReadPreferencesFile(platform, file), preferences);
@@ -99,6 +100,9 @@ TEST_F(PreferencesFileTest, ABrokenFileSaysWhereAndWhy) {
        "<LearnWords> \"maybe\" is neither Yes nor No"},
       {"<Preferences><HotKey>", "is not well-formed XML"},
       {"", "has no root element"},
+      {"<Preferences><Compatibility><Window Class=\"X\" Erase=\"Delete\"/></Compatibility>"
+       "</Preferences>",
+       "<Compatibility> line 1: a window needs a Class and an Erase of Backspace"},
   };
   for (const BrokenCase& c : cases) {
     testing::WriteFile(file, c.text);

@@ -10,6 +10,7 @@
 #include "keymaps/settings_file.h"
 #include "shell/single_instance.h"
 #include "simulation/key_driver.h"
+#include "simulation/key_notation.h"
 #include "tests/support/fake_hook_libraries.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/fake_shell.h"
@@ -608,6 +609,20 @@ TEST_F(Form1ApplicationsTest, TheOffListAndFullScreenKeepTypingLatin) {
   EXPECT_EQ(form->TntTrayIcon1.Picture(), TrayPicture::KeymapOn);
   platform.SetFullScreen(kChat2, true);
   EXPECT_EQ(TypeIn(kChat2), "passed");
+}
+
+// A window class the user's preferences name erases the way they say.
+TEST_F(Form1ApplicationsTest, TheUsersCompatibilityRowsDecideHowToErase) {
+  WriteFile(profile / "Kavolt Writer/Preferences.xml",
+            "<Preferences><Compatibility><Window Class=\"Edit\" Erase=\"ClusterBrowser\"/>"
+            "</Compatibility></Preferences>");
+  WriteFile(folder / "Data/hindi.xml",
+            KeymapXml("Hindi", "ITRANS",
+                      "<E><Input>6B</Input><Output>0915</Output></E>"
+                      "<E><Input>6B68</Input><Output>0916</Output></E>"));
+  Start();
+  EXPECT_EQ(TypeIn(kChat, "kh"), "typed");
+  EXPECT_THAT(FormatKeystrokes(platform.sent()), ::testing::HasSubstr("{Left down}"));
 }
 
 TEST_F(Form1Test, LearnedWordsAreSavedInTheProfileAndComeBackAfterARestart) {
