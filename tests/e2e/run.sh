@@ -314,10 +314,17 @@ scenario_daily_controls() {
   set_scroll_lock on
   type_keys "k"
   expect_text "typing before the hot key" "क"
+  # Under Wine the X server owns the light, which comes back at the next real key (the release
+  # of the chord's modifiers): what holds is that each press switches the icon, as the menu's
+  # toggle does (see scenario_tray_toggle), and that typing goes on transliterated after two.
+  local offs ons
+  offs=$(tray_icon_count off)
   xdotool key ctrl+alt+shift+k
-  check "the hot key turns the keymap and its icon off" wait_for 10 last_tray_icon_is off
+  check "the hot key turns the keymap and its icon off" \
+    wait_for 10 eval '(($(tray_icon_count off) > offs))'
+  ons=$(tray_icon_count on)
   xdotool key ctrl+alt+shift+k
-  check "the hot key again turns them on" wait_for 10 last_tray_icon_is on
+  check "the hot key again turns them on" wait_for 10 eval '(($(tray_icon_count on) > ons))'
   type_keys " sa"
   expect_text "after the hot key twice typing transliterates" "क स"
   mkdir -p "$profile"
@@ -399,6 +406,7 @@ keys_since_last_icon_change_read_on() {
   tail -n "+$since" "$trace" | grep -q ' on=1 ' && ! tail -n "+$since" "$trace" | grep -q ' on=0 '
 }
 
+tray_icon_count() { grep -c "^tray icon: keymap $1\$" "$trace"; }
 last_tray_icon_is() { [[ $(grep '^tray icon: ' "$trace" | tail -n 1) == "tray icon: keymap $1" ]]; }
 
 # Gives the editor the focus back with a click at the end of its text, as a user does after
