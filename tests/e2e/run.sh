@@ -320,11 +320,10 @@ scenario_daily_controls() {
   local offs ons
   offs=$(tray_icon_count off)
   xdotool key ctrl+alt+shift+k
-  check "the hot key turns the keymap and its icon off" \
-    wait_for 10 eval '(($(tray_icon_count off) > offs))'
+  check "the hot key turns the keymap and its icon off" wait_for 10 tray_icon_count_above off "$offs"
   ons=$(tray_icon_count on)
   xdotool key ctrl+alt+shift+k
-  check "the hot key again turns them on" wait_for 10 eval '(($(tray_icon_count on) > ons))'
+  check "the hot key again turns them on" wait_for 10 tray_icon_count_above on "$ons"
   type_keys " sa"
   expect_text "after the hot key twice typing transliterates" "क स"
   mkdir -p "$profile"
@@ -407,6 +406,7 @@ keys_since_last_icon_change_read_on() {
 }
 
 tray_icon_count() { grep -c "^tray icon: keymap $1\$" "$trace"; }
+tray_icon_count_above() { (($(tray_icon_count "$1") > $2)); }
 last_tray_icon_is() { [[ $(grep '^tray icon: ' "$trace" | tail -n 1) == "tray icon: keymap $1" ]]; }
 
 # Gives the editor the focus back with a click at the end of its text, as a user does after
