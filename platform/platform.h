@@ -231,6 +231,11 @@ class SystemInfo {
     if (read.kind != RegistryValue::Kind::Text) return std::nullopt;
     return std::move(read.text);
   }
+  // Writes a text value of the current user's, the key made when missing; false on failure.
+  virtual bool RegSetString(std::u16string_view key, std::u16string_view value,
+                            std::u16string_view text) = 0;
+  // Removes a value of the current user's; true when it is gone (or was never there).
+  virtual bool RegDeleteValueW(std::u16string_view key, std::u16string_view value) = 0;
   // None when the call fails.
   virtual std::optional<OsVersion> GetVersionExW() = 0;
   // The folder of the running executable.

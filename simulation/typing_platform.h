@@ -80,6 +80,10 @@ class TypingPlatform : public Platform, public SimulatedKeyboard {
   std::filesystem::path GetModuleFolder() override { return {}; }
   // The simulation keeps nothing of the user's.
   std::filesystem::path GetUserDataFolder() override { return {}; }
+  bool RegSetString(std::u16string_view, std::u16string_view, std::u16string_view) override {
+    return false;
+  }
+  bool RegDeleteValueW(std::u16string_view, std::u16string_view) override { return false; }
   bool CreateMutexW(std::u16string_view) override { return true; }
   bool RunsAboveOurIntegrity(WindowHandle) override { return false; }
   std::u16string GetWindowExecutableName(WindowHandle) override { return {}; }

@@ -414,6 +414,32 @@ bool Win32Platform::RunsAboveOurIntegrity(WindowHandle window) {
   return ours && *theirs > *ours;
 }
 
+bool Win32Platform::RegSetString(std::u16string_view key, std::u16string_view value,
+                                 std::u16string_view text) {
+  HKEY opened = nullptr;
+  if (::RegCreateKeyExW(HKEY_CURRENT_USER, Wide(key).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                        &opened, nullptr) != ERROR_SUCCESS) {
+    return false;
+  }
+  const std::wstring data = Wide(text);
+  const LONG result = ::RegSetValueExW(opened, Wide(value).c_str(), 0, REG_SZ,
+                                       reinterpret_cast<const BYTE*>(data.c_str()),
+                                       static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
+  ::RegCloseKey(opened);
+  return result == ERROR_SUCCESS;
+}
+
+bool Win32Platform::RegDeleteValueW(std::u16string_view key, std::u16string_view value) {
+  HKEY opened = nullptr;
+  const LONG open =
+      ::RegOpenKeyExW(HKEY_CURRENT_USER, Wide(key).c_str(), 0, KEY_SET_VALUE, &opened);
+  if (open == ERROR_FILE_NOT_FOUND) return true;
+  if (open != ERROR_SUCCESS) return false;
+  const LONG result = ::RegDeleteValueW(opened, Wide(value).c_str());
+  ::RegCloseKey(opened);
+  return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND;
+}
+
 std::filesystem::path Win32Platform::GetUserDataFolder() {
   wchar_t folder[MAX_PATH + 1] = {};
   const DWORD length = ::GetEnvironmentVariableW(L"APPDATA", folder, MAX_PATH + 1);

@@ -70,6 +70,9 @@ class Win32Platform : public Platform {
   std::optional<OsVersion> GetVersionExW() override;
   std::filesystem::path GetModuleFolder() override;
   std::filesystem::path GetUserDataFolder() override;
+  bool RegSetString(std::u16string_view key, std::u16string_view value,
+                    std::u16string_view text) override;
+  bool RegDeleteValueW(std::u16string_view key, std::u16string_view value) override;
   bool RunsAboveOurIntegrity(WindowHandle window) override;
   std::u16string GetWindowExecutableName(WindowHandle window) override;
   bool IsFullScreen(WindowHandle window) override;

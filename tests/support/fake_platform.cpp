@@ -329,6 +329,23 @@ bool FakePlatform::FreeLibrary(ModuleHandle module) {
   return loaded_.erase(module) == 1;
 }
 
+bool FakePlatform::RegSetString(std::u16string_view key, std::u16string_view value,
+                                std::u16string_view text) {
+  Record("RegSetString(HKCU\\" + Utf16ToUtf8(key) + "," + Utf16ToUtf8(value) + "," +
+         Utf16ToUtf8(text) + ")");
+  if (Refused("RegSetString")) return false;
+  SetRegistry(RegistryRoot::CurrentUser, std::u16string(key), std::u16string(value),
+              std::u16string(text));
+  return true;
+}
+
+bool FakePlatform::RegDeleteValueW(std::u16string_view key, std::u16string_view value) {
+  Record("RegDeleteValueW(HKCU\\" + Utf16ToUtf8(key) + "," + Utf16ToUtf8(value) + ")");
+  if (Refused("RegDeleteValueW")) return false;
+  registry_.erase({RegistryRoot::CurrentUser, std::u16string(key), std::u16string(value)});
+  return true;
+}
+
 RegistryValue FakePlatform::RegQueryValueExW(RegistryRoot root, std::u16string_view key,
                                              std::u16string_view value) {
   Record(std::string("RegQueryValueExW(") + (root == RegistryRoot::CurrentUser ? "HKCU" : "HKLM") +
@@ -374,6 +391,7 @@ std::optional<OsVersion> FakePlatform::GetVersionExW() {
 }
 
 bool FakePlatform::Refused(const std::string& call) {
+  const std::lock_guard<std::mutex> one_at_a_time(record_mutex_);
   if (!failing_.erase(call)) return false;
   last_error_ = call + " refused by the test";
   return true;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -53,9 +54,13 @@ class FakePlatform : public Platform, public SimulatedKeyboard {
     listings_[folder] = std::move(names);
   }
   // The next call of this name (ReadWholeFile, OpenFileToRead, CreateFileW, WriteFile,
-  // FlushFileBuffers, CloseHandle, MoveFileExW, DeleteFileW, CreateDirectoryW, SetForegroundWindow)
+  // FlushFileBuffers, CloseHandle, MoveFileExW, DeleteFileW, CreateDirectoryW, SetForegroundWindow,
+  // RegSetString, RegDeleteValueW)
   // fails, as if the system refused it.
-  void FailNext(const std::string& call) { failing_.insert(call); }
+  void FailNext(const std::string& call) {
+    const std::lock_guard<std::mutex> one_at_a_time(record_mutex_);
+    failing_.insert(call);
+  }
 
   // Windows: delivers a message to a hidden window's handler as SendMessageW would; 0 when the
   // window is gone.
@@ -177,6 +182,9 @@ class FakePlatform : public Platform, public SimulatedKeyboard {
   std::optional<OsVersion> GetVersionExW() override;
   std::filesystem::path GetModuleFolder() override { return module_folder_; }
   std::filesystem::path GetUserDataFolder() override { return user_data_folder_; }
+  bool RegSetString(std::u16string_view key, std::u16string_view value,
+                    std::u16string_view text) override;
+  bool RegDeleteValueW(std::u16string_view key, std::u16string_view value) override;
   // A mutex another process made already: ExistingMutex.
   bool CreateMutexW(std::u16string_view name) override;
   void ExistingMutex(std::u16string name) { mutexes_.insert(std::move(name)); }
@@ -217,10 +225,13 @@ class FakePlatform : public Platform, public SimulatedKeyboard {
     std::u16string executable;
     bool full_screen = false;
   };
+  // The program's background work (saving files) calls the platform beside the test's thread.
   void Record(std::string call) {
+    const std::lock_guard<std::mutex> one_at_a_time(record_mutex_);
     calls_.push_back(std::move(call));
     call_threads_.push_back(std::this_thread::get_id());
   }
+  std::mutex record_mutex_;
 
   std::set<std::uint16_t> dead_keys_;
   std::map<WindowHandle, ScreenArea> monitors_;

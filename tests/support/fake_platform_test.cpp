@@ -92,5 +92,22 @@ TEST(FakePlatform, RecordsCallsAndKeystrokesInOrder) {
   EXPECT_THAT(seen, ElementsAre(input));
 }
 
+TEST(FakePlatform, TheUsersRegistryValuesAreWrittenAndRemovedAsWindowsDoes) {
+  FakePlatform platform;
+  EXPECT_TRUE(platform.RegSetString(u"Run", u"Kavolt Writer", u"\"C:\\K.exe\""));
+  EXPECT_EQ(platform.RegQueryString(RegistryRoot::CurrentUser, u"Run", u"Kavolt Writer"),
+            u"\"C:\\K.exe\"");
+  EXPECT_EQ(platform.RegQueryString(RegistryRoot::LocalMachine, u"Run", u"Kavolt Writer"),
+            std::nullopt);
+  EXPECT_TRUE(platform.RegDeleteValueW(u"Run", u"Kavolt Writer"));
+  EXPECT_TRUE(platform.RegDeleteValueW(u"Run", u"Kavolt Writer"));  // gone already
+  EXPECT_EQ(platform.RegQueryString(RegistryRoot::CurrentUser, u"Run", u"Kavolt Writer"),
+            std::nullopt);
+  platform.FailNext("RegSetString");
+  EXPECT_FALSE(platform.RegSetString(u"Run", u"Kavolt Writer", u"x"));
+  platform.FailNext("RegDeleteValueW");
+  EXPECT_FALSE(platform.RegDeleteValueW(u"Run", u"Kavolt Writer"));
+}
+
 }  // namespace
 }  // namespace kavolt::testing

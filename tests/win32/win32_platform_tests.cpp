@@ -211,5 +211,19 @@ TEST_F(Win32PlatformTest, TheSystemIsDescribed) {
   EXPECT_GT(platform.ScreenWidth(), 0);
 }
 
+// As the Settings window's "start at sign-in" uses them: written, read back, removed, and a
+// removal of what is not there is no failure.
+TEST_F(Win32PlatformTest, TheUsersRegistryValuesAreWrittenAndRemoved) {
+  const std::u16string key = u"Software\\Kavolt Writer Tests\\Run";
+  ASSERT_TRUE(platform.RegSetString(key, u"Kavolt Writer", u"\"C:\\Programs\\KavoltWriter.exe\""));
+  EXPECT_EQ(platform.RegQueryString(RegistryRoot::CurrentUser, key, u"Kavolt Writer"),
+            u"\"C:\\Programs\\KavoltWriter.exe\"");
+  EXPECT_TRUE(platform.RegDeleteValueW(key, u"Kavolt Writer"));
+  EXPECT_EQ(platform.RegQueryString(RegistryRoot::CurrentUser, key, u"Kavolt Writer"),
+            std::nullopt);
+  EXPECT_TRUE(platform.RegDeleteValueW(key, u"Kavolt Writer"));
+  EXPECT_TRUE(platform.RegDeleteValueW(u"Software\\Kavolt Writer Tests\\None", u"x"));
+}
+
 }  // namespace
 }  // namespace kavolt
