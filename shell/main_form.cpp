@@ -1,5 +1,6 @@
 #include "shell/main_form.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include <exception>
@@ -9,6 +10,7 @@
 #include "engine/utf.h"
 #include "engine/virtual_keys.h"
 #include "hooks/input_language.h"
+#include "keymaps/settings_file.h"
 #include "shell/regional_setup.h"
 #include "shell/single_instance.h"
 #include "shell/windows_version.h"
@@ -74,7 +76,7 @@ void TForm1::BuildMenu() {
       {&ForgetLearnedWords1, u"Forget learned words", 1, true,
        [this] { ForgetLearnedWords1Click(); }},
       {&AlwaysOff1, u"Always off in", 1, false, [this] { AlwaysOff1Click(); }},
-      {&ManageProfiles1, u"Settings", 1, false, [this] { ManageProfiles1Click(); }},
+      {&ManageProfiles1, u"Settings", 1, true, [this] { ManageProfiles1Click(); }},
       {&sett1, u"Key Preview", 3, false, nullptr},
       {&CheckforUpdatesnow1, u"Check for Updates", 3, false,
        [this] { CheckforUpdatesnow1Click(); }},
@@ -355,6 +357,11 @@ void TForm1::LoadPreferences() {
       }
     }
   }
+  UsePreferences();
+  RegisterToggleHotKey();
+}
+
+void TForm1::UsePreferences() {
   engine.LearnWords = preferences_.learn_words;
   LearnWords1->SetChecked(preferences_.learn_words);
   engine.OfferCandidates = preferences_.candidates;
@@ -365,7 +372,104 @@ void TForm1::LoadPreferences() {
   output.SetPolicyTable(&window_policies_);
   keystrokes.SetPolicyTable(&window_policies_);
   SetCandidateWindow(candidate_window_);
-  RegisterToggleHotKey();
+}
+
+void TForm1::ManageProfiles1Click() {
+  if (SettingsShowing) {
+    shell_.BringSettingsToFront();
+    return;
+  }
+  SettingsShowing = true;
+  try {
+    shell_.ShowSettingsModal(*this);
+  } catch (...) {
+    SettingsShowing = false;
+    throw;
+  }
+  SettingsShowing = false;
+}
+
+SettingsChoices TForm1::CurrentSettings() {
+  SettingsChoices choices;
+  choices.hot_key = HotKeyFieldText(preferences_.hot_key);
+  const std::optional<std::u16string> run =
+      platform_.RegQueryString(RegistryRoot::CurrentUser, kRunKey, kRunValue);
+  choices.start_at_sign_in = run && !run->empty();
+  choices.remember_per_application = preferences_.remember_per_application;
+  choices.off_in_full_screen = preferences_.off_in_full_screen;
+  choices.always_off = preferences_.always_off;
+  choices.candidates = preferences_.candidates;
+  choices.learn_words = preferences_.learn_words;
+  // The keymap the program starts with is the saved one; without a readable file, the one in use
+  // (which a start-up would fall back to).
+  choices.language = chooser.CurrentLanguage;
+  choices.layout = chooser.CurrentLayout;
+  try {
+    const SavedChoice saved = ReadSettingsFile(platform_, chooser.Places().settings_file);
+    if (!chooser.LayoutFile(saved.Lang, saved.Layout).empty()) {
+      choices.language = saved.Lang;
+      choices.layout = saved.Layout;
+    }
+  } catch (const std::exception&) {
+  }
+  return choices;
+}
+
+std::vector<std::u16string> TForm1::SettingsLanguages() { return chooser.Catalogue().Languages; }
+
+std::vector<std::u16string> TForm1::SettingsLayoutsOf(std::u16string_view language) {
+  std::vector<std::u16string> layouts;
+  for (const TKeymapFile& file : chooser.LayoutsOf(language)) {
+    if (std::ranges::find(layouts, file.Layout) == layouts.end()) layouts.push_back(file.Layout);
+  }
+  return layouts;
+}
+
+std::optional<std::string> TForm1::ApplySettings(const SettingsChoices& choices) {
+  // Everything is checked before anything changes: a choice refused leaves all as it was.
+  const HotKeyField hot_key = ReadHotKeyField(choices.hot_key);
+  if (!hot_key.problem.empty()) return hot_key.problem;
+  const bool keymap_known = !chooser.LayoutFile(choices.language, choices.layout).empty();
+  if (!choices.language.empty() && !keymap_known) {
+    return "There is no keymap for " + Utf16ToUtf8(choices.language) + " " +
+           Utf16ToUtf8(choices.layout) + " in the Data folder.";
+  }
+  const SettingsChoices before = CurrentSettings();
+  if (choices.start_at_sign_in != before.start_at_sign_in) {
+    const bool written =
+        choices.start_at_sign_in
+            ? platform_.RegSetString(
+                  kRunKey, kRunValue,
+                  u"\"" + (program_folder_ / "KavoltWriter.exe").u16string() + u"\"")
+            : platform_.RegDeleteValueW(kRunKey, kRunValue);
+    if (!written) {
+      return choices.start_at_sign_in
+                 ? "Kavolt Writer cannot be set to start at sign-in: Windows refused to write "
+                   "its entry in the registry."
+                 : "Kavolt Writer cannot stop starting at sign-in: Windows refused to remove "
+                   "its entry from the registry.";
+    }
+  }
+  if (hot_key.key != preferences_.hot_key) {
+    if (preferences_.hot_key) platform_.UnregisterHotKey(Handle, kToggleHotKeyId);
+    preferences_.hot_key = hot_key.key;
+    RegisterToggleHotKey();
+  }
+  preferences_.remember_per_application = choices.remember_per_application;
+  preferences_.off_in_full_screen = choices.off_in_full_screen;
+  preferences_.always_off = choices.always_off;
+  preferences_.candidates = choices.candidates;
+  preferences_.learn_words = choices.learn_words;
+  UsePreferences();
+  SavePreferences();
+  if (keymap_known && (choices.language != before.language || choices.layout != before.layout)) {
+    RunOffTheHooksThread([this, file = chooser.Places().settings_file,
+                          bytes = SettingsFileBytes(choices.language, choices.layout)] {
+      const std::lock_guard<std::mutex> one_at_a_time(settings_mutex_);
+      ReplaceFileAtomically(platform_, file, bytes);
+    });
+  }
+  return std::nullopt;
 }
 
 void TForm1::RegisterToggleHotKey() {

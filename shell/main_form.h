@@ -27,6 +27,7 @@
 #include "platform/platform.h"
 #include "shell/keyboard_picture_form.h"
 #include "shell/keymap_menus.h"
+#include "shell/settings_form.h"
 #include "ui_model/application.h"
 #include "ui_model/menu.h"
 #include "ui_model/tray_icon.h"
@@ -40,7 +41,15 @@ class ShellWindows {
   virtual void HideSplash() = 0;
   // Shows the About window and returns once it has closed.
   virtual void ShowAboutModal() = 0;
+  // Shows the Settings window of host and returns once it has closed.
+  virtual void ShowSettingsModal(SettingsHost& host) = 0;
+  // Brings the Settings window, which is showing, to the front.
+  virtual void BringSettingsToFront() = 0;
 };
+
+// The entry that starts the program at sign-in, the one the setup program writes.
+inline constexpr std::u16string_view kRunKey = u"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+inline constexpr std::u16string_view kRunValue = u"Kavolt Writer";
 
 inline constexpr unsigned kShowErrorMessage = 0x8001;  // WM_APP + 1, to our own window
 inline constexpr unsigned kSaveLearnedWords = 0x8002;  // WM_APP + 2, to our own window
@@ -52,7 +61,8 @@ class TForm1 : public TObject,
                public KeyBlocker,
                public WindowRules,
                public ClimateHost,
-               public ErrorReporter {
+               public ErrorReporter,
+               public SettingsHost {
  public:
   TForm1(Platform& platform, TApplication& application, TForm5& form5, ShellWindows& shell,
          std::filesystem::path program_folder);
@@ -89,7 +99,8 @@ class TForm1 : public TObject,
   void ForgetLearnedWords1Click();
   void VisitHelppage1Click();
   void CheckforUpdatesnow1Click();
-  void ManageProfiles1Click() {}
+  // "Settings": the Settings window, one at a time.
+  void ManageProfiles1Click();
   void About1Click() { opensplash(); }
   void opensplash();
   void Exit1Click();
@@ -111,6 +122,12 @@ class TForm1 : public TObject,
   void ShowError(const std::string& message) override { application_.ShowException(message); }
   // ErrorReporter: shown from our own window's message, after the hook callback returned.
   void ReportError(const std::string& message) override;
+  // SettingsHost: the Settings window's content.
+  SettingsChoices CurrentSettings() override;
+  std::vector<std::u16string> SettingsLanguages() override;
+  std::vector<std::u16string> SettingsLayoutsOf(std::u16string_view language) override;
+  std::optional<std::string> ApplySettings(const SettingsChoices& choices) override;
+  void ForgetLearnedWordsNow() override { ForgetLearnedWords1Click(); }
 
   WindowHandle Handle = 0;  // the form's own (hidden) window
   // The candidate window's, whose clicks are its own; 0 while there is none.
@@ -129,7 +146,7 @@ class TForm1 : public TObject,
   TMenuItem* LearnWords1;          // "Learn words": a candidate taken is learned
   TMenuItem* ForgetLearnedWords1;  // "Forget learned words"
   TMenuItem* AlwaysOff1;           // "Always off in <name>", for the application in front
-  TMenuItem* ManageProfiles1;      // "Settings", hidden
+  TMenuItem* ManageProfiles1;      // "Settings": the Settings window
   TMenuItem* sett1;                // "Key Preview", hidden
   TMenuItem* CheckforUpdatesnow1;  // "Check for Updates", hidden
   TMenuItem* VisitHelppage1;       // "Visit Help page": Help.html
@@ -142,6 +159,7 @@ class TForm1 : public TObject,
   std::unique_ptr<HookWatchdog> Watchdog;
   std::u16string DefaultKeyboardLayout;
   bool AboutShowing = false;
+  bool SettingsShowing = false;
 
   Transliterator engine;
   UnicodeKeystrokes keystrokes;
@@ -172,6 +190,8 @@ class TForm1 : public TObject,
   void LoadPreferences();
   void SavePreferences();
   void RegisterToggleHotKey();
+  // The preferences as they are now, in the engine, the menu and the output.
+  void UsePreferences();
   // The tray icon's tooltip, after the keymap in use and the picture.
   void UpdateTooltip();
   // Runs work on a thread of its own: the hooks' thread must answer every key within Windows'

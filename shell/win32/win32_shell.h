@@ -16,6 +16,7 @@
 #include "shell/candidate_window.h"
 #include "shell/keyboard_picture_form.h"
 #include "shell/main_form.h"
+#include "shell/win32/settings_window.h"
 #include "ui_model/application.h"
 #include "ui_model/menu.h"
 #include "ui_model/tray_icon.h"
@@ -132,9 +133,12 @@ class Shell : public ShellWindows {
   explicit Shell(SplashWindow& splash) : splash_(splash) {}
   void HideSplash() override { splash_.Hide(); }
   void ShowAboutModal() override;
+  void ShowSettingsModal(SettingsHost& host) override { settings_.ShowModal(host); }
+  void BringSettingsToFront() override { settings_.BringToFront(); }
 
  private:
   SplashWindow& splash_;
+  SettingsWindow settings_;
 };
 
 }  // namespace kavolt::win32

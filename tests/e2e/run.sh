@@ -338,6 +338,84 @@ scenario_daily_controls() {
   rm -rf "$profile"
 }
 
+# Per-application memory: two editors of two executables keep their own layout as the test
+# switches between them. (Their on or off state comes back by a flip of the light, which Wine
+# gives back to the X server's at the next real key; the native tests hold that part.)
+scenario_per_application() {
+  local profile notes=$work/notes.txt first_file=$editor_file notes_pid
+  profile=$(profile_folder)
+  rm -rf "$profile"
+  start_program "" "$here/data/applications/test-second.xml" && start_editor || return
+  set_scroll_lock on
+  type_keys "k"
+  expect_text "the first editor types with the layout chosen at start-up" "क"
+  cp "$bin/e2e_editor.exe" "$work/e2e_notes.exe"
+  rm -f "$notes"
+  "$WINE64" "$work/e2e_notes.exe" KavoltTestNotes "Kavolt test notes" \
+    "$(wine_x64 winepath -w "$notes")" >/dev/null 2>&1 &
+  notes_pid=$!
+  wait_for 20 test -f "$notes" || { fail "the second editor starts"; kill "$notes_pid"; return; }
+  sleep 0.3
+  focus_editor "Kavolt test notes"
+  # The Layout submenu of Test: E2E, Second.
+  choose_from_tray_submenu Layout 1 2 || fail "the second layout chosen in the second editor"
+  focus_editor "Kavolt test notes"
+  sleep 0.5
+  type_keys "k"
+  editor_file=$notes
+  expect_text "the second editor types with the layout chosen there" "ক"
+  editor_file=$first_file
+  focus_editor
+  sleep 0.5
+  type_keys "k"
+  expect_text "back in the first editor, its own layout comes back" "कक"
+  focus_editor "Kavolt test notes"
+  sleep 0.5
+  type_keys "k"
+  editor_file=$notes
+  expect_text "and in the second editor, its own" "কক"
+  editor_file=$first_file
+  kill "$notes_pid" 2>/dev/null
+  wait "$notes_pid" 2>/dev/null
+  stop_program
+  rm -rf "$profile"
+}
+
+settings_window() { xdotool search --name '^Kavolt Writer Settings$' 2>/dev/null | head -n 1; }
+settings_window_open() { [[ -n $(settings_window) ]]; }
+settings_window_closed() { [[ -z $(settings_window) ]]; }
+
+# The Settings window, opened from the tray menu, changes the hot key; after a restart the new
+# one switches (its screenshot is build/e2e-settings.png).
+scenario_settings() {
+  local profile offs
+  profile=$(profile_folder)
+  rm -rf "$profile"
+  start_program && start_editor || return
+  choose_from_tray_menu "Settings" || return
+  check "the Settings window opens from the tray menu" wait_for 10 settings_window_open ||
+    return
+  xdotool windowfocus --sync "$(settings_window)" 2>/dev/null
+  sleep 0.5
+  import -window root "$top/build/e2e-settings.png" 2>/dev/null
+  # The hot key's field has the focus, as the window opens.
+  xdotool key --delay 40 Home shift+End
+  type_keys "Ctrl+Alt+Shift+J"
+  xdotool key Return
+  check "OK closes it" wait_for 10 settings_window_closed
+  check "the new hot key is in the user's preferences" \
+    wait_for 10 grep -q '<HotKey>Ctrl+Alt+Shift+J</HotKey>' "$profile/Preferences.xml"
+  KEY_TRACE=1 start_program && start_editor || return
+  set_scroll_lock on
+  type_keys "k"
+  expect_text "typing before the new hot key" "क"
+  offs=$(tray_icon_count off)
+  xdotool key ctrl+alt+shift+j
+  check "after a restart the new hot key switches" wait_for 10 tray_icon_count_above off "$offs"
+  stop_program
+  rm -rf "$profile"
+}
+
 # The latest candidate window the program showed (its trace) against the editor's caret and
 # edit control (the editor's own report): the window's left edge at the caret, its top just
 # below the caret line or its bottom just above it, and its corner inside the edit control.
@@ -420,7 +498,8 @@ click_into_editor() {
 
 # The tray menu's visible items, top to bottom, as the program shows them.
 tray_menu_items=(Layout Language - "Save as Default" "Display Keyboard" - "Toggle (Scoll Lock)"
-  "Pause ENPS Mode" "Learn words" "Forget learned words" "Visit Help page" "About Kavolt" Exit)
+  "Pause ENPS Mode" "Learn words" "Forget learned words" Settings "Visit Help page" "About Kavolt"
+  Exit)
 
 # The geometries (W H X Y) of the program's open popup menus: its unnamed windows of real size.
 popup_menus() {
@@ -865,7 +944,7 @@ install_upgrade_and_uninstall() {
   fi
 }
 
-scenarios=(keyboard_picture words sentences casual daily_controls real_applications shift_and_caps_lock scroll_lock tray_toggle broken_keymap_from_menu breaks keys_left_alone editing burst shutdown broken_keymap installer)
+scenarios=(keyboard_picture words sentences casual daily_controls per_application settings real_applications shift_and_caps_lock scroll_lock tray_toggle broken_keymap_from_menu breaks keys_left_alone editing burst shutdown broken_keymap installer)
 (($# > 0)) && scenarios=("$@")
 for scenario in "${scenarios[@]}"; do
   log "$scenario"

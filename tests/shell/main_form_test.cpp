@@ -352,7 +352,7 @@ TEST_F(Form1Test, TheTrayMenuHoldsItsItemsAsGiven) {
       ElementsAre("Layout|0", "Language|0", hyphens + "|0", "Save as Default|0",
                   "Display Keyboard |1", hyphens + "|1", "Toggle (Scoll Lock)|1|checked",
                   "Pause ENPS Mode|1", "Learn words|1|checked", "Forget learned words|1",
-                  "Always off in|1|hidden", "Settings|1|hidden", "Key Preview|3|hidden",
+                  "Always off in|1|hidden", "Settings|1", "Key Preview|3|hidden",
                   "Check for Updates|3|hidden", "Visit Help page|3", "About Kavolt|3", "Exit|4"));
   platform.ClearRecords();
   form->N1->Click();  // the separators do nothing
@@ -536,6 +536,178 @@ TEST_F(Form1Test, BrokenPreferencesMeanDefaultsAndOneMessage) {
   platform.SendMessage(form->Handle, kShowErrorMessage, 0, 0);
   ASSERT_EQ(platform.message_boxes.size(), 1u);
   EXPECT_THAT(platform.message_boxes[0], ::testing::HasSubstr("Cannot create file"));
+}
+
+// The Settings window shows what is true now, applies all the user's choices at once, or none
+// with the reason, and what it applied comes back after a restart.
+class Form1SettingsTest : public Form1Test {
+ protected:
+  Form1SettingsTest() {
+    platform.SetUserDataFolder(profile.path());
+    WriteFile(folder / "Data/tamil_casual.xml", KeymapXml("Tamil", "Phonetic", "", "0449"));
+    WriteFile(folder / "Settings.xml", SettingsFileBytes(u"Hindi", u"ITRANS"));
+    WriteFile(profile / "Kavolt Writer/Preferences.xml",
+              "<Preferences><AlwaysOff><Application>game.exe</Application>"
+              "<Application>term.exe</Application></AlwaysOff></Preferences>");
+  }
+  // What the user sees when the window opens, and what it does with it.
+  std::optional<std::string> InSettings(const std::function<void(SettingsChoices&)>& change) {
+    std::optional<std::string> refused;
+    shell.while_settings_shown = [&](SettingsHost& host) {
+      SettingsChoices choices = host.CurrentSettings();
+      change(choices);
+      refused = host.ApplySettings(choices);
+    };
+    form->ManageProfiles1->Click();
+    form->WaitForBackgroundWork();
+    return refused;
+  }
+  std::optional<std::u16string> RunEntry() {
+    return platform.RegQueryString(RegistryRoot::CurrentUser, kRunKey, kRunValue);
+  }
+
+  testing::ScratchFolder profile;
+};
+
+TEST_F(Form1SettingsTest, ItShowsWhatIsTrueNow) {
+  Start();
+  SettingsChoices shown;
+  shell.while_settings_shown = [&](SettingsHost& host) {
+    shown = host.CurrentSettings();
+    EXPECT_THAT(host.SettingsLanguages(), ElementsAre(u"Hindi", u"Tamil"));
+    EXPECT_THAT(host.SettingsLayoutsOf(u"Tamil"), ElementsAre(u"ITRANS", u"Phonetic"));
+  };
+  form->ManageProfiles1->Click();
+  SettingsChoices expected;
+  expected.hot_key = "Ctrl+Alt+Shift+K";
+  expected.always_off = {u"game.exe", u"term.exe"};
+  expected.language = u"Hindi";
+  expected.layout = u"ITRANS";
+  EXPECT_EQ(shown, expected);
+  // The sign-in entry the setup program wrote, and a saved keymap that no longer exists (the
+  // one in use is shown instead).
+  platform.SetRegistry(RegistryRoot::CurrentUser, std::u16string(kRunKey),
+                       std::u16string(kRunValue), u"\"C:\\KavoltWriter.exe\"");
+  WriteFile(folder / "Settings.xml", SettingsFileBytes(u"Marathi", u"ITRANS"));
+  form->ManageProfiles1->Click();
+  EXPECT_TRUE(shown.start_at_sign_in);
+  EXPECT_EQ(shown.language, u"Hindi");
+}
+
+TEST_F(Form1SettingsTest, ItsChoicesAreAppliedTogetherAndKeptAcrossARestart) {
+  Start();
+  ASSERT_EQ(platform.hot_keys.at(kToggleHotKeyId), (std::pair{0x4007u, unsigned{'K'}}));
+  const auto refused = InSettings([](SettingsChoices& choices) {
+    choices.hot_key = "ctrl + alt + J";
+    choices.start_at_sign_in = true;
+    choices.remember_per_application = false;
+    choices.off_in_full_screen = true;
+    choices.always_off = {u"term.exe"};
+    choices.candidates = false;
+    choices.learn_words = false;
+    choices.language = u"Tamil";
+    choices.layout = u"Phonetic";
+  });
+  EXPECT_EQ(refused, std::nullopt);
+  EXPECT_EQ(platform.hot_keys.at(kToggleHotKeyId), (std::pair{0x4003u, unsigned{'J'}}));
+  EXPECT_EQ(RunEntry(), u"\"" + (folder / "KavoltWriter.exe").u16string() + u"\"");
+  EXPECT_FALSE(form->engine.LearnWords);
+  EXPECT_FALSE(form->LearnWords1->Checked());
+  EXPECT_FALSE(form->engine.OfferCandidates);
+  // The keymap in use stays; the one chosen is the one the next start-up takes.
+  EXPECT_EQ(form->chooser.CurrentLanguage, u"Hindi");
+  EXPECT_EQ(testing::ReadFile(folder / "Settings.xml"), SettingsFileBytes(u"Tamil", u"Phonetic"));
+  SettingsChoices applied;
+  shell.while_settings_shown = [&](SettingsHost& host) { applied = host.CurrentSettings(); };
+  form->ManageProfiles1->Click();
+
+  form.reset();
+  EXPECT_TRUE(platform.hot_keys.empty());
+  Start();
+  EXPECT_EQ(platform.hot_keys.at(kToggleHotKeyId), (std::pair{0x4003u, unsigned{'J'}}));
+  EXPECT_EQ(form->chooser.CurrentLanguage, u"Tamil");
+  EXPECT_EQ(form->chooser.CurrentLayout, u"Phonetic");
+  SettingsChoices after_restart;
+  shell.while_settings_shown = [&](SettingsHost& host) { after_restart = host.CurrentSettings(); };
+  form->ManageProfiles1->Click();
+  EXPECT_EQ(after_restart, applied);
+  EXPECT_EQ(after_restart.hot_key, "Ctrl+Alt+J");
+  EXPECT_EQ(after_restart.always_off, std::vector<std::u16string>{u"term.exe"});
+
+  // Unticked, the sign-in entry goes; an empty field means no hot key.
+  EXPECT_EQ(InSettings([](SettingsChoices& choices) {
+              choices.start_at_sign_in = false;
+              choices.hot_key = "";
+            }),
+            std::nullopt);
+  EXPECT_EQ(RunEntry(), std::nullopt);
+  EXPECT_TRUE(platform.hot_keys.empty());
+  form.reset();
+  Start();
+  EXPECT_TRUE(platform.hot_keys.empty());
+}
+
+TEST_F(Form1SettingsTest, AChoiceThatCannotBeAppliedChangesNothingAndSaysWhy) {
+  struct RefusedCase {
+    const char* what;
+    std::function<void(SettingsChoices&)> change;
+    const char* refuse;  // the platform call that fails, or nullptr
+    const char* reason;
+  };
+  const RefusedCase cases[] = {
+      {"a key without a modifier", [](SettingsChoices& c) { c.hot_key = "K"; }, nullptr,
+       "The hot key \"K\" cannot be used"},
+      {"a modifier without a key", [](SettingsChoices& c) { c.hot_key = "Ctrl+Alt+"; }, nullptr,
+       "such as Ctrl+Alt+Shift+K"},
+      {"a key with no name", [](SettingsChoices& c) { c.hot_key = "Ctrl+Banana"; }, nullptr,
+       "\"Ctrl+Banana\" cannot be used"},
+      {"a keymap that is gone",
+       [](SettingsChoices& c) {
+         c.language = u"Marathi";
+         c.layout = u"ITRANS";
+       },
+       nullptr, "no keymap for Marathi ITRANS"},
+      {"a registry that refuses",
+       [](SettingsChoices& c) {
+         c.hot_key = "Ctrl+Alt+J";
+         c.start_at_sign_in = true;
+       },
+       "RegSetString", "cannot be set to start at sign-in"},
+  };
+  Start();
+  const std::string preferences = testing::ReadFile(profile / "Kavolt Writer/Preferences.xml");
+  for (const RefusedCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.refuse) platform.FailNext(c.refuse);
+    const std::optional<std::string> refused = InSettings([&](SettingsChoices& choices) {
+      choices.learn_words = false;
+      c.change(choices);
+    });
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_THAT(*refused, ::testing::HasSubstr(c.reason));
+    EXPECT_EQ(platform.hot_keys.at(kToggleHotKeyId), (std::pair{0x4007u, unsigned{'K'}}));
+    EXPECT_TRUE(form->engine.LearnWords);
+    EXPECT_EQ(testing::ReadFile(profile / "Kavolt Writer/Preferences.xml"), preferences);
+    EXPECT_EQ(testing::ReadFile(folder / "Settings.xml"), SettingsFileBytes(u"Hindi", u"ITRANS"));
+    EXPECT_EQ(RunEntry(), std::nullopt);
+  }
+}
+
+TEST_F(Form1SettingsTest, OneWindowAtATimeAndItsForgetButtonForgetsAtOnce) {
+  Start();
+  form->engine.UserWords().Choose("bharat", "भरत");
+  shell.while_settings_shown = [&](SettingsHost& host) {
+    form->ManageProfiles1->Click();  // from the tray menu while it is open
+    host.ForgetLearnedWordsNow();
+  };
+  form->ManageProfiles1->Click();
+  form->WaitForBackgroundWork();
+  EXPECT_EQ(shell.settings_shown, 1);
+  EXPECT_EQ(shell.settings_brought_to_front, 1);
+  EXPECT_EQ(form->engine.UserWords().size(), 0u);
+  shell.while_settings_shown = nullptr;
+  form->ManageProfiles1->Click();  // closed: it opens again
+  EXPECT_EQ(shell.settings_shown, 2);
 }
 
 // Three windows of two programs: each program gets back its own state and layout when it

@@ -1,5 +1,5 @@
 // Stand-ins for the windows the Windows shell provides to the main form: the keyboard picture
-// window, the splash and About windows.
+// window, the splash and About windows, the Settings window.
 #pragma once
 
 #include <functional>
@@ -44,9 +44,19 @@ class FakeShellWindows : public ShellWindows {
     if (while_about_shown) while_about_shown();
   }
 
+  void ShowSettingsModal(SettingsHost& host) override {
+    ++settings_shown;
+    if (while_settings_shown) while_settings_shown(host);
+  }
+  void BringSettingsToFront() override { ++settings_brought_to_front; }
+
   int splash_hidden = 0;
   int about_shown = 0;
   std::function<void()> while_about_shown;
+  int settings_shown = 0;
+  int settings_brought_to_front = 0;
+  // What the user does in the Settings window while it is open.
+  std::function<void(SettingsHost&)> while_settings_shown;
 };
 
 }  // namespace kavolt::testing

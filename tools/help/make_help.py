@@ -117,6 +117,13 @@ The pen shows whether typing is on.</p>
 <p>Each program keeps its own state and layout: when you come back to a program, typing is on or
 off as you left it there, with the layout you used there. <b>Always off in</b> in the pen's menu
 keeps typing off in the program you were in, whatever the light says.</p>
+<p><b>Settings</b> in the pen's menu opens the Settings window: the hot key (written as
+<code>Ctrl+Alt+Shift+K</code>; leave it empty for none), whether Kavolt Writer starts when you
+sign in, remembering each program's state and layout, staying off while a full-screen program is
+in front, the programs typing is always off in (select one and press <b>Remove</b>), the
+candidate window and learning words of the Casual layouts, <b>Forget learned words</b>, and the
+language and layout it starts with. <b>OK</b> applies them all; when one cannot be used (a hot
+key it cannot read), the window says why and stays open, with nothing changed.</p>
 <p>Your preferences are kept in <code>%APPDATA%\\Kavolt Writer\\Preferences.xml</code>:
 <code>HotKey</code> (such as <code>Ctrl+Alt+Shift+K</code>, or <code>None</code>),
 <code>RememberPerApplication</code> and <code>OffInFullScreen</code> (stay off while a
