@@ -145,6 +145,7 @@ void TForm1::FormCreate() {
   Guarded([this] { LoadLearnedWords(); });
   Guarded([this] { LoadPreferences(); });
   engine.SetWindowRules(this);
+  platform_.SetTimer(Handle, kForegroundTimerId, kForegroundCheckMs);
   // The tray icon, and with it Exit, is always there from here; then the hooks and their
   // watchdog.
   engine.OwnWindow = Handle;
@@ -190,6 +191,7 @@ void TForm1::FormDestroy() {
   destroyed_ = true;
   WaitForBackgroundWork();
   if (preferences_.hot_key) platform_.UnregisterHotKey(Handle, kToggleHotKeyId);
+  platform_.KillTimer(Handle, kForegroundTimerId);
   Watchdog.reset();
   Guarded([this] {
     if (KeyHook && KeyHook->Enabled()) KeyHook->Stop_KeyHook();
@@ -603,6 +605,14 @@ std::intptr_t TForm1::WndProc(unsigned message, std::uintptr_t wparam, std::intp
   }
   if (message == kWmHotKey && wparam == kToggleHotKeyId) {
     Guarded([this] { oggleScollLock1Click(); });
+    return 0;
+  }
+  if (message == kWmTimer && wparam == kForegroundTimerId) {
+    const WindowHandle front = platform_.GetForegroundWindow();
+    if (front != window_in_front_) {
+      window_in_front_ = front;
+      Guarded([this, front] { ForegroundChanged(front); });
+    }
     return 0;
   }
   if (message == kSaveLearnedWords) {

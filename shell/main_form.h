@@ -55,6 +55,11 @@ inline constexpr unsigned kShowErrorMessage = 0x8001;  // WM_APP + 1, to our own
 inline constexpr unsigned kSaveLearnedWords = 0x8002;  // WM_APP + 2, to our own window
 inline constexpr unsigned kWmHotKey = 0x0312;          // WM_HOTKEY
 inline constexpr int kToggleHotKeyId = 1;
+inline constexpr unsigned kWmTimer = 0x0113;  // WM_TIMER
+// Where the system tells of no program coming to the front (Wine sends no foreground event),
+// the window in front is looked at this often.
+inline constexpr std::uintptr_t kForegroundTimerId = 1;
+inline constexpr unsigned kForegroundCheckMs = 250;
 
 class TForm1 : public TObject,
                public TrayIndicators,
@@ -224,6 +229,7 @@ class TForm1 : public TObject,
   };
   std::map<std::u16string, ApplicationState> application_states_;
   std::u16string application_in_front_;
+  WindowHandle window_in_front_ = 0;  // as the latest check saw it
   // The application the tray menu's "Always off in" names.
   std::u16string application_for_menu_;
   CandidateDisplay* candidate_window_ = nullptr;

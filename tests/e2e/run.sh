@@ -345,7 +345,7 @@ scenario_per_application() {
   local profile notes=$work/notes.txt first_file=$editor_file notes_pid
   profile=$(profile_folder)
   rm -rf "$profile"
-  start_program "" "$here/data/applications/test-second.xml" && start_editor || return
+  KEY_TRACE=1 start_program "" "$here/data/applications/test-second.xml" && start_editor || return
   set_scroll_lock on
   type_keys "k"
   expect_text "the first editor types with the layout chosen at start-up" "क"
@@ -356,21 +356,18 @@ scenario_per_application() {
   notes_pid=$!
   wait_for 20 test -f "$notes" || { fail "the second editor starts"; kill "$notes_pid"; return; }
   sleep 0.3
-  focus_editor "Kavolt test notes"
+  to_front KavoltTestNotes
   # The Layout submenu of Test: E2E, Second.
   choose_from_tray_submenu Layout 1 2 || fail "the second layout chosen in the second editor"
-  focus_editor "Kavolt test notes"
-  sleep 0.5
+  to_front KavoltTestNotes
   type_keys "k"
   editor_file=$notes
   expect_text "the second editor types with the layout chosen there" "ক"
   editor_file=$first_file
-  focus_editor
-  sleep 0.5
+  to_front KavoltTestEditor
   type_keys "k"
   expect_text "back in the first editor, its own layout comes back" "कक"
-  focus_editor "Kavolt test notes"
-  sleep 0.5
+  to_front KavoltTestNotes
   type_keys "k"
   editor_file=$notes
   expect_text "and in the second editor, its own" "কক"
@@ -501,11 +498,16 @@ tray_menu_items=(Layout Language - "Save as Default" "Display Keyboard" - "Toggl
   "Pause ENPS Mode" "Learn words" "Forget learned words" Settings "Visit Help page" "About Kavolt"
   Exit)
 
-# The geometries (W H X Y) of the program's open popup menus: its unnamed windows of real size.
+# The geometries (W H X Y) of the program's open popup menus: its unnamed windows of real size
+# that are shown (a combo box's list, say, is unnamed too, but shown only while it drops down).
 popup_menus() {
+  local id geometry
   xwininfo -root -tree | sed -n -E \
-    's/^ +0x[0-9a-f]+ \(has no name\): \("kavoltwriter.exe" "kavoltwriter.exe"\) +([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+) .*/\1 \2 \3 \4/p' |
-    awk '$1 > 1 && $2 > 1'
+    's/^ +(0x[0-9a-f]+) \(has no name\): \("kavoltwriter.exe" "kavoltwriter.exe"\) +([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+) .*/\1 \2 \3 \4 \5/p' |
+    awk '$2 > 1 && $3 > 1' |
+    while read -r id geometry; do
+      xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$geometry"
+    done
 }
 popup_menu_geometry() { popup_menus | head -n 1; }
 

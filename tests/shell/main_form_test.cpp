@@ -758,6 +758,21 @@ TEST_F(Form1ApplicationsTest, EachProgramGetsBackItsStateAndLayout) {
   EXPECT_EQ(form->TntTrayIcon1.Picture(), TrayPicture::KeymapOff);
 }
 
+// Where the system sends no foreground event, the quarter-second look at the window in front
+// notices the program that came there.
+TEST_F(Form1ApplicationsTest, AProgramComingToTheFrontUntoldIsNoticedAtTheNextLook) {
+  Start();
+  EXPECT_THAT(Calls({"SetTimer"}), ::testing::Contains("SetTimer(0x1000,1,250)"));
+  EXPECT_EQ(TypeIn(kChat), "typed");
+  EXPECT_EQ(TypeIn(kCode), "typed");
+  form->Language1->operator[](1).Click();
+  for (const auto& [window, language] : {std::pair{kChat, u"Hindi"}, {kCode, u"Tamil"}}) {
+    platform.SetForeground(window);
+    platform.SendMessage(form->Handle, kWmTimer, kForegroundTimerId, 0);
+    EXPECT_EQ(form->chooser.CurrentLanguage, language);
+  }
+}
+
 TEST_F(Form1ApplicationsTest, TheOffListAndFullScreenKeepTypingLatin) {
   WriteFile(profile / "Kavolt Writer/Preferences.xml",
             "<Preferences><OffInFullScreen>Yes</OffInFullScreen></Preferences>");
