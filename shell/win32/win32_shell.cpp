@@ -257,12 +257,7 @@ int CandidateWindowRenderer::LineHeight() const {
   return ::MulDiv(kCandidatePoints, dpi_, 72) * 3 / 2;
 }
 
-void CandidateWindowRenderer::Place() {
-  if (list_.words.empty()) {
-    ::ShowWindow(Handle(), SW_HIDE);
-    return;
-  }
-  lines_ = CandidateLines(list_);
+ScreenRect CandidateWindowRenderer::Anchor() const {
   // The caret of the window typed in; without one, its focused control; else the pointer.
   ScreenRect anchor;
   GUITHREADINFO info{};
@@ -283,6 +278,21 @@ void CandidateWindowRenderer::Place() {
     ::GetCursorPos(&pointer);
     anchor = {pointer.x, pointer.y, pointer.x + 1, pointer.y + LineHeight()};
   }
+  return anchor;
+}
+
+void CandidateWindowRenderer::Place() {
+  if (list_.words.empty()) {
+    ::KillTimer(Handle(), kFollowCaretTimer);
+    ::ShowWindow(Handle(), SW_HIDE);
+    return;
+  }
+  lines_ = CandidateLines(list_);
+  const ScreenRect anchor = Anchor();
+  anchor_ = anchor;
+  // The application moves its caret once it has handled the keystrokes typed for this list,
+  // which may be after this: the window follows it while it shows.
+  ::SetTimer(Handle(), kFollowCaretTimer, kFollowCaretMs, nullptr);
   // Sized for the monitor it shows on.
   RECT at{anchor.left, anchor.top, anchor.right, anchor.bottom};
   HMONITOR monitor_of_anchor = ::MonitorFromRect(&at, MONITOR_DEFAULTTONEAREST);
@@ -345,6 +355,9 @@ LRESULT CandidateWindowRenderer::OnMessage(UINT message, WPARAM wparam, LPARAM l
   switch (message) {
     case kPlaceCandidates:
       Place();
+      return 0;
+    case WM_TIMER:
+      if (wparam == kFollowCaretTimer && !list_.words.empty() && !(Anchor() == anchor_)) Place();
       return 0;
     case WM_MOUSEACTIVATE:
       return MA_NOACTIVATE;  // the focus stays in the window typed in

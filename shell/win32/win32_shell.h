@@ -102,11 +102,16 @@ class CandidateWindowRenderer : public Window, public CandidateDisplay {
  private:
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
   void Place();
+  // Where the window goes: the caret of the window typed in, its focused control, or the pointer.
+  ScreenRect Anchor() const;
   void Paint(HDC dc);
   // The height of a line at the window's resolution.
   int LineHeight() const;
 
+  static constexpr UINT_PTR kFollowCaretTimer = 1;
+  static constexpr UINT kFollowCaretMs = 50;
   CandidateList list_;
+  ScreenRect anchor_;  // where it was placed last
   std::vector<std::u16string> lines_;
   HFONT font_ = nullptr;  // for dpi_, made when first shown
   int dpi_ = 96;
