@@ -19,7 +19,6 @@ namespace kavolt {
 namespace {
 
 constexpr std::uint32_t kKeyEventExtendedKey = 1;
-constexpr unsigned kWmNull = 0;
 constexpr std::u16string_view kHyphens = u"-----------------------";
 
 }  // namespace
