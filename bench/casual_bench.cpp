@@ -1,6 +1,7 @@
 // What casual typing costs: for each language's model, the time to load it, the memory it adds,
 // and the time to rank the candidates of each word of the romanized dev sentences (median and
-// 99th percentile), as a user's words come.
+// 99th percentile), as a user's words come: each word searched whole, and at each letter as the
+// program searches while the word grows.
 #include <malloc.h>
 
 #include <algorithm>
@@ -50,8 +51,9 @@ int main(int argc, char** argv) {
   // The languages named, or all.
   std::vector<std::string> languages(argv + 1, argv + argc);
   if (languages.empty()) languages = {"hi", "bn", "gu", "kn", "ml", "mr", "pa", "ta", "te"};
-  std::printf("%-4s %9s %9s %10s %10s %7s\n", "lang", "load ms", "adds MB", "median ms", "p99 ms",
-              "words");
+  // A word searched whole, then a letter as typed.
+  std::printf("%-4s %9s %9s %10s %10s %7s %10s %10s\n", "lang", "load ms", "adds MB", "median ms",
+              "p99 ms", "words", "letter med", "letter p99");
   int status = 0;
   for (const std::string& language : languages) {
     const char* lang = language.c_str();
@@ -87,9 +89,25 @@ int main(int argc, char** argv) {
               .count());
       if (candidates.empty()) continue;
     }
+    // As the program ranks them: at every letter, the search going on from the word's letters
+    // before it.
+    std::vector<double> letter_times;
+    for (const std::string& word : words) {
+      kavolt::casual::SearchState search;
+      for (std::size_t length = 1; length <= word.size(); ++length) {
+        const auto letter_start = std::chrono::steady_clock::now();
+        model.Candidates(std::string_view(word).substr(0, length), 5, nullptr, &search);
+        letter_times.push_back(std::chrono::duration<double, std::milli>(
+                                   std::chrono::steady_clock::now() - letter_start)
+                                   .count());
+      }
+    }
     std::sort(times.begin(), times.end());
-    std::printf("%-4s %9.1f %9.1f %10.3f %10.3f %7zu\n", lang, load, added, times[times.size() / 2],
-                times[times.size() * 99 / 100], times.size());
+    std::sort(letter_times.begin(), letter_times.end());
+    std::printf("%-4s %9.1f %9.1f %10.3f %10.3f %7zu %10.3f %10.3f\n", lang, load, added,
+                times[times.size() / 2], times[times.size() * 99 / 100], times.size(),
+                letter_times[letter_times.size() / 2],
+                letter_times[letter_times.size() * 99 / 100]);
   }
   return status;
 }

@@ -1,10 +1,12 @@
 #include "casual/model.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <istream>
 #include <limits>
+#include <memory>
 #include <unordered_map>
 
 #include "casual/binary_io.h"
@@ -121,7 +123,20 @@ void Model::Validate() const {
   }
 }
 
+void Model::RenewIdentity() {
+  // A search state names the model it searched by this, not by its address, which a model
+  // made later may have again.
+  static std::atomic<std::uint64_t> models_made{0};
+  identity_ = ++models_made;
+}
+
+void Model::SetWeights(const Weights& weights) {
+  weights_ = weights;
+  RenewIdentity();  // what a search keeps depends on the beams
+}
+
 void Model::BuildLookups() {
+  RenewIdentity();
   chunk_ids_.clear();
   chunk_tokens_.clear();
   longest_chunk_ = 0;
@@ -182,32 +197,86 @@ std::uint32_t Model::Child(std::uint32_t node, std::uint32_t unit) const {
              : kOffLexicon;
 }
 
-std::vector<Model::Scored> Model::Score(std::string_view roman) const {
+// A hypothesis of the search: the units so far, spelled by the letters so far.
+struct SearchHypothesis {
+  float score;
+  std::uint32_t context;
+  std::uint32_t node;  // in the lexicon's trie, or the model's kOffLexicon
+  std::uint32_t parent;
+  std::uint32_t token;
+  bool after_empty;  // the latest token spelled no letter: another may not follow
+};
+
+struct SearchState::Data {
+  std::uint64_t model = 0;  // the identity of the model that searched it
+  std::string letters;      // the word searched last
+  std::vector<SearchHypothesis> arena;
+  // Per place among the letters: the hypotheses that spell the letters before it, and the best
+  // scores in the lexicon and out of it, and the open beam's best, as a min-heap.
+  std::vector<std::vector<std::uint32_t>> stacks;
+  std::vector<float> best_in_lexicon;
+  std::vector<float> best_open;
+  std::vector<std::vector<float>> open_best;
+  std::vector<std::uint32_t> given_by;
+  std::uint32_t spreads = 0;
+  struct Found {
+    std::uint32_t context = kNoParent;
+    std::uint32_t chunk = 0;
+    std::uint32_t list = kNoParent;  // in the model's groups of chunk arcs
+  };
+  std::vector<Found> looked_up;
+};
+
+SearchState::SearchState() : data_(std::make_unique<Data>()) {}
+SearchState::~SearchState() = default;
+SearchState::SearchState(SearchState&&) noexcept = default;
+SearchState& SearchState::operator=(SearchState&&) noexcept = default;
+
+std::vector<Model::Scored> Model::Score(std::string_view roman, SearchState* state) const {
   const std::string letters = LowerLetters(roman);
   if (letters.empty()) return {};
-
-  struct Hypothesis {
-    float score;
-    std::uint32_t context;
-    std::uint32_t node;  // in the lexicon's trie, or kOffLexicon
-    std::uint32_t parent;
-    std::uint32_t token;
-    bool after_empty;  // the latest token spelled no letter: another may not follow
-  };
-  std::vector<Hypothesis> arena;
-  arena.reserve(4096);
+  SearchState own;
+  SearchState::Data& d = state != nullptr ? *state->data_ : *own.data_;
+  using Hypothesis = SearchHypothesis;
   const std::size_t m = letters.size();
-  std::vector<std::vector<std::uint32_t>> stacks(m + 1);
-  arena.push_back({0, spelling_.Start(), 0, kNoParent, kStartToken, false});
-  stacks[0].push_back(0);
-
+  // What the search of the last word found for the letters this one starts with holds: the
+  // hypotheses of each place depend only on the letters before it.
+  std::size_t kept_places = 0;
+  if (d.model == identity_ && !d.stacks.empty()) {
+    const std::size_t common = static_cast<std::size_t>(
+        std::mismatch(letters.begin(), letters.end(), d.letters.begin(), d.letters.end()).first -
+        letters.begin());
+    kept_places = std::min(common, d.stacks.size() - 1) + 1;
+  }
+  if (kept_places == 0) {
+    d.model = identity_;
+    d.arena.clear();
+    d.arena.reserve(4096);
+    d.stacks.clear();
+    d.given_by.assign(tokens_.size(), 0);
+    d.spreads = 0;
+    d.looked_up.assign(1024, {});
+  }
+  d.letters = letters;
+  d.stacks.resize(m + 1);
+  d.best_in_lexicon.resize(m + 1);
+  d.best_open.resize(m + 1);
+  d.open_best.resize(m + 1);
+  for (std::size_t t = kept_places; t <= m; ++t) {
+    d.stacks[t].clear();
+    d.best_in_lexicon[t] = -1e30F;
+    d.best_open[t] = -1e30F;
+    d.open_best[t].clear();
+  }
+  std::vector<Hypothesis>& arena = d.arena;
+  auto& stacks = d.stacks;
   // The best score in each stack, in the lexicon and out of it: what falls further behind
   // than the beam's width is not kept.
-  std::vector<float> best_in_lexicon(m + 1, -1e30F);
-  std::vector<float> best_open(m + 1, -1e30F);
+  auto& best_in_lexicon = d.best_in_lexicon;
+  auto& best_open = d.best_open;
   // The best open scores yet in each stack, as a min-heap no larger than the open beam: what
   // cannot beat the worst of a full beam would be pruned from it anyway.
-  std::vector<std::vector<float>> open_best(m + 1);
+  auto& open_best = d.open_best;
   const auto open_floor = [&](std::size_t to) {
     if (weights_.open_beam == 0) return std::numeric_limits<float>::infinity();
     const auto& heap = open_best[to];
@@ -251,22 +320,19 @@ std::vector<Model::Scored> Model::Score(std::string_view roman) const {
     float rest;
   };
   std::vector<Level> levels;
-  std::vector<std::uint32_t> given_by(tokens_.size(), 0);
-  std::uint32_t spreads = 0;
+  auto& given_by = d.given_by;
   // The groups found so far, direct-mapped by history and chunk: a stack's hypotheses share
   // few histories, and each looks up the same few chunks.
-  struct Found {
-    std::uint32_t context = kNoParent;
-    std::uint32_t chunk = 0;
-    const ChunkList* list = nullptr;
-  };
-  std::vector<Found> looked_up(1024);
   const auto find = [&](std::uint32_t context, std::uint32_t chunk) {
     const std::uint64_t key = (static_cast<std::uint64_t>(context) << 32) | chunk;
-    Found& entry = looked_up[(key * 0x9E3779B97F4A7C15ULL) >> 54];
-    if (entry.context != context || entry.chunk != chunk)
-      entry = {context, chunk, FindChunkList(context, chunk)};
-    return entry.list;
+    SearchState::Data::Found& entry = d.looked_up[(key * 0x9E3779B97F4A7C15ULL) >> 54];
+    if (entry.context != context || entry.chunk != chunk) {
+      const ChunkList* list = FindChunkList(context, chunk);
+      entry = {
+          context, chunk,
+          list == nullptr ? kNoParent : static_cast<std::uint32_t>(list - chunk_lists_.data())};
+    }
+    return entry.list == kNoParent ? nullptr : chunk_lists_.data() + entry.list;
   };
   const auto spread = [&](std::uint32_t from, std::uint32_t chunk, std::size_t to) {
     const Hypothesis h = arena[from];
@@ -286,7 +352,7 @@ std::vector<Model::Scored> Model::Score(std::string_view roman) const {
       level->rest = rest;
     }
     // The tokens a longer history gave, marked with this spread's number.
-    ++spreads;
+    const std::uint32_t spreads = ++d.spreads;
     for (std::size_t i = 0; i < levels.size(); ++i) {
       const Level& level = levels[i];
       if (level.rest < floor_of(to)) return;
@@ -367,28 +433,27 @@ std::vector<Model::Scored> Model::Score(std::string_view roman) const {
   };
 
   const auto silent = chunk_ids_.find(std::string());
-  // The chunk of k + 1 letters at each place, or none.
-  constexpr std::uint32_t kNoChunk = std::numeric_limits<std::uint32_t>::max();
-  std::vector<std::uint32_t> chunk_at(m * longest_chunk_, kNoChunk);
-  for (std::size_t j = 0; j < m; ++j)
-    for (std::size_t k = 1; k <= longest_chunk_ && j + k <= m; ++k)
-      if (const auto found = chunk_ids_.find(letters.substr(j, k)); found != chunk_ids_.end())
-        chunk_at[j * longest_chunk_ + k - 1] = found->second;
-  for (std::size_t j = 0; j <= m; ++j) {
-    auto& stack = stacks[j];
+  // Each place's hypotheses: those of the places before it, extended by the chunk of letters
+  // between, in the order of those places; then the best kept, with a unit spelled by no letter
+  // after each, and the best kept again.
+  for (std::size_t t = kept_places; t <= m; ++t) {
+    auto& stack = stacks[t];
+    if (t == 0) {
+      arena.push_back({0, spelling_.Start(), 0, kNoParent, kStartToken, false});
+      stack.push_back(static_cast<std::uint32_t>(arena.size() - 1));
+    }
+    for (std::size_t j = t > longest_chunk_ ? t - longest_chunk_ : 0; j < t; ++j) {
+      const auto chunk = chunk_ids_.find(letters.substr(j, t - j));
+      if (chunk == chunk_ids_.end()) continue;
+      for (const std::uint32_t from : stacks[j])
+        spread(from, chunk->second, t);
+    }
     prune(stack);
     if (silent != chunk_ids_.end()) {
       const std::size_t before = stack.size();
       for (std::size_t s = 0; s < before; ++s)
-        if (!arena[stack[s]].after_empty) spread(stack[s], silent->second, j);
+        if (!arena[stack[s]].after_empty) spread(stack[s], silent->second, t);
       prune(stack);
-    }
-    if (j == m) break;
-    for (std::size_t k = 1; k <= longest_chunk_ && j + k <= m; ++k) {
-      const std::uint32_t chunk = chunk_at[j * longest_chunk_ + k - 1];
-      if (chunk == kNoChunk) continue;
-      for (const std::uint32_t from : stacks[j])
-        spread(from, chunk, j + k);
     }
   }
 
@@ -431,7 +496,7 @@ float Model::Combine(const Scored& candidate) const {
 }
 
 std::vector<std::string> Model::Candidates(std::string_view roman, std::size_t count,
-                                           const UserDictionary* user) const {
+                                           const UserDictionary* user, SearchState* search) const {
   std::vector<std::string> out;
   if (count == 0) return out;
   if (user != nullptr) {
@@ -440,7 +505,7 @@ std::vector<std::string> Model::Candidates(std::string_view roman, std::size_t c
       if (std::find(out.begin(), out.end(), chosen) == out.end()) out.push_back(std::move(chosen));
     }
   }
-  std::vector<Scored> scored = Score(roman);
+  std::vector<Scored> scored = Score(roman, search);
   std::vector<std::pair<float, std::size_t>> ranked;
   ranked.reserve(scored.size());
   for (std::size_t i = 0; i < scored.size(); ++i)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,6 +18,23 @@
 namespace kavolt::casual {
 
 class UserDictionary;
+class Model;
+
+// What the search of a word keeps, so that the search of the same word with more letters (or
+// fewer) goes on from what the letters they share gave, instead of starting again: one per word
+// being typed. The candidates are the same as a search afresh finds.
+class SearchState {
+ public:
+  SearchState();
+  ~SearchState();
+  SearchState(SearchState&&) noexcept;
+  SearchState& operator=(SearchState&&) noexcept;
+
+ private:
+  friend class Model;
+  struct Data;
+  std::unique_ptr<Data> data_;
+};
 
 class Model {
  public:
@@ -67,15 +85,17 @@ class Model {
   // Up to count native words (UTF-8) that the romanized word may stand for, best first. The
   // word's letters are taken without regard to case; a word with anything but ASCII letters,
   // or longer than kMaxWordLetters, has none. The user's choice for the word comes first.
+  // With a search state, the search goes on from the word it searched last.
   std::vector<std::string> Candidates(std::string_view roman, std::size_t count,
-                                      const UserDictionary* user = nullptr) const;
+                                      const UserDictionary* user = nullptr,
+                                      SearchState* search = nullptr) const;
   // Every candidate the search finds, with its scores, in no particular order.
-  std::vector<Scored> Score(std::string_view roman) const;
+  std::vector<Scored> Score(std::string_view roman, SearchState* search = nullptr) const;
   float Combine(const Scored& candidate) const;
 
   std::size_t WordCount() const { return word_count_; }
   const Weights& weights() const { return weights_; }
-  void SetWeights(const Weights& weights) { weights_ = weights; }
+  void SetWeights(const Weights& weights);
 
   // The native n-gram's symbol for a unit, and its start and end.
   static constexpr std::uint32_t kNativeStart = 0;
@@ -101,6 +121,7 @@ class Model {
   static Model Parse(BinaryReader& r);
   void Validate() const;
   void BuildLookups();
+  void RenewIdentity();
 
   std::vector<std::string> units_;
   std::vector<Token> tokens_;
@@ -109,6 +130,7 @@ class Model {
   Weights weights_;
   std::vector<TrieNode> trie_nodes_;
   std::size_t word_count_ = 0;
+  std::uint64_t identity_ = 0;  // which model this is, for a search state
 
   // The chunks that spell tokens, and the tokens of each.
   std::unordered_map<std::string, std::uint32_t> chunk_ids_;

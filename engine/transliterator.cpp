@@ -291,7 +291,9 @@ void Transliterator::HandleOpenWordKey(int virtual_key) {
 }
 
 void Transliterator::RankCasualWord(bool showing) {
-  candidates_.words = casual_model_->Candidates(candidates_.typed, kCandidateCount, &user_words_);
+  // The word grows a letter at a time: its search goes on from the last one.
+  candidates_.words =
+      casual_model_->Candidates(candidates_.typed, kCandidateCount, &user_words_, &casual_search_);
   candidates_.highlight = 0;
   composition_.lastext = showing ? composition_.curtext : std::string();
   // A word the model cannot spell shows as it was typed.

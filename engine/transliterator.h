@@ -155,6 +155,7 @@ class Transliterator {
   std::shared_ptr<const casual::Model> casual_model_;
   CandidateList candidates_;
   casual::UserDictionary user_words_;
+  casual::SearchState casual_search_;  // of the word being typed
   // The window in front when the latest key came: what the composition was typed into.
   WindowHandle composition_window_ = 0;
   bool own_window_in_front_ = false;

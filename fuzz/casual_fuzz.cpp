@@ -1,6 +1,7 @@
 // Any bytes as what a user types into a casual layout, ranked by a model trained on the test
 // fixture's romanizations; and the same bytes as a model file, refused with a ModelError or
-// ranking without fault. Candidates are never more than asked for, never repeated, never empty.
+// ranking without fault. Candidates are never more than asked for, never repeated, never empty,
+// and the search of a word as it grows, a letter at a time, finds what a search afresh finds.
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -36,6 +37,20 @@ void CheckCandidates(const casual::Model& model, std::string_view roman,
   if (distinct.size() != candidates.size() || distinct.count("")) std::abort();
 }
 
+// The first letters of roman typed one at a time, then taken back, through one search state.
+void CheckGrowingWord(const casual::Model& model, std::string_view roman) {
+  roman = roman.substr(0, 24);
+  casual::SearchState search;
+  const auto check = [&](std::size_t length) {
+    const std::string_view word = roman.substr(0, length);
+    if (model.Candidates(word, 5, nullptr, &search) != model.Candidates(word, 5)) std::abort();
+  };
+  for (std::size_t length = 1; length <= roman.size(); ++length)
+    check(length);
+  for (std::size_t length = roman.size(); length > 0; --length)
+    check(length);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -43,10 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   casual::UserDictionary user;
   user.Choose(bytes.substr(0, size / 2), "भारत");
   CheckCandidates(Fixture(), bytes, &user);
+  CheckGrowingWord(Fixture(), bytes);
   try {
     const casual::Model model = casual::Model::FromBytes(bytes);
     CheckCandidates(model, "bharat", nullptr);
     CheckCandidates(model, bytes.substr(0, 12), nullptr);
+    CheckGrowingWord(model, "kamalnath");
   } catch (const casual::ModelError&) {
   }
   return 0;

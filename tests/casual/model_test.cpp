@@ -124,6 +124,40 @@ TEST(CasualModel, AnyTypedTextIsSafe) {
   EXPECT_LE(Fixture().Candidates("bharat", 3).size(), 3u);
 }
 
+// A word typed a letter at a time, taken back, replaced by another, and searched by another
+// model: one search state that goes on from the last word finds, at every step, just what a
+// search afresh finds.
+TEST(CasualModel, ASearchGoingOnFromTheLastWordFindsWhatAFreshOneFinds) {
+  const Model other = TrainFixture({{"कमल", 900}, {"कमाल", 3}});
+  struct Step {
+    const Model* model;
+    const char* roman;
+  };
+  std::vector<Step> steps;
+  const char* sequence[] = {"b",      "bh",   "bha",   "bhar", "bhara", "bharat", "bharatt",
+                            "bharat", "bhar", "bhaR",  "k",    "ka",    "kam",    "kamalnath",
+                            "kamal",  "",     "kamal", "zzz",  "kamala"};
+  for (const char* roman : sequence)
+    steps.push_back({&Fixture(), roman});
+  for (const char* roman : {"kamal", "kama", "kamal"})
+    steps.push_back({&other, roman});
+  steps.push_back({&Fixture(), "kamal"});
+  const auto texts = [](std::vector<Model::Scored> scored) {
+    std::vector<std::string> out;
+    for (const Model::Scored& s : scored)
+      out.push_back(s.text + " " + std::to_string(s.spelling) + " " + std::to_string(s.native) +
+                    " " + std::to_string(s.lexicon) + (s.known ? " known" : ""));
+    return out;
+  };
+  SearchState search;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.roman);
+    EXPECT_EQ(texts(step.model->Score(step.roman, &search)), texts(step.model->Score(step.roman)));
+    EXPECT_EQ(step.model->Candidates(step.roman, 5, nullptr, &search),
+              step.model->Candidates(step.roman, 5));
+  }
+}
+
 // The model's lookups in sorted records agree with the standard library's, at every place,
 // for every length up to one that takes several halvings.
 TEST(SortedSearch, FindsWhatLowerBoundFinds) {
