@@ -85,10 +85,13 @@ void EraseAndRetype::backNfront(const std::string& la, const std::string& te) {
     // By class alone, and only to erase: the one policy that also needs a title only wraps
     // what is typed, which the sender does.
     const WindowPolicyTable shipped;
+    const WindowHandle target = keystrokes_.TargetWindow();
     const WindowPolicy& policy =
-        la.empty() ? kPlainWindow
-                   : (table_ ? *table_ : shipped)
-                         .For(keystrokes_.GetWindowClassText(keystrokes_.TargetWindow()));
+        la.empty()
+            ? kPlainWindow
+            : (table_ ? *table_ : shipped).For(keystrokes_.GetWindowClassText(target), {}, [&] {
+                return keystrokes_.GetWindowExecutable(target);
+              });
     Send(PlanEdit(la, te, policy));
   } catch (const std::exception&) {
     // The composition stays as it is; the next key erases and types from it again.

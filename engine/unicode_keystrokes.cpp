@@ -37,11 +37,17 @@ std::u16string UnicodeKeystrokes::GetWindowClassText(WindowHandle wnd) {
   return platform_.GetClassNameW(wnd, kWindowTextCapacity);
 }
 
+std::u16string UnicodeKeystrokes::GetWindowExecutable(WindowHandle wnd) {
+  return platform_.GetWindowExecutableName(wnd);
+}
+
 bool UnicodeKeystrokes::IsEnpsWindow(WindowHandle wnd) {
   // The title is asked only of a window of a class whose row names one.
   const WindowPolicyTable shipped;
   return (table_ ? *table_ : shipped)
-      .For(GetWindowClassText(wnd), [&] { return GetWindowTitleText(wnd); })
+      .For(
+          GetWindowClassText(wnd), [&] { return GetWindowTitleText(wnd); },
+          [&] { return GetWindowExecutable(wnd); })
       .wraps_typed_runs;
 }
 

@@ -39,6 +39,8 @@ class UnicodeKeystrokes {
   std::u16string GetWindowTitleText(WindowHandle wnd);
   // The window's class name, at most 256 characters; empty when it cannot be read.
   std::u16string GetWindowClassText(WindowHandle wnd);
+  // The executable's name of the program the window is of ("notes.exe"); empty when unknown.
+  std::u16string GetWindowExecutable(WindowHandle wnd);
 
   const WindowHandle& TargetWindow() const { return target_window_; }
 

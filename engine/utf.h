@@ -14,6 +14,16 @@ constexpr Char AsciiUpper(Char c) {
   return c >= Char('a') && c <= Char('z') ? static_cast<Char>(c - 32) : c;
 }
 
+// Whether two names are the same but for the letter case of ASCII letters, as Windows compares
+// file names ("Notes.EXE" and "notes.exe").
+constexpr bool SameNameNoCase(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+  }
+  return true;
+}
+
 class Utf8Error : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "engine/utf.h"
+
 namespace kavolt {
 
 const WindowPolicy& PolicyForWindow(std::u16string_view window_class,
@@ -24,10 +26,18 @@ const WindowPolicy* PolicyNamed(std::string_view name) {
   return nullptr;
 }
 
-const WindowPolicy& WindowPolicyTable::For(std::u16string_view window_class,
-                                           const std::function<std::u16string()>& title) const {
+const WindowPolicy& WindowPolicyTable::For(
+    std::u16string_view window_class, const std::function<std::u16string()>& title,
+    const std::function<std::u16string()>& executable) const {
+  std::optional<std::u16string> program;  // asked once, when a row needs it
   for (const UserRow& row : user_rows_) {
-    if (row.window_class == window_class) return *row.policy;
+    if (!row.window_class.empty()) {
+      if (row.window_class == window_class) return *row.policy;
+      continue;
+    }
+    if (row.executable.empty() || !executable) continue;
+    if (!program) program = executable();
+    if (SameNameNoCase(*program, row.executable)) return *row.policy;
   }
   return PolicyForWindow(window_class, title);
 }

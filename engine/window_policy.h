@@ -69,17 +69,21 @@ inline constexpr std::pair<std::string_view, const WindowPolicy*> kPolicyNames[]
 // The policy of that short name; null for none.
 const WindowPolicy* PolicyNamed(std::string_view name);
 
-// The shipped rows, and before them the rows the user adds (by window class), which win.
+// The shipped rows, and before them the rows the user adds (by window class, or by the
+// executable's name of the program the window is of), which win.
 class WindowPolicyTable {
  public:
   struct UserRow {
-    std::u16string window_class;
+    std::u16string window_class;  // exactly, letter case counting; empty for a program's row
+    std::u16string executable;    // "notes.exe", any letter case; empty for a class's row
     const WindowPolicy* policy;
   };
   void SetUserRows(std::vector<UserRow> rows) { user_rows_ = std::move(rows); }
-  // As PolicyForWindow, the user's rows first.
+  // As PolicyForWindow, the user's rows first, in their order. executable is asked only when a
+  // user's row names one (finding a window's program is a call to the system).
   const WindowPolicy& For(std::u16string_view window_class,
-                          const std::function<std::u16string()>& title = {}) const;
+                          const std::function<std::u16string()>& title = {},
+                          const std::function<std::u16string()>& executable = {}) const;
 
  private:
   std::vector<UserRow> user_rows_;

@@ -23,11 +23,6 @@ constexpr YesNo kYesNo[] = {
     {"LearnWords", &Preferences::learn_words},
 };
 
-bool SameNoCase(std::u16string_view a, std::u16string_view b) {
-  return std::ranges::equal(a, b,
-                            [](char16_t x, char16_t y) { return AsciiUpper(x) == AsciiUpper(y); });
-}
-
 }  // namespace
 
 Preferences ReadPreferencesFile(Files& files, const std::filesystem::path& path) {
@@ -72,13 +67,15 @@ Preferences ReadPreferencesFile(Files& files, const std::filesystem::path& path)
     for (pugi::xml_node window = list.first_child(); window; window = window.next_sibling()) {
       if (window.type() != pugi::node_element) continue;
       const std::string window_class = window.attribute("Class").as_string();
+      const std::string application = window.attribute("Application").as_string();
       const std::string erase = window.attribute("Erase").as_string();
-      if (window_class.empty() || !PolicyNamed(erase)) {
+      if (window_class.empty() == application.empty() || !PolicyNamed(erase)) {
         throw file.Error("<Compatibility> line " + std::to_string(file.LineOf(window)) +
-                         ": a window needs a Class and an Erase of Backspace, ClusterBrowser, "
-                         "ShortListBrowser or ENPS");
+                         ": a window needs a Class or an Application (one of them) and an Erase "
+                         "of Backspace, ClusterBrowser, ShortListBrowser or ENPS");
       }
-      preferences.compatibility.push_back({Utf8ToUtf16(window_class), erase});
+      preferences.compatibility.push_back(
+          {Utf8ToUtf16(window_class), Utf8ToUtf16(application), erase});
     }
   }
   return preferences;
@@ -100,7 +97,10 @@ std::string PreferencesFileBytes(const Preferences& preferences) {
   pugi::xml_node compatibility = root.append_child("Compatibility");
   for (const Preferences::Compatibility& row : preferences.compatibility) {
     pugi::xml_node window = compatibility.append_child("Window");
-    window.append_attribute("Class") = Utf16ToUtf8(row.window_class).c_str();
+    if (!row.window_class.empty())
+      window.append_attribute("Class") = Utf16ToUtf8(row.window_class).c_str();
+    if (!row.application.empty())
+      window.append_attribute("Application") = Utf16ToUtf8(row.application).c_str();
     window.append_attribute("Erase") = row.erase.c_str();
   }
   std::ostringstream out;
@@ -124,8 +124,9 @@ void WritePreferencesFile(Files& files, const std::filesystem::path& path,
 }
 
 bool IsAlwaysOff(const Preferences& preferences, std::u16string_view name) {
-  return std::ranges::any_of(preferences.always_off,
-                             [name](const std::u16string& off) { return SameNoCase(off, name); });
+  return std::ranges::any_of(preferences.always_off, [name](const std::u16string& off) {
+    return SameNameNoCase(off, name);
+  });
 }
 
 }  // namespace kavolt

@@ -24,10 +24,12 @@ struct Preferences {
   bool candidates = true;                          // the candidate window of the casual layouts
   bool learn_words = true;
   std::vector<std::u16string> always_off;  // executables' names ("game.exe")
-  // Windows that need another way of erasing than the shipped table gives them: a window class
-  // and a policy's short name (kPolicyNames: Backspace, ClusterBrowser, ShortListBrowser, ENPS).
+  // Windows that need another way of erasing than the shipped table gives them: a window class,
+  // or the executable's name of a program (every window of it), and a policy's short name
+  // (kPolicyNames: Backspace, ClusterBrowser, ShortListBrowser, ENPS).
   struct Compatibility {
-    std::u16string window_class;
+    std::u16string window_class;  // one of these two
+    std::u16string application;
     std::string erase;
     bool operator==(const Compatibility&) const = default;
   };

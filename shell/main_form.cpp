@@ -368,7 +368,7 @@ void TForm1::UsePreferences() {
   engine.OfferCandidates = preferences_.candidates;
   std::vector<WindowPolicyTable::UserRow> rows;
   for (const Preferences::Compatibility& row : preferences_.compatibility)
-    rows.push_back({row.window_class, PolicyNamed(row.erase)});
+    rows.push_back({row.window_class, row.application, PolicyNamed(row.erase)});
   window_policies_.SetUserRows(std::move(rows));
   output.SetPolicyTable(&window_policies_);
   keystrokes.SetPolicyTable(&window_policies_);

@@ -232,19 +232,46 @@ TEST(WindowPolicies, EachWindowHasItsNamedPolicy) {
   }
 }
 
-// The user's rows (by window class) come before the shipped ones, for erasing and for the
-// wrap of typed runs alike; a policy is named by its short name.
+// The user's rows (by window class, or by program) come before the shipped ones, in their
+// order, for erasing and for the wrap of typed runs alike; a policy is named by its short name.
 TEST(WindowPolicies, TheUsersRowsComeFirst) {
   EXPECT_EQ(PolicyNamed("ClusterBrowser"), &kClusterBrowser);
   EXPECT_EQ(PolicyNamed("ENPS"), &kEnpsWindow);
   EXPECT_EQ(PolicyNamed("clusterbrowser"), nullptr);
   WindowPolicyTable table;
-  table.SetUserRows({{u"MyEditor", &kClusterBrowser},
-                     {u"Chrome_XPFrame", &kPlainWindow},
-                     {u"OldEditor", &kEnpsWindow}});
-  EXPECT_EQ(&table.For(u"MyEditor"), &kClusterBrowser);
-  EXPECT_EQ(&table.For(u"Chrome_XPFrame"), &kPlainWindow);
-  EXPECT_EQ(&table.For(u"Chrome_VistaFrame"), &kClusterBrowser);  // shipped
+  table.SetUserRows({{u"MyEditor", u"", &kClusterBrowser},
+                     {u"Chrome_XPFrame", u"", &kPlainWindow},
+                     {u"", u"notes.exe", &kShortListBrowser},
+                     {u"OldEditor", u"", &kEnpsWindow}});
+  int asked = 0;
+  const auto program = [&asked](std::u16string name) {
+    return [&asked, name] {
+      ++asked;
+      return name;
+    };
+  };
+  struct RowCase {
+    std::u16string_view window_class;
+    std::u16string executable;
+    const WindowPolicy* policy;
+    int asked;  // how often the window's program was asked
+  };
+  const RowCase cases[] = {
+      {u"MyEditor", u"Notes.EXE", &kClusterBrowser, 0},  // a class's row before the program's
+      {u"Chrome_XPFrame", u"notes.exe", &kPlainWindow, 0},
+      {u"Edit", u"Notes.EXE", &kShortListBrowser, 1},  // the program's, any letter case
+      {u"OldEditor", u"notes.exe", &kShortListBrowser, 1},
+      {u"OldEditor", u"other.exe", &kEnpsWindow, 1},
+      {u"Chrome_VistaFrame", u"other.exe", &kClusterBrowser, 1},  // shipped
+      {u"Edit", u"", &kPlainWindow, 1},
+  };
+  for (const RowCase& c : cases) {
+    asked = 0;
+    EXPECT_EQ(&table.For(c.window_class, {}, program(c.executable)), c.policy)
+        << Utf16ToUtf8(c.window_class) << " of " << Utf16ToUtf8(c.executable);
+    EXPECT_EQ(asked, c.asked) << Utf16ToUtf8(c.window_class);
+  }
+  EXPECT_EQ(&table.For(u"Edit"), &kPlainWindow);  // no program known: no program's row
   OutputRig rig;
   rig.Window(u"MyEditor");
   rig.output.SetPolicyTable(&table);

@@ -67,7 +67,9 @@ TEST_F(PreferencesFileTest, WhatIsWrittenIsReadBack) {
   changed.off_in_full_screen = true;
   changed.learn_words = false;
   changed.always_off = {u"game.exe", u"putty.exe", u"\u0915<&>.exe"};
-  changed.compatibility = {{u"MyEditorClass", "ClusterBrowser"}, {u"Old\"Class", "ENPS"}};
+  changed.compatibility = {{u"MyEditorClass", u"", "ClusterBrowser"},
+                           {u"Old\"Class", u"", "ENPS"},
+                           {u"", u"notes.exe", "ShortListBrowser"}};
   for (const Preferences& preferences : {Preferences{}, changed}) {
     WritePreferencesFile(platform, file, preferences);
     EXPECT_EQ(ReadPreferencesFile(platform, file), preferences);
@@ -102,7 +104,13 @@ TEST_F(PreferencesFileTest, ABrokenFileSaysWhereAndWhy) {
       {"", "has no root element"},
       {"<Preferences><Compatibility><Window Class=\"X\" Erase=\"Delete\"/></Compatibility>"
        "</Preferences>",
-       "<Compatibility> line 1: a window needs a Class and an Erase of Backspace"},
+       "<Compatibility> line 1: a window needs a Class or an Application (one of them) and an "
+       "Erase of Backspace"},
+      {"<Preferences><Compatibility>\n<Window Class=\"X\" Application=\"x.exe\" "
+       "Erase=\"ENPS\"/></Compatibility></Preferences>",
+       "<Compatibility> line 2: a window needs a Class or an Application (one of them)"},
+      {"<Preferences><Compatibility><Window Erase=\"ENPS\"/></Compatibility></Preferences>",
+       "a window needs a Class or an Application"},
   };
   for (const BrokenCase& c : cases) {
     testing::WriteFile(file, c.text);

@@ -800,16 +800,34 @@ TEST_F(Form1ApplicationsTest, TheOffListAndFullScreenKeepTypingLatin) {
 
 // A window class the user's preferences name erases the way they say.
 TEST_F(Form1ApplicationsTest, TheUsersCompatibilityRowsDecideHowToErase) {
-  WriteFile(profile / "Kavolt Writer/Preferences.xml",
-            "<Preferences><Compatibility><Window Class=\"Edit\" Erase=\"ClusterBrowser\"/>"
-            "</Compatibility></Preferences>");
   WriteFile(folder / "Data/hindi.xml",
             KeymapXml("Hindi", "ITRANS",
                       "<E><Input>6B</Input><Output>0915</Output></E>"
                       "<E><Input>6B68</Input><Output>0916</Output></E>"));
-  Start();
-  EXPECT_EQ(TypeIn(kChat, "kh"), "typed");
-  EXPECT_THAT(FormatKeystrokes(platform.sent()), ::testing::HasSubstr("{Left down}"));
+  // By window class, every program's; by program, every window of it.
+  struct CompatibilityCase {
+    const char* row;
+    WindowHandle window;
+    bool left_delete;
+  };
+  const CompatibilityCase cases[] = {
+      {"<Window Class=\"Edit\" Erase=\"ClusterBrowser\"/>", kChat, true},
+      {"<Window Application=\"CODE.exe\" Erase=\"ClusterBrowser\"/>", kCode, true},
+      {"<Window Application=\"code.exe\" Erase=\"ClusterBrowser\"/>", kChat, false},
+  };
+  for (const CompatibilityCase& c : cases) {
+    SCOPED_TRACE(c.row);
+    WriteFile(
+        profile / "Kavolt Writer/Preferences.xml",
+        std::string("<Preferences><Compatibility>") + c.row + "</Compatibility></Preferences>");
+    form.reset();
+    platform.ClearRecords();
+    Start();
+    EXPECT_EQ(TypeIn(c.window, "kh"), "typed");
+    EXPECT_EQ(FormatKeystrokes(platform.sent()).find("{Left down}") != std::string::npos,
+              c.left_delete)
+        << FormatKeystrokes(platform.sent());
+  }
 }
 
 TEST_F(Form1Test, LearnedWordsAreSavedInTheProfileAndComeBackAfterARestart) {
