@@ -248,8 +248,9 @@ std::vector<Model::Scored> Model::Score(std::string_view roman, SearchState* sta
         letters.begin());
     kept_places = std::min(common, d.stacks.size() - 1) + 1;
   }
+  // Trusted again only once this search has ended: one cut short by an error starts afresh.
+  d.model = 0;
   if (kept_places == 0) {
-    d.model = identity_;
     d.arena.clear();
     d.arena.reserve(4096);
     d.stacks.clear();
@@ -456,6 +457,8 @@ std::vector<Model::Scored> Model::Score(std::string_view roman, SearchState* sta
       prune(stack);
     }
   }
+
+  d.model = identity_;
 
   std::unordered_map<std::string, std::size_t> places;
   std::vector<Scored> out;
