@@ -5,7 +5,6 @@
 namespace kavolt {
 namespace {
 
-constexpr unsigned kWmTimer = 0x0113;
 constexpr std::uintptr_t kTimerId = 1;
 constexpr std::uint32_t kKeyEventKeyUp = 2;  // KEYEVENTF_KEYUP
 

@@ -27,6 +27,8 @@ inline constexpr HotKey kDefaultHotKey{HotKey::kControl | HotKey::kAlt | HotKey:
 // else, or for a key with no modifier but Shift: such a key would be taken from everyone's
 // typing.
 std::optional<HotKey> ParseHotKey(std::string_view text);
+// Whether text says there is to be no hot key: nothing, or "None".
+inline bool MeansNoHotKey(std::string_view text) { return text.empty() || text == "None"; }
 // The text ParseHotKey reads, modifiers in the order Ctrl, Alt, Shift, Win.
 std::string HotKeyText(const HotKey& key);
 

@@ -88,10 +88,15 @@ std::vector<KeymapFailure> KeymapChooser::RestoreSaved() {
 }
 
 std::function<void()> KeymapChooser::SettingsWriter() const {
-  return [&files = files_, file = places_.settings_file,
-          bytes = SettingsFileBytes(CurrentLanguage, CurrentLayout)] {
-    ReplaceFileAtomically(files, file, bytes);
-  };
+  return SettingsWriter(CurrentLanguage, CurrentLayout);
+}
+
+std::function<void()> KeymapChooser::SettingsWriter(std::u16string_view language,
+                                                    std::u16string_view layout) const {
+  return
+      [&files = files_, file = places_.settings_file, bytes = SettingsFileBytes(language, layout)] {
+        ReplaceFileAtomically(files, file, bytes);
+      };
 }
 
 }  // namespace kavolt

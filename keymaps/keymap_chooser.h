@@ -55,6 +55,9 @@ class KeymapChooser {
   // The save of the choice as it stands now, to run later on any thread: it holds the file's
   // bytes, not the chooser. Throws std::runtime_error when it cannot write.
   std::function<void()> SettingsWriter() const;
+  // The same for another language and layout (the one the next start-up is to take).
+  std::function<void()> SettingsWriter(std::u16string_view language,
+                                       std::u16string_view layout) const;
 
   const KeymapCatalogue& Catalogue() const { return catalogue_; }
   const SelectionPlaces& Places() const { return places_; }

@@ -37,7 +37,7 @@ Preferences ReadPreferencesFile(Files& files, const std::filesystem::path& path)
   };
   if (const pugi::xml_node hot_key = FirstChildNoCase(file.Root(), "HotKey")) {
     const std::string text = text_of(hot_key);
-    if (text.empty() || text == "None") {
+    if (MeansNoHotKey(text)) {
       preferences.hot_key.reset();
     } else if (!(preferences.hot_key = ParseHotKey(text))) {
       throw file.Error("<HotKey> \"" + text +

@@ -193,6 +193,9 @@ class Pointer {
   virtual bool SwapMouseButton(bool swap) = 0;
 };
 
+// WM_TIMER, which SetTimer's timers send.
+inline constexpr unsigned kWmTimer = 0x0113;
+
 // Time, in the system's millisecond tick count, which wraps after 49.7 days.
 class Clock {
  public:

@@ -21,6 +21,16 @@ namespace {
 constexpr std::uint32_t kKeyEventExtendedKey = 1;
 constexpr std::u16string_view kHyphens = u"-----------------------";
 
+// Runs a modal window's loop with showing set while it runs, an error included.
+void ShowModal(bool& showing, const std::function<void()>& show) {
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{showing};
+  showing = true;
+  show();
+}
+
 }  // namespace
 
 TForm1::TForm1(Platform& platform, TApplication& application, TForm5& form5, ShellWindows& shell,
@@ -380,14 +390,7 @@ void TForm1::ManageProfiles1Click() {
     shell_.BringSettingsToFront();
     return;
   }
-  SettingsShowing = true;
-  try {
-    shell_.ShowSettingsModal(*this);
-  } catch (...) {
-    SettingsShowing = false;
-    throw;
-  }
-  SettingsShowing = false;
+  ShowModal(SettingsShowing, [this] { shell_.ShowSettingsModal(*this); });
 }
 
 SettingsChoices TForm1::CurrentSettings() {
@@ -463,13 +466,8 @@ std::optional<std::string> TForm1::ApplySettings(const SettingsChoices& choices)
   preferences_.learn_words = choices.learn_words;
   UsePreferences();
   SavePreferences();
-  if (keymap_known && (choices.language != before.language || choices.layout != before.layout)) {
-    RunOffTheHooksThread([this, file = chooser.Places().settings_file,
-                          bytes = SettingsFileBytes(choices.language, choices.layout)] {
-      const std::lock_guard<std::mutex> one_at_a_time(settings_mutex_);
-      ReplaceFileAtomically(platform_, file, bytes);
-    });
-  }
+  if (keymap_known && (choices.language != before.language || choices.layout != before.layout))
+    SaveSettingsFile(chooser.SettingsWriter(choices.language, choices.layout));
   return std::nullopt;
 }
 
@@ -519,14 +517,7 @@ void TForm1::CheckforUpdatesnow1Click() {
 
 void TForm1::opensplash() {
   if (AboutShowing) return;  // one About window at a time
-  AboutShowing = true;
-  try {
-    shell_.ShowAboutModal();
-  } catch (...) {
-    AboutShowing = false;
-    throw;
-  }
-  AboutShowing = false;
+  ShowModal(AboutShowing, [this] { shell_.ShowAboutModal(); });
 }
 
 void TForm1::Exit1Click() {
@@ -538,8 +529,10 @@ void TForm1::Exit1Click() {
   application_.Terminate();
 }
 
-void TForm1::SaveasDefault1Click() {
-  RunOffTheHooksThread([this, save = chooser.SettingsWriter()] {
+void TForm1::SaveasDefault1Click() { SaveSettingsFile(chooser.SettingsWriter()); }
+
+void TForm1::SaveSettingsFile(std::function<void()> save) {
+  RunOffTheHooksThread([this, save = std::move(save)] {
     const std::lock_guard<std::mutex> one_at_a_time(settings_mutex_);
     save();
   });

@@ -55,7 +55,6 @@ inline constexpr unsigned kShowErrorMessage = 0x8001;  // WM_APP + 1, to our own
 inline constexpr unsigned kSaveLearnedWords = 0x8002;  // WM_APP + 2, to our own window
 inline constexpr unsigned kWmHotKey = 0x0312;          // WM_HOTKEY
 inline constexpr int kToggleHotKeyId = 1;
-inline constexpr unsigned kWmTimer = 0x0113;  // WM_TIMER
 // Where the system tells of no program coming to the front (Wine sends no foreground event),
 // the window in front is looked at this often.
 inline constexpr std::uintptr_t kForegroundTimerId = 1;
@@ -195,6 +194,9 @@ class TForm1 : public TObject,
   void LoadPreferences();
   void SavePreferences();
   void RegisterToggleHotKey();
+  // Writes Settings.xml with save (a chooser's settings writer), off the hooks' thread, one
+  // write at a time.
+  void SaveSettingsFile(std::function<void()> save);
   // The preferences as they are now, in the engine, the menu and the output.
   void UsePreferences();
   // The tray icon's tooltip, after the keymap in use and the picture.

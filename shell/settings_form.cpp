@@ -14,7 +14,7 @@ HotKeyField ReadHotKeyField(std::string_view text) {
   std::string compact;
   std::ranges::copy_if(text, std::back_inserter(compact),
                        [](char c) { return !std::isspace(static_cast<unsigned char>(c)); });
-  if (compact.empty() || compact == "None") return {};
+  if (MeansNoHotKey(compact)) return {};
   if (std::optional<HotKey> key = ParseHotKey(compact)) return {key, {}};
   return {std::nullopt,
           "The hot key \"" + std::string(text) +

@@ -12,8 +12,6 @@ namespace {
 
 using ::testing::ElementsAre;
 
-constexpr unsigned kWmTimer = 0x0113;
-
 struct WatchCase {
   const char* name;
   std::optional<std::uint32_t> last_input;  // empty: the system cannot say
