@@ -5,7 +5,8 @@
 # one (96 bytes of i386 code that exit with 42): some kernels here run 64-bit programs only
 # ("Exec format error"), and no package list tells. When it cannot, NO_32BIT_WHY says why.
 # KAVOLT_NO_32BIT=1 makes it answer no, to try that kind of machine on any machine. The probe
-# sits under build/, since /tmp may be noexec.
+# sits under build/, since /tmp may be noexec. Where Wine's 32-bit loader is installed, it must
+# run too: a machine whose loader does not is one that cannot run the x86 programs either.
 RUNS_32BIT=
 can_run_32bit() {
   [[ -z $RUNS_32BIT ]] && probe_32bit
@@ -28,7 +29,13 @@ probe_32bit() {
   status=$?
   rm -f "$probe"
   if ((status == 42)); then
-    RUNS_32BIT=yes
+    local loader=/usr/lib/wine/wine
+    if [[ ! -e $loader ]] || output=$("$loader" --version 2>&1); then
+      RUNS_32BIT=yes
+      return
+    fi
+    # shellcheck disable=SC2034  # read by the scripts that source this
+    NO_32BIT_WHY="Wine's 32-bit loader does not run here ($loader gave: ${output##*: })"
     return
   fi
   output=${output##*: }
