@@ -225,6 +225,13 @@ struct SearchState::Data {
     std::uint32_t list = kNoParent;  // in the model's groups of chunk arcs
   };
   std::vector<Found> looked_up;
+  struct Native {
+    std::uint32_t generation = 0;
+    std::uint32_t context = 0;
+    float score = 0;
+  };
+  std::vector<Native> native_of;
+  std::uint32_t native_generation = 0;
 };
 
 SearchState::SearchState() : data_(std::make_unique<Data>()) {}
@@ -461,8 +468,36 @@ std::vector<Model::Scored> Model::Score(std::string_view roman, SearchState* sta
   d.model = identity_;
 
   std::unordered_map<std::string, std::size_t> places;
+  places.reserve(stacks[m].size());
   std::vector<Scored> out;
+  out.reserve(stacks[m].size());
   std::vector<std::uint32_t> path;
+  // The unit n-gram's score of each hypothesis's units, kept by hypothesis for this search
+  // (its generation): the candidates share most of their beginnings.
+  auto& native_of = d.native_of;
+  if (++d.native_generation == 0) {
+    native_of.clear();
+    d.native_generation = 1;
+  }
+  if (native_of.size() < arena.size()) native_of.resize(arena.size());
+  const std::uint32_t generation = d.native_generation;
+  std::vector<std::uint32_t> unscored;  // the hypotheses after the nearest one scored
+  const auto native_prefix = [&](std::uint32_t i) {
+    unscored.clear();
+    std::uint32_t p = i;
+    for (; native_of[p].generation != generation && arena[p].parent != kNoParent;
+         p = arena[p].parent)
+      unscored.push_back(p);
+    // Either the nearest one scored, or the search's start.
+    if (native_of[p].generation != generation) native_of[p] = {generation, native_.Start(), 0};
+    SearchState::Data::Native at = native_of[p];
+    for (auto q = unscored.rbegin(); q != unscored.rend(); ++q) {
+      const std::uint32_t unit = tokens_[arena[*q].token].unit;
+      at.score += native_.LogProb(at.context, NativeSymbol(unit), at.context);
+      native_of[*q] = at;
+    }
+    return at;
+  };
   for (const std::uint32_t i : stacks[m]) {
     const Hypothesis& h = arena[i];
     std::uint32_t next = 0;
@@ -479,10 +514,8 @@ std::vector<Model::Scored> Model::Score(std::string_view roman, SearchState* sta
       continue;
     }
     Scored scored{std::move(text), spelling, 0, 0, false};
-    std::uint32_t context = native_.Start();
-    for (auto unit = path.rbegin(); unit != path.rend(); ++unit)
-      scored.native += native_.LogProb(context, NativeSymbol(*unit), context);
-    scored.native += native_.LogProb(context, kNativeEnd, context);
+    SearchState::Data::Native at = native_prefix(i);
+    scored.native = at.score + native_.LogProb(at.context, kNativeEnd, at.context);
     if (h.node != kOffLexicon && trie_nodes_[h.node].word_score != kNotAWord) {
       scored.known = true;
       scored.lexicon = -static_cast<float>(trie_nodes_[h.node].word_score) / kWordScoreScale;
