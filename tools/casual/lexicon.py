@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Gathers a language's words with counts for its casual-typing model, from Dakshina's Wikipedia
 text, the subtitle word counts, and the Debian dictionaries (aspell, hunspell, tesseract's word
-lists: words they know count 0).
+lists: words they know count 0). Punjabi also takes Hindi's words, written in Gurmukhi, as words
+no text counted: the two languages share many names and loanwords, and Hindi has far more text.
 
     tools/casual/lexicon.py LANG DATA_FOLDER OUT.tsv
 
@@ -16,6 +17,8 @@ import subprocess
 import sys
 import tempfile
 
+from gurmukhi import gurmukhi_from_devanagari
+
 # Each language's Unicode block, Debian's dictionary names and tesseract's language.
 LANGUAGES = {
     'hi': (0x0900, 'hi', 'hin'), 'mr': (0x0900, 'mr', 'mar'), 'bn': (0x0980, 'bn', 'ben'),
@@ -23,6 +26,8 @@ LANGUAGES = {
     'ta': (0x0B80, 'ta', 'tam'), 'te': (0x0C00, 'te', 'tel'), 'kn': (0x0C80, 'kn', 'kan'),
     'ml': (0x0D00, 'ml', 'mal'),
 }
+# Languages that borrow another's words, and how they write them.
+BORROWS = {'pa': ('hi', gurmukhi_from_devanagari)}
 # The most words a lexicon keeps.
 MAX_WORDS = 300000
 # Digits and dandas are no letters of a word.
@@ -85,11 +90,8 @@ def tesseract_words(name):
             return f.read().split()
 
 
-def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in LANGUAGES:
-        sys.exit(__doc__)
-    lang, data, out = sys.argv[1], sys.argv[2], sys.argv[3]
-    block, dictionary, tesseract = LANGUAGES[lang]
+def text_counts(lang, data, block):
+    """How often the language's texts use each word."""
     counts = collections.Counter()
     wiki = os.path.join(data, lang, f'{lang}.wiki-filt.valid.text.shuf.txt.gz')
     if os.path.exists(wiki):
@@ -108,21 +110,60 @@ def main():
                 fields = line.split()
                 if len(fields) == 2 and is_word(fields[0], block) and fields[1].isdigit():
                     counts[fields[0]] += int(fields[1])
-    # Words that no text counted, from the dictionaries: those more dictionaries know first,
-    # then the shorter, up to MAX_WORDS in all (an agglutinative language's dictionary expands
-    # to millions of forms, and each costs the program memory).
+    return counts
+
+
+def dictionary_words(lang, block):
+    """The words Debian's dictionaries know, with how many of them know each."""
+    _, dictionary, tesseract = LANGUAGES[lang]
     listed = collections.Counter()
     sources = (aspell_words(dictionary), hunspell_words(dictionary), tesseract_words(tesseract))
     for source in sources:
         listed.update(set(word for word in source if is_word(word, block)))
-    room = MAX_WORDS - len(counts)
-    for word in sorted((w for w in listed if w not in counts),
-                       key=lambda w: (-listed[w], len(w), w))[:max(room, 0)]:
-        counts[word] = 0
+    return listed
+
+
+def add_uncounted(counts, known, count=0):
+    """Adds the known words that no text counted, those known more first, then the shorter, up
+    to MAX_WORDS in all."""
+    for word in sorted((w for w in known if w not in counts),
+                       key=lambda w: (-known[w], len(w), w)):
+        if len(counts) >= MAX_WORDS:
+            break
+        counts[word] = count
+
+
+def main():
+    if len(sys.argv) != 4 or sys.argv[1] not in LANGUAGES:
+        sys.exit(__doc__)
+    lang, data, out = sys.argv[1], sys.argv[2], sys.argv[3]
+    block = LANGUAGES[lang][0]
+    counts = text_counts(lang, data, block)
+    # Words that no text counted, from the dictionaries, those more dictionaries know first (an
+    # agglutinative language's dictionary expands to millions of forms, and each costs the
+    # program memory).
+    listed = dictionary_words(lang, block)
+    # Where words are borrowed, a word the language's own dictionaries know counts once, above
+    # the borrowed ones.
+    add_uncounted(counts, listed, int(lang in BORROWS))
+    if lang in BORROWS:
+        # Then the lender's words, the more its texts use them first.
+        lender, write = BORROWS[lang]
+        lender_block = LANGUAGES[lender][0]
+        lent = text_counts(lender, data, lender_block)
+        for word in dictionary_words(lender, lender_block):
+            lent.setdefault(word, 0)
+        written = collections.Counter()
+        for word, count in lent.items():
+            borrowed = write(word)
+            if borrowed is not None and is_word(borrowed, block):
+                written[borrowed] += count
+        add_uncounted(counts, written)
     with open(out, 'w', encoding='utf-8') as f:
         for word in sorted(counts):
             f.write(f'{word}\t{counts[word]}\n')
     print(f'{lang}: {len(counts)} words', file=sys.stderr)
 
 
-main()
+if __name__ == '__main__':
+    main()

@@ -101,46 +101,58 @@ void Tune(Model& model, const std::vector<SpellingPair>& pairs) {
     }
     return figures.Objective();
   };
-  // A coarse grid first, then coordinate ascent from its best, with steps that halve when
-  // nothing improves.
-  Model::Weights best = model.weights();
-  double best_objective = measure(best);
+  // A coarse grid first, then coordinate ascent from each of its best few, with steps that
+  // halve when nothing improves: the objective has more than one hill, and the grid's best
+  // point need not stand on the highest.
+  std::vector<std::pair<double, Model::Weights>> grid;
   for (const float native : {-0.5F, 0.0F, 0.5F})
     for (const float lexicon : {0.3F, 0.6F, 0.9F})
       for (const float open_native : {0.0F, 0.5F, 1.0F})
         for (const float penalty : {-16.0F, -8.0F, 0.0F}) {
-          Model::Weights trial = best;
+          Model::Weights trial = model.weights();
           trial.native_weight = native;
           trial.lexicon_weight = lexicon;
           trial.open_native_weight = open_native;
           trial.open_penalty = penalty;
-          const double objective = measure(trial);
-          if (objective > best_objective) {
-            best_objective = objective;
-            best = trial;
-          }
+          grid.emplace_back(measure(trial), trial);
         }
-  float* const weights[] = {&best.native_weight, &best.lexicon_weight, &best.open_native_weight,
-                            &best.open_penalty};
-  const float first_steps[] = {0.25F, 0.2F, 0.25F, 4.0F};
-  for (int round = 0; round < 4; ++round) {
-    for (bool improved = true; improved;) {
-      improved = false;
-      for (std::size_t p = 0; p < 4; ++p) {
-        for (const float direction : {1.0F, -1.0F}) {
-          Model::Weights trial = best;
-          float* const trial_weights[] = {&trial.native_weight, &trial.lexicon_weight,
-                                          &trial.open_native_weight, &trial.open_penalty};
-          *trial_weights[p] =
-              *weights[p] + direction * first_steps[p] / static_cast<float>(1 << round);
-          const double objective = measure(trial);
-          if (objective > best_objective) {
-            best_objective = objective;
-            best = trial;
-            improved = true;
+  // The grid's order breaks ties, so the same data tunes to the same weights.
+  std::stable_sort(grid.begin(), grid.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  const auto climb = [&](double objective, Model::Weights start) {
+    float* const weights[] = {&start.native_weight, &start.lexicon_weight,
+                              &start.open_native_weight, &start.open_penalty};
+    const float first_steps[] = {0.25F, 0.2F, 0.25F, 4.0F};
+    for (int round = 0; round < 4; ++round) {
+      for (bool improved = true; improved;) {
+        improved = false;
+        for (std::size_t p = 0; p < 4; ++p) {
+          for (const float direction : {1.0F, -1.0F}) {
+            Model::Weights trial = start;
+            float* const trial_weights[] = {&trial.native_weight, &trial.lexicon_weight,
+                                            &trial.open_native_weight, &trial.open_penalty};
+            *trial_weights[p] =
+                *weights[p] + direction * first_steps[p] / static_cast<float>(1 << round);
+            const double trial_objective = measure(trial);
+            if (trial_objective > objective) {
+              objective = trial_objective;
+              start = trial;
+              improved = true;
+            }
           }
         }
       }
+    }
+    return std::make_pair(objective, start);
+  };
+  Model::Weights best = model.weights();
+  double best_objective = measure(best);
+  constexpr std::size_t kClimbs = 6;
+  for (std::size_t i = 0; i < std::min(kClimbs, grid.size()); ++i) {
+    const auto [objective, weights] = climb(grid[i].first, grid[i].second);
+    if (objective > best_objective) {
+      best_objective = objective;
+      best = weights;
     }
   }
   model.SetWeights(best);
