@@ -344,6 +344,12 @@ std::vector<Model::Scored> Model::Score(std::string_view roman, SearchState* sta
   };
   const auto spread = [&](std::uint32_t from, std::uint32_t chunk, std::size_t to) {
     const Hypothesis h = arena[from];
+    // What a token after h must reach to be kept: what follows a hypothesis outside the lexicon
+    // stays outside it, so only the open beam's floor can take it.
+    const auto needed = [&] {
+      return h.node == kOffLexicon ? std::max(best_open[to] - weights_.beam_width, open_floor(to))
+                                   : floor_of(to);
+    };
     levels.clear();
     float offset = h.score;
     for (std::uint32_t context = h.context;;) {
@@ -363,22 +369,22 @@ std::vector<Model::Scored> Model::Score(std::string_view roman, SearchState* sta
     const std::uint32_t spreads = ++d.spreads;
     for (std::size_t i = 0; i < levels.size(); ++i) {
       const Level& level = levels[i];
-      if (level.rest < floor_of(to)) return;
+      if (level.rest < needed()) return;
       if (level.list == nullptr) continue;
       const auto first = chunk_arcs_.begin() + level.list->first;
       const auto last = first + level.list->count;
       for (auto arc = first; arc != last; ++arc) {
-        if (level.offset + arc->log_prob < floor_of(to)) break;
+        if (level.offset + arc->log_prob < needed()) break;
         if (given_by[arc->token] == spreads) continue;
         add(from, h.node, arc->token, level.offset + arc->log_prob, arc->next, to);
       }
       const float after = i + 1 < levels.size() ? levels[i + 1].rest : unseen;
-      if (after < floor_of(to)) return;
+      if (after < needed()) return;
       for (auto arc = first; arc != last; ++arc)
         given_by[arc->token] = spreads;
     }
     // A token never seen, not even alone.
-    if (unseen < floor_of(to)) return;
+    if (unseen < needed()) return;
     for (const std::uint32_t token : chunk_tokens_[chunk])
       if (given_by[token] != spreads) add(from, h.node, token, unseen, 0, to);
   };
@@ -467,10 +473,15 @@ std::vector<Model::Scored> Model::Score(std::string_view roman, SearchState* sta
 
   d.model = identity_;
 
-  std::unordered_map<std::string, std::size_t> places;
-  places.reserve(stacks[m].size());
   std::vector<Scored> out;
   out.reserve(stacks[m].size());
+  // Where each text found is in out, open-addressed by the text's hash: alignments that spell
+  // the same word are one candidate, and most texts are found once.
+  std::size_t place_bits = 4;
+  while ((std::size_t{1} << place_bits) < 2 * stacks[m].size())
+    ++place_bits;
+  std::vector<std::uint32_t> places(std::size_t{1} << place_bits, kNoParent);
+  std::string text;
   std::vector<std::uint32_t> path;
   // The unit n-gram's score of each hypothesis's units, kept by hypothesis for this search
   // (its generation): the candidates share most of their beginnings.
@@ -505,15 +516,18 @@ std::vector<Model::Scored> Model::Score(std::string_view roman, SearchState* sta
     path.clear();
     for (std::uint32_t p = i; arena[p].parent != kNoParent; p = arena[p].parent)
       path.push_back(tokens_[arena[p].token].unit);
-    std::string text;
+    text.clear();
     for (auto unit = path.rbegin(); unit != path.rend(); ++unit)
       text += units_[*unit];
-    const auto [place, added] = places.emplace(text, out.size());
-    if (!added) {
-      out[place->second].spelling = std::max(out[place->second].spelling, spelling);
+    std::size_t slot = std::hash<std::string>{}(text) & (places.size() - 1);
+    while (places[slot] != kNoParent && out[places[slot]].text != text)
+      slot = (slot + 1) & (places.size() - 1);
+    if (places[slot] != kNoParent) {
+      out[places[slot]].spelling = std::max(out[places[slot]].spelling, spelling);
       continue;
     }
-    Scored scored{std::move(text), spelling, 0, 0, false};
+    places[slot] = static_cast<std::uint32_t>(out.size());
+    Scored scored{text, spelling, 0, 0, false};
     SearchState::Data::Native at = native_prefix(i);
     scored.native = at.score + native_.LogProb(at.context, kNativeEnd, at.context);
     if (h.node != kOffLexicon && trie_nodes_[h.node].word_score != kNotAWord) {
