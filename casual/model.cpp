@@ -24,9 +24,24 @@ constexpr std::uint32_t kStartToken = 0;
 constexpr std::uint32_t kEndToken = 1;
 constexpr std::uint32_t kNoParent = std::numeric_limits<std::uint32_t>::max();
 constexpr std::uint64_t kNoKey = std::numeric_limits<std::uint64_t>::max();
+constexpr std::size_t kStackRoom = 512;
 
 // A word's log probability in thousandths, which is finer than the lexicon's counts tell.
 constexpr float kWordScoreScale = 1000.0F;
+
+// Puts value in place of the least of a min-heap (as std::greater<> orders it) in one pass
+// down, which a full beam does at most of its additions.
+void ReplaceLeast(std::vector<float>& heap, float value) {
+  const std::size_t size = heap.size();
+  std::size_t at = 0;
+  for (std::size_t child = 1; child < size; child = 2 * at + 1) {
+    if (child + 1 < size && heap[child + 1] < heap[child]) ++child;
+    if (!(heap[child] < value)) break;
+    heap[at] = heap[child];
+    at = child;
+  }
+  heap[at] = value;
+}
 
 // What is wrong is named only when it is: a model has a million parts to check.
 void Check(bool condition, const char* what) {
@@ -272,9 +287,12 @@ std::vector<Model::Scored> Model::Score(std::string_view roman, SearchState* sta
   d.open_best.resize(m + 1);
   for (std::size_t t = kept_places; t <= m; ++t) {
     d.stacks[t].clear();
+    // Room for what a place's hypotheses usually spread to before they are pruned.
+    d.stacks[t].reserve(kStackRoom);
     d.best_in_lexicon[t] = -1e30F;
     d.best_open[t] = -1e30F;
     d.open_best[t].clear();
+    d.open_best[t].reserve(std::min<std::size_t>(weights_.open_beam, kStackRoom));
   }
   std::vector<Hypothesis>& arena = d.arena;
   auto& stacks = d.stacks;
@@ -297,27 +315,28 @@ std::vector<Model::Scored> Model::Score(std::string_view roman, SearchState* sta
                     std::max(best_open[to] - weights_.beam_width, open_floor(to)));
   };
   // Keeps the hypothesis from followed by token, scored score, in stack to if its beam has
-  // room for it.
+  // room for it; says whether it did.
   const auto add = [&](std::uint32_t from, std::uint32_t from_node, std::uint32_t token,
                        float score, std::uint32_t next, std::size_t to) {
     const std::uint32_t node = Child(from_node, tokens_[token].unit);
     if (node == kOffLexicon) {
       // An open score no better than the full beam's worst loses to it.
-      if (score < best_open[to] - weights_.beam_width || score <= open_floor(to)) return;
+      if (score < best_open[to] - weights_.beam_width || score <= open_floor(to)) return false;
       best_open[to] = std::max(best_open[to], score);
       auto& heap = open_best[to];
-      heap.push_back(score);
-      std::push_heap(heap.begin(), heap.end(), std::greater<>());
-      if (heap.size() > weights_.open_beam) {
-        std::pop_heap(heap.begin(), heap.end(), std::greater<>());
-        heap.pop_back();
+      if (heap.size() < weights_.open_beam) {
+        heap.push_back(score);
+        std::push_heap(heap.begin(), heap.end(), std::greater<>());
+      } else {
+        ReplaceLeast(heap, score);
       }
     } else {
-      if (score < best_in_lexicon[to] - weights_.beam_width) return;
+      if (score < best_in_lexicon[to] - weights_.beam_width) return false;
       best_in_lexicon[to] = std::max(best_in_lexicon[to], score);
     }
     arena.push_back({score, next, node, from, token, tokens_[token].chunk.empty()});
     stacks[to].push_back(static_cast<std::uint32_t>(arena.size() - 1));
+    return true;
   };
   // Extends from by each token of chunk that can keep up in stack to. A token's probability
   // is the one seen after the longest history that saw it, times the backoffs on the way:
@@ -344,12 +363,14 @@ std::vector<Model::Scored> Model::Score(std::string_view roman, SearchState* sta
   };
   const auto spread = [&](std::uint32_t from, std::uint32_t chunk, std::size_t to) {
     const Hypothesis h = arena[from];
-    // What a token after h must reach to be kept: what follows a hypothesis outside the lexicon
-    // stays outside it, so only the open beam's floor can take it.
+    // What a token after h must reach to be kept, which rises only as tokens are kept: what
+    // follows a hypothesis outside the lexicon stays outside it, so only the open beam's floor
+    // can take it.
     const auto needed = [&] {
       return h.node == kOffLexicon ? std::max(best_open[to] - weights_.beam_width, open_floor(to))
                                    : floor_of(to);
     };
+    float need = needed();
     levels.clear();
     float offset = h.score;
     for (std::uint32_t context = h.context;;) {
@@ -369,22 +390,23 @@ std::vector<Model::Scored> Model::Score(std::string_view roman, SearchState* sta
     const std::uint32_t spreads = ++d.spreads;
     for (std::size_t i = 0; i < levels.size(); ++i) {
       const Level& level = levels[i];
-      if (level.rest < needed()) return;
+      if (level.rest < need) return;
       if (level.list == nullptr) continue;
       const auto first = chunk_arcs_.begin() + level.list->first;
       const auto last = first + level.list->count;
       for (auto arc = first; arc != last; ++arc) {
-        if (level.offset + arc->log_prob < needed()) break;
+        if (level.offset + arc->log_prob < need) break;
         if (given_by[arc->token] == spreads) continue;
-        add(from, h.node, arc->token, level.offset + arc->log_prob, arc->next, to);
+        if (add(from, h.node, arc->token, level.offset + arc->log_prob, arc->next, to))
+          need = needed();
       }
       const float after = i + 1 < levels.size() ? levels[i + 1].rest : unseen;
-      if (after < needed()) return;
+      if (after < need) return;
       for (auto arc = first; arc != last; ++arc)
         given_by[arc->token] = spreads;
     }
     // A token never seen, not even alone.
-    if (unseen < needed()) return;
+    if (unseen < need) return;
     for (const std::uint32_t token : chunk_tokens_[chunk])
       if (given_by[token] != spreads) add(from, h.node, token, unseen, 0, to);
   };
