@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <istream>
@@ -28,6 +29,14 @@ constexpr std::size_t kStackRoom = 512;
 
 // A word's log probability in thousandths, which is finer than the lexicon's counts tell.
 constexpr float kWordScoreScale = 1000.0F;
+
+// The slots of an open-addressed table for entries: a power of two, at least twice as many.
+std::size_t SlotsFor(std::size_t entries) {
+  std::size_t slots = 16;
+  while (slots < 2 * entries)
+    slots *= 2;
+  return slots;
+}
 
 // Puts value in place of the least of a min-heap (as std::greater<> orders it) in one pass
 // down, which a full beam does at most of its additions.
@@ -309,10 +318,12 @@ std::vector<Model::Scored> Model::Score(std::string_view roman, SearchState* sta
     return heap.size() < weights_.open_beam ? -std::numeric_limits<float>::infinity()
                                             : heap.front();
   };
-  // What a hypothesis must reach to be kept in a stack, whichever beam it joins.
+  // What a hypothesis must reach to be kept in a stack's open beam, and in either beam.
+  const auto open_floor_of = [&](std::size_t to) {
+    return std::max(best_open[to] - weights_.beam_width, open_floor(to));
+  };
   const auto floor_of = [&](std::size_t to) {
-    return std::min(best_in_lexicon[to] - weights_.beam_width,
-                    std::max(best_open[to] - weights_.beam_width, open_floor(to)));
+    return std::min(best_in_lexicon[to] - weights_.beam_width, open_floor_of(to));
   };
   // Keeps the hypothesis from followed by token, scored score, in stack to if its beam has
   // room for it; says whether it did.
@@ -366,10 +377,7 @@ std::vector<Model::Scored> Model::Score(std::string_view roman, SearchState* sta
     // What a token after h must reach to be kept, which rises only as tokens are kept: what
     // follows a hypothesis outside the lexicon stays outside it, so only the open beam's floor
     // can take it.
-    const auto needed = [&] {
-      return h.node == kOffLexicon ? std::max(best_open[to] - weights_.beam_width, open_floor(to))
-                                   : floor_of(to);
-    };
+    const auto needed = [&] { return h.node == kOffLexicon ? open_floor_of(to) : floor_of(to); };
     float need = needed();
     levels.clear();
     float offset = h.score;
@@ -440,10 +448,8 @@ std::vector<Model::Scored> Model::Score(std::string_view roman, SearchState* sta
     std::merge(stack.begin(), lexicon_end, open_part, open_end, merged.begin(), better);
     kept.clear();
     // A small open-addressing set of what the lexicon's beam holds.
-    int bits = 4;
-    while ((std::size_t{1} << bits) < 2 * merged.size())
-      ++bits;
-    seen.assign(std::size_t{1} << bits, kNoKey);
+    seen.assign(SlotsFor(merged.size()), kNoKey);
+    const int bits = std::countr_zero(seen.size());
     std::uint32_t in_lexicon = 0;
     std::uint32_t open = 0;
     for (const std::uint32_t i : merged) {
@@ -499,10 +505,7 @@ std::vector<Model::Scored> Model::Score(std::string_view roman, SearchState* sta
   out.reserve(stacks[m].size());
   // Where each text found is in out, open-addressed by the text's hash: alignments that spell
   // the same word are one candidate, and most texts are found once.
-  std::size_t place_bits = 4;
-  while ((std::size_t{1} << place_bits) < 2 * stacks[m].size())
-    ++place_bits;
-  std::vector<std::uint32_t> places(std::size_t{1} << place_bits, kNoParent);
+  std::vector<std::uint32_t> places(SlotsFor(stacks[m].size()), kNoParent);
   std::string text;
   std::vector<std::uint32_t> path;
   // The unit n-gram's score of each hypothesis's units, kept by hypothesis for this search

@@ -120,8 +120,9 @@ void Tune(Model& model, const std::vector<SpellingPair>& pairs) {
   std::stable_sort(grid.begin(), grid.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
   const auto climb = [&](double objective, Model::Weights start) {
-    float* const weights[] = {&start.native_weight, &start.lexicon_weight,
-                              &start.open_native_weight, &start.open_penalty};
+    float Model::Weights::*const weights[] = {
+        &Model::Weights::native_weight, &Model::Weights::lexicon_weight,
+        &Model::Weights::open_native_weight, &Model::Weights::open_penalty};
     const float first_steps[] = {0.25F, 0.2F, 0.25F, 4.0F};
     for (int round = 0; round < 4; ++round) {
       for (bool improved = true; improved;) {
@@ -129,10 +130,8 @@ void Tune(Model& model, const std::vector<SpellingPair>& pairs) {
         for (std::size_t p = 0; p < 4; ++p) {
           for (const float direction : {1.0F, -1.0F}) {
             Model::Weights trial = start;
-            float* const trial_weights[] = {&trial.native_weight, &trial.lexicon_weight,
-                                            &trial.open_native_weight, &trial.open_penalty};
-            *trial_weights[p] =
-                *weights[p] + direction * first_steps[p] / static_cast<float>(1 << round);
+            trial.*weights[p] =
+                start.*weights[p] + direction * first_steps[p] / static_cast<float>(1 << round);
             const double trial_objective = measure(trial);
             if (trial_objective > objective) {
               objective = trial_objective;
