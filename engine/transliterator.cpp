@@ -41,8 +41,7 @@ KeyResult Transliterator::OnKeyPressed(TObject& /*Sender*/, TKeyStates AKeyState
 
   // The Pause toggle flips "Pause ENPS Mode" at every key event while it is on.
   result_.flip_pause_enps = platform_.GetKeyState(vk::kPause) == 1;
-  // The Scroll Lock light is the switch; held down counts as off.
-  KeymapOn = platform_.GetKeyState(vk::kScroll) == 1;
+  KeymapOn = ReadKeymapOn(AKeyStates);
 
   werefresh();
   // What the tray shows: off where a rule keeps it off.
@@ -50,6 +49,23 @@ KeyResult Transliterator::OnKeyPressed(TObject& /*Sender*/, TKeyStates AKeyState
   HandleKey();
   result_.candidates = candidates_;
   return std::move(result_);
+}
+
+void Transliterator::LightFlipSent(std::uint32_t tick) {
+  awaiting_light_ = true;
+  light_flip_sent_ = tick;
+}
+
+bool Transliterator::ReadKeymapOn(const TKeyStates& key) {
+  // The Scroll Lock light is the switch; held down counts as off.
+  const bool light = platform_.GetKeyState(vk::kScroll) == 1;
+  if (!awaiting_light_) return light;
+  // Keys typed before the flip reached the system still see the light as it was: a switch
+  // made just before them, or two in a row, would otherwise be undone until the next key.
+  const auto since_flip = static_cast<std::int32_t>(key.KeyInfo.time - light_flip_sent_);
+  if (light != KeymapOn && since_flip <= kLightFlipLostAfterMs) return KeymapOn;
+  awaiting_light_ = false;
+  return light;
 }
 
 void Transliterator::HandleKey() {

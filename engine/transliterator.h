@@ -90,6 +90,10 @@ class Transliterator {
   // Transliteration is on: the Scroll Lock light, read at every key. Whoever sets it shows it
   // with KeyResultApplier::ShowKeymapOn.
   bool KeymapOn = true;
+  // The program switched KeymapOn itself and, at tick, sent a Scroll Lock keystroke for the
+  // light to follow. Until the light shows KeymapOn, the keys that come before the keystroke
+  // has landed read the state the program chose, not the light.
+  void LightFlipSent(std::uint32_t tick);
   // Receives the output and gets the focus back after the tray menu: never one of our own
   // windows, nor the shell's, nor null.
   WindowHandle TargetWindow = 0;
@@ -101,6 +105,15 @@ class Transliterator {
   void werefresh();
   // The character(s) the virtual key types in the current keyboard state; empty for none.
   std::u16string GetCharFromVirtualKey(std::uint16_t Key);
+
+  // A flip of the light of ours is on its way, and when it was sent: one whose light has not
+  // come for a second is taken as lost (the system may refuse an injected key), and the light
+  // is read again.
+  bool awaiting_light_ = false;
+  std::uint32_t light_flip_sent_ = 0;
+  static constexpr std::int32_t kLightFlipLostAfterMs = 1000;
+  // The light, unless a flip of ours has yet to reach it: then the state the program chose.
+  bool ReadKeymapOn(const TKeyStates& key);
 
   // The key being handled.
   char16_t LastKeyChar = 0;

@@ -271,6 +271,7 @@ bool TForm1::KeymapOffIn(WindowHandle window) {
 }
 
 void TForm1::ForegroundChanged(WindowHandle window) {
+  if (OnWindowInFront) OnWindowInFront(window);
   if (!preferences_.remember_per_application || !IsTypingTarget(platform_, window)) return;
   std::u16string application = platform_.GetWindowExecutableName(window);
   for (char16_t& c : application)
@@ -293,11 +294,13 @@ void TForm1::ForegroundChanged(WindowHandle window) {
 }
 
 void TForm1::oggleScollLock1Click() {
-  SetKeymapOn(!engine.KeymapOn);
-  // Flip the light too, so that the next key, which reads it, agrees.
+  // Flip the light too, so that the keys after it, which read it, agree; the flip is on its
+  // way before the switch shows.
+  engine.LightFlipSent(platform_.GetTickCount());
   const auto scan = static_cast<std::uint8_t>(platform_.MapVirtualKeyW(vk::kScroll, 0));
   platform_.keybd_event(vk::kScroll, scan, kKeyEventExtendedKey, 0);
   platform_.keybd_event(vk::kScroll, scan, kKeyEventExtendedKey | kKeyEventKeyUp, 0);
+  SetKeymapOn(!engine.KeymapOn);
 }
 
 void TForm1::SetKeymapOn(bool on) {

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -91,6 +92,8 @@ class TForm1 : public TObject,
   // Another window came to the front: with per-application memory, the state and the layout
   // the application had come back.
   void ForegroundChanged(WindowHandle window);
+  // Told of each window the form has noticed in front, before it acts on it (the trace).
+  std::function<void(WindowHandle)> OnWindowInFront;
   // WindowRules: off in the applications of the off list, and in a full-screen window when the
   // user asks.
   bool KeymapOffIn(WindowHandle window) override;

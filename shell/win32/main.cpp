@@ -101,6 +101,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         std::fflush(trace);
       };
     }
+    if (trace) {
+      form1.OnWindowInFront = [&](WindowHandle window) {
+        std::fprintf(trace, "window in front: %s\n",
+                     Utf16ToUtf8(platform.GetClassNameW(window, 256)).c_str());
+        std::fflush(trace);
+      };
+    }
     form1.FormCreate();
     splash.Hide();
     if (trace) {

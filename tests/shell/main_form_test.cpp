@@ -515,6 +515,53 @@ TEST_F(Form1Test, TheHotKeySwitchesAsTheToggleDoes) {
   EXPECT_THAT(platform.message_boxes[0], ::testing::HasSubstr("Ctrl+Alt+Shift+K is taken"));
 }
 
+// The keys already on their way when the hot key switches (the release of its own modifiers,
+// letters typed fast) still see the light as it was; none of them undoes the switch, two
+// presses in a row switch twice, and a flip the system never takes is given up after a second.
+TEST_F(Form1Test, EveryPressOfTheHotKeySwitchesThoughTheLightLags) {
+  Start();
+  platform.lock_flips_land_later = true;
+  KeyDriver keys(platform, [&](TObject& sender, const TKeyStates& states, const TKeyNames& names) {
+    form->applier.Apply(form->engine.OnKeyPressed(sender, states, names));
+  });
+  const auto press_hot_key = [&] {
+    keys.Type("{Ctrl down}{Alt down}{Shift down}");
+    platform.SendMessage(form->Handle, kWmHotKey, kToggleHotKeyId, 0);
+    keys.Type("{Shift up}{Alt up}{Ctrl up}");
+  };
+  const auto shown_on = [&] { return form->TntTrayIcon1.Picture() == TrayPicture::KeymapOn; };
+
+  press_hot_key();
+  EXPECT_FALSE(form->engine.KeymapOn);
+  EXPECT_FALSE(shown_on());
+  press_hot_key();
+  EXPECT_TRUE(form->engine.KeymapOn);
+  EXPECT_TRUE(shown_on());
+  platform.LandLockFlips();
+  EXPECT_EQ(platform.KeyStateByte(vk::kScroll) & 1, 1);
+  const std::size_t typed = platform.CallsNamed("SendInput").size();
+  keys.Type("k");
+  EXPECT_GT(platform.CallsNamed("SendInput").size(), typed);
+
+  press_hot_key();
+  keys.Type("k");  // before the light has followed: typed as itself
+  EXPECT_FALSE(form->engine.KeymapOn);
+  platform.LandLockFlips();
+  keys.Type("k");
+  EXPECT_FALSE(form->engine.KeymapOn);
+  EXPECT_FALSE(shown_on());
+
+  // The flip never lands: after a second the light is the switch again.
+  press_hot_key();
+  EXPECT_TRUE(form->engine.KeymapOn);
+  TKeyStates late = keys.StatesFor('K', true);
+  late.KeyInfo.time = platform.tick_count + 1001;
+  TObject sender;
+  form->applier.Apply(form->engine.OnKeyPressed(sender, late, keys.NamesFor('K')));
+  EXPECT_FALSE(form->engine.KeymapOn);
+  EXPECT_FALSE(shown_on());
+}
+
 TEST_F(Form1Test, BrokenPreferencesMeanDefaultsAndOneMessage) {
   testing::ScratchFolder profile;
   platform.SetUserDataFolder(profile.path());

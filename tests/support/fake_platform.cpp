@@ -367,7 +367,18 @@ void FakePlatform::keybd_event(std::uint8_t virtual_key, std::uint8_t scan_code,
          std::to_string(flags) + "," + std::to_string(extra_info) + ")");
   // A press of a lock key flips its light, as Windows does.
   constexpr std::uint32_t kKeyUp = 2;
-  if (virtual_key == 145 && !(flags & kKeyUp)) SetToggled(145, !(KeyStateByte(145) & 1));
+  if (virtual_key != 145 || (flags & kKeyUp)) return;
+  if (lock_flips_land_later) {
+    ++lock_flips_on_their_way_;
+  } else {
+    SetToggled(145, !(KeyStateByte(145) & 1));
+  }
+}
+
+void FakePlatform::LandLockFlips() {
+  for (; lock_flips_on_their_way_ > 0; --lock_flips_on_their_way_) {
+    SetToggled(145, !(KeyStateByte(145) & 1));
+  }
 }
 
 void FakePlatform::PostQuitMessage(int exit_code) {

@@ -148,6 +148,11 @@ class FakePlatform : public Platform, public SimulatedKeyboard {
   unsigned SendInput(const KeyboardInput& input) override;
   void keybd_event(std::uint8_t virtual_key, std::uint8_t scan_code, std::uint32_t flags,
                    std::uintptr_t extra_info) override;
+  // A Scroll Lock press sent with keybd_event flips the light at once, as when the system has
+  // taken it before the next key; with lock_flips_land_later, only at LandLockFlips, as when
+  // keys already on their way reach the hook first.
+  bool lock_flips_land_later = false;
+  void LandLockFlips();
   void PostQuitMessage(int exit_code) override;
   bool ShowWindow(WindowHandle window, int command) override;
   void ShellExecuteW(WindowHandle owner, std::u16string_view verb, std::u16string_view file,
@@ -216,6 +221,7 @@ class FakePlatform : public Platform, public SimulatedKeyboard {
   std::vector<std::string> message_boxes;
 
  private:
+  int lock_flips_on_their_way_ = 0;
   // True (and the failure noted) when FailNext named this call.
   bool Refused(const std::string& call);
   struct Window {
