@@ -4,14 +4,21 @@
 # server's, and a bare Xvfb has no modifier for it, so Wine would switch it off again at once).
 # Sets DISPLAY; Xvfb runs as a background job of the script, which its clean-up stops.
 # (-noreset: a bare Xvfb resets, keymap and all, whenever its last client leaves.)
+# Xvfb picks the display itself (-displayfd) and says which once it listens: a number chosen
+# here could be taken by another run between the choice and the start.
 start_display() {
-  local display=99 keymap
-  while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
-  Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+  local keymap number_file display=
+  number_file=$(mktemp)
+  Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp -noreset >"$number_file" 2>/dev/null &
+  for _ in $(seq 100); do
+    display=$(head -n 1 "$number_file")
+    [[ -n $display ]] && break
+    sleep 0.1
+  done
+  rm -f "$number_file"
   export DISPLAY=":$display"
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  if ! xdpyinfo >/dev/null 2>&1; then
-    printf '==> Xvfb did not start on %s\n' "$DISPLAY" >&2
+  if [[ -z $display ]] || ! xdpyinfo >/dev/null 2>&1; then
+    printf '==> Xvfb did not start (display %s)\n' "$DISPLAY" >&2
     return 1
   fi
   keymap=$(mktemp)
