@@ -101,8 +101,7 @@ start_editor() {
   "$WINE64" "$bin/e2e_editor.exe" "$class" "$title" "$editor_path" >/dev/null 2>&1 &
   editor_pid=$!
   wait_for 20 test -f "$editor_file" || { log "the editor did not start"; return 1; }
-  sleep 0.3
-  focus_editor "$title"
+  wait_for 10 focus_editor "$title" || { log "the editor's window did not take the focus"; return 1; }
 }
 
 stop_editor() {
@@ -280,10 +279,16 @@ scenario_casual() {
   type_keys "kya haal hai? main theek hoon, aur aap? bharat2 mahaan desh hai. mera naam ravi"
   xdotool key Escape
   type_keys " hai. ghar"
-  sleep 1
-  import -window root "$top/build/e2e-casual-candidates.png" 2>/dev/null
-  check "the candidate window is at the caret of the editor (screenshot build/e2e-casual-candidates.png)" \
+  # The window is placed again once the editor has moved its caret after the word it shows.
+  local placed="the candidate window is at the caret of the editor (screenshot build/e2e-casual-candidates.png)"
+  if wait_for 10 candidate_window_at_caret >/dev/null; then
+    pass "$placed"
     candidate_window_at_caret
+  else
+    fail "$placed"
+    candidate_window_at_caret
+  fi
+  import -window root "$top/build/e2e-casual-candidates.png" 2>/dev/null
   xdotool key space
   expect_text "three Hindi sentences typed casually, a second candidate taken, Latin letters kept" \
     "क्या हाल है? मैं ठीक हूं, और आप? भरत महान देश है। मेरा नाम ravi है। घर "
@@ -314,16 +319,19 @@ scenario_daily_controls() {
   set_scroll_lock on
   type_keys "k"
   expect_text "typing before the hot key" "क"
-  # Under Wine the X server owns the light, which comes back at the next real key (the release
-  # of the chord's modifiers): what holds is that each press switches the icon, as the menu's
-  # toggle does (see scenario_tray_toggle), and that typing goes on transliterated after two.
-  local offs ons
+  # Under Wine the X server owns the light: at the next real key after the program's flip (the
+  # release of the chord's modifiers, or the next press), Wine gives its own state back to the
+  # X light, which is on, as a press of Scroll Lock would. So each press switches the keymap off
+  # from on, and the icon says so; that a press switches back on is held by the native tests.
+  # The trace's icon line comes once the program has sent its flip, so each step waits for it.
+  local offs
   offs=$(tray_icon_count off)
   xdotool key ctrl+alt+shift+k
-  check "the hot key turns the keymap and its icon off" wait_for 10 tray_icon_count_above off "$offs"
-  ons=$(tray_icon_count on)
+  check "the hot key turns the keymap and its icon off" \
+    wait_for 10 tray_icon_count_above off "$offs"
   xdotool key ctrl+alt+shift+k
-  check "the hot key again turns them on" wait_for 10 tray_icon_count_above on "$ons"
+  check "the hot key pressed again switches again" \
+    wait_for 10 tray_icon_count_above off $((offs + 1))
   type_keys " sa"
   expect_text "after the hot key twice typing transliterates" "क स"
   mkdir -p "$profile"
@@ -355,7 +363,7 @@ scenario_per_application() {
     "$(wine_x64 winepath -w "$notes")" >/dev/null 2>&1 &
   notes_pid=$!
   wait_for 20 test -f "$notes" || { fail "the second editor starts"; kill "$notes_pid"; return; }
-  sleep 0.3
+  wait_for 10 eval 'xdotool search --name "^Kavolt test notes\$" >/dev/null 2>&1'
   to_front KavoltTestNotes
   # The Layout submenu of Test: E2E, Second.
   choose_from_tray_submenu Layout 1 2 || fail "the second layout chosen in the second editor"
@@ -646,7 +654,8 @@ scenario_editing() {
   "$WINE64" "$bin/e2e_editor.exe" KavoltSecondEditor "Kavolt second editor" "$second_path" \
     >/dev/null 2>&1 &
   second_pid=$!
-  wait_for 20 test -f "$second_file" && sleep 0.3
+  wait_for 20 test -f "$second_file"
+  wait_for 10 eval 'xdotool search --name "^Kavolt second editor\$" >/dev/null 2>&1'
   # Each window comes to the front as Alt+Tab brings it: no click between the letters.
   to_front KavoltSecondEditor
   type_keys "s"
@@ -655,9 +664,9 @@ scenario_editing() {
   type_keys "k"
   expect_text "a letter in the first window" "क"
   to_front KavoltSecondEditor
-  type_keys "h"
-  sleep 0.5
-  check "a letter in another window erases nothing there" second_text_is "स"
+  # h alone types nothing; the a after it shows that both keys were handled there.
+  type_keys "ha"
+  check "a letter in another window erases nothing there" wait_for 10 second_text_is "सअ"
   to_front KavoltTestEditor
   type_keys "a"
   expect_text "and nothing here when typing comes back" "कअ"
@@ -670,9 +679,11 @@ scenario_editing() {
   type_keys "k"
   expect_text "a letter before the Win chord" "क्" || return
   xdotool key super+r
-  sleep 0.5
-  check "Win+R is no र" eval '[[ $(editor_text) != *र* ]]'
   focus_editor
+  # Wine has no Win shortcuts: the chord's r reaches the editor as itself, untouched. The
+  # letter after it starts afresh; had the chord been typed as र, it would show.
+  type_keys "a"
+  expect_text "Win+R is no र" "क्rअ"
 
   # A second start tells the first copy and ends; the first keeps typing.
   local again_pid
@@ -718,7 +729,12 @@ second_text_is() { [[ $(iconv -f UTF-16LE -t UTF-8 "$work/second.txt" 2>/dev/nul
 # without a window manager, an X focus change alone does not move Windows' foreground).
 to_front() {
   wine_x64 "$bin/e2e_editor.exe" --front "$1" >/dev/null 2>&1
-  sleep 0.5
+  # The program notices it at its next look at the window in front (its trace says so): only
+  # then does that window's program have its own state and layout back.
+  wait_for 10 program_saw_in_front "$1" || log "the program did not notice $1 in front"
+}
+program_saw_in_front() {
+  [[ $(grep '^window in front: ' "$trace" 2>/dev/null | tail -n 1) == "window in front: $1" ]]
 }
 
 scenario_burst() {
