@@ -4,6 +4,7 @@
 
 #include "engine/hex.h"
 #include "engine/utf.h"
+#include "keymaps/file_names.h"
 #include "keymaps/xml_file.h"
 
 namespace kavolt {
@@ -117,6 +118,11 @@ LoadedKeymap LoadKeymapFile(Files& files, const std::filesystem::path& path) {
   if (!info) throw file.Error("has no <Info>");
   std::u16string locale = RequiredText(file, info, "Info", "Locale");
   std::u16string display = RequiredText(file, info, "Info", "Display");
+  // Empty: no picture.
+  if (const std::string why = WhyNotBareFileName(display); !display.empty() && !why.empty()) {
+    throw file.Error("<Display> \"" + Utf16ToUtf8(display.substr(0, 64)) +
+                     "\" is no file name of the Display folder: " + why);
+  }
 
   std::vector<KeymapEntry> read;
   int position = 0;
@@ -126,11 +132,11 @@ LoadedKeymap LoadKeymapFile(Files& files, const std::filesystem::path& path) {
   LoadedKeymap loaded{KeymapTable(std::move(read), std::move(locale)), std::move(display), nullptr};
   if (const pugi::xml_node casual = FirstChildNoCase(info, "Casual")) {
     const std::u16string name = ElementText(casual);
+    if (const std::string why = WhyNotBareFileName(name); !why.empty()) {
+      throw file.Error("<Casual> \"" + Utf16ToUtf8(name.substr(0, 64)) +
+                       "\" is no file name beside the keymap: " + why);
+    }
     const std::filesystem::path model = path.parent_path() / std::filesystem::path(name);
-    // Only a file beside the keymap: the name is no path that could lead elsewhere.
-    if (name.empty() || std::filesystem::path(name).has_parent_path() || name == u"." ||
-        name == u"..")
-      throw file.Error("<Casual> names no model file beside it");
     const std::unique_ptr<std::istream> in = files.OpenFileToRead(model);
     if (!in)
       throw file.Error("its casual-typing model " + Utf16ToUtf8(name) + " cannot be opened (" +

@@ -59,7 +59,7 @@ TEST(KeymapFile, ReadsEntriesDecodedAndSorted) {
 TEST(KeymapFile, AcceptsAnyLetterCaseEntitiesEmptyTextsAndDuplicates) {
   const LoadedKeymap loaded =
       LoadKeymapFile(LocalFiles(), TestData("keymaps/good/letter_case.xml"));
-  EXPECT_EQ(Ascii(loaded.display), "pictures/a&b.jpg");
+  EXPECT_EQ(Ascii(loaded.display), "a&b.jpg");
   EXPECT_EQ(Ascii(loaded.table.KeymapLocale()), "044e");
   const KeymapTable& table = loaded.table;
   ASSERT_EQ(table.EntryCount(), 5);
@@ -77,6 +77,52 @@ TEST(KeymapFile, AcceptsAnyLetterCaseEntitiesEmptyTextsAndDuplicates) {
   EXPECT_EQ(table.OutputRow(4) + table.OutputRow(5) == "094d0916" ||
                 table.OutputRow(4) + table.OutputRow(5) == "0916094d",
             true);  // hex kept in the file's letter case
+}
+
+// A picture or a model named as anything but a file in the program's own folder fails the
+// keymap with the reason: a share would make Windows sign in to its host, and wait on it.
+TEST(KeymapFile, NamesOfOtherFilesAreBareFileNames) {
+  struct NameCase {
+    const char* element;
+    const char* name;  // as the file writes it
+    const char* reason;
+  };
+  const NameCase cases[] = {
+      {"Display", "\\\\host\\share\\k.jpg", "it names a folder or a share"},
+      {"Display", "pictures/k.jpg", "it names a folder or a share"},
+      {"Display", "..\\k.jpg", "it names a folder or a share"},
+      {"Display", "..", "it names a folder"},
+      {"Display", "C:k.jpg", "it names a drive or a stream"},
+      {"Display", "k.jpg:hidden", "it names a drive or a stream"},
+      {"Display", "NUL.jpg", "it names a device"},
+      {"Display", "com1", "it names a device"},
+      {"Display", "k?.jpg", "it holds a character no file name may hold"},
+      {"Casual", "\\\\host\\share\\hi.casual", "it names a folder or a share"},
+      {"Casual", "../hi.casual", "it names a folder or a share"},
+      {"Casual", "", "it is empty"},
+  };
+  const testing::ScratchFolder folder;
+  for (const NameCase& c : cases) {
+    SCOPED_TRACE(std::string(c.element) + " " + c.name);
+    const std::string display = std::string(c.element) == "Display" ? c.name : "k.jpg";
+    std::string info = "<Lang>Bad</Lang><Layout>Bad</Layout><Locale>0439</Locale><Display>" +
+                       display + "</Display>";
+    if (std::string(c.element) == "Casual") info += std::string("<Casual>") + c.name + "</Casual>";
+    testing::WriteFile(folder / "names.xml",
+                       "<Keymap><Info>" + info +
+                           "</Info><Entries><Entry><Input>6B</Input><Output>0915</Output>"
+                           "</Entry></Entries></Keymap>");
+    try {
+      LoadKeymapFile(LocalFiles(), folder / "names.xml");
+      ADD_FAILURE() << "loaded";
+    } catch (const FileFormatError& error) {
+      const std::string where = std::string(c.element) == "Display"
+                                    ? "\" is no file name of the Display folder: "
+                                    : "\" is no file name beside the keymap: ";
+      EXPECT_EQ(std::string(error.what()),
+                std::string("names.xml: <") + c.element + "> \"" + c.name + where + c.reason);
+    }
+  }
 }
 
 TEST(KeymapFile, EmptyEntriesLoad) {
