@@ -66,16 +66,23 @@ Preferences ReadPreferencesFile(Files& files, const std::filesystem::path& path)
   if (const pugi::xml_node list = FirstChildNoCase(file.Root(), "Compatibility")) {
     for (pugi::xml_node window = list.first_child(); window; window = window.next_sibling()) {
       if (window.type() != pugi::node_element) continue;
-      const std::string window_class = window.attribute("Class").as_string();
-      const std::string application = window.attribute("Application").as_string();
+      const std::string line = "<Compatibility> line " + std::to_string(file.LineOf(window));
+      const auto attribute_of = [&](const char* name) {
+        try {
+          return Utf8ToUtf16(window.attribute(name).as_string());
+        } catch (const Utf8Error&) {
+          throw file.Error(line + ": " + name + " is not UTF-8 text");
+        }
+      };
+      const std::u16string window_class = attribute_of("Class");
+      const std::u16string application = attribute_of("Application");
       const std::string erase = window.attribute("Erase").as_string();
       if (window_class.empty() == application.empty() || !PolicyNamed(erase)) {
-        throw file.Error("<Compatibility> line " + std::to_string(file.LineOf(window)) +
+        throw file.Error(line +
                          ": a window needs a Class or an Application (one of them) and an Erase "
                          "of Backspace, ClusterBrowser, ShortListBrowser or ENPS");
       }
-      preferences.compatibility.push_back(
-          {Utf8ToUtf16(window_class), Utf8ToUtf16(application), erase});
+      preferences.compatibility.push_back({window_class, application, erase});
     }
   }
   return preferences;

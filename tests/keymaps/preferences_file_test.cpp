@@ -111,6 +111,13 @@ TEST_F(PreferencesFileTest, ABrokenFileSaysWhereAndWhy) {
        "<Compatibility> line 2: a window needs a Class or an Application (one of them)"},
       {"<Preferences><Compatibility><Window Erase=\"ENPS\"/></Compatibility></Preferences>",
        "a window needs a Class or an Application"},
+      // Bytes that are not UTF-8 in an attribute are refused like any other broken text.
+      {"<Preferences><Compatibility><Window Class=\"\xC3(\" Erase=\"ENPS\"/></Compatibility>"
+       "</Preferences>",
+       "<Compatibility> line 1: Class is not UTF-8 text"},
+      {"<Preferences><Compatibility><Window Application=\"x\xFF.exe\" Erase=\"ENPS\"/>"
+       "</Compatibility></Preferences>",
+       "<Compatibility> line 1: Application is not UTF-8 text"},
   };
   for (const BrokenCase& c : cases) {
     testing::WriteFile(file, c.text);
