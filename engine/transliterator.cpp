@@ -127,12 +127,18 @@ void Transliterator::Show() {
 KeyResult Transliterator::TakeCandidate(std::size_t i) {
   result_ = {};
   result_.keymap_on = KeymapOn;
+  // What the word shows can only be erased in the window it was typed into.
+  if (platform_.GetForegroundWindow() != composition_window_) setallnull();
   if (i < candidates_.words.size()) {
     ShowCandidate(i);
     TakeCasualWord();
   }
   result_.candidates = candidates_;
   return std::move(result_);
+}
+
+void Transliterator::WindowInFront(WindowHandle window) {
+  if (window != composition_window_) setallnull();
 }
 
 void Transliterator::OnMouseEvent(TObject& /*Sender*/, TMouseStates AMouseStates) {

@@ -30,8 +30,12 @@ class Transliterator {
   [[nodiscard]] KeyResult OnKeyPressed(TObject& Sender, TKeyStates AKeyStates, TKeyNames AKeyNames);
   // The mouse hook's OnMouse handler: a click or the wheel ends the composition.
   void OnMouseEvent(TObject& Sender, TMouseStates AMouseStates);
-  // The user took candidate i of the open word with the mouse: as its digit would.
+  // The user took candidate i of the open word with the mouse: as its digit would, if the
+  // word's window is still the one in front; otherwise the word is given up.
   [[nodiscard]] KeyResult TakeCandidate(std::size_t i);
+  // Another window came to the front, with no key to tell (a reminder, a program of its own
+  // accord): the composition typed into the window before ends, as the next key would find.
+  void WindowInFront(WindowHandle window);
 
   // Feeds one typed character into the composition.
   void check_continuity(std::u16string_view str);

@@ -272,6 +272,9 @@ bool TForm1::KeymapOffIn(WindowHandle window) {
 
 void TForm1::ForegroundChanged(WindowHandle window) {
   if (OnWindowInFront) OnWindowInFront(window);
+  // The candidate window belongs to a word in the window before.
+  engine.WindowInFront(window);
+  applier.ShowCandidates(engine.Candidates());
   if (!preferences_.remember_per_application || !IsTypingTarget(platform_, window)) return;
   std::u16string application = platform_.GetWindowExecutableName(window);
   for (char16_t& c : application)

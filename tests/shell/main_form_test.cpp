@@ -964,6 +964,44 @@ TEST_F(Form1Test, TheCandidateWindowFollowsTheOpenWord) {
   form->SetCandidateWindow(nullptr);
 }
 
+// Another window comes to the front with no key (a reminder): the candidate window closes at
+// the program's next look, and a click on it before that look erases nothing in the window now
+// in front.
+TEST_F(Form1Test, TheCandidateWindowClosesWhenAnotherWindowComesToTheFront) {
+  std::filesystem::copy_file(testing::TestData("shipped/hindi-casual.xml"),
+                             folder / "Data/hindi-casual.xml");
+  std::filesystem::copy_file(testing::TestData("shipped/hi.casual"), folder / "Data/hi.casual");
+  WriteFile(folder / "Settings.xml", SettingsFileBytes(u"Hindi", u"Casual"));
+  constexpr WindowHandle kEditor = 0x500, kReminder = 0x510;
+  platform.AddWindow(kEditor, u"Edit", u"Notes");
+  platform.AddWindow(kReminder, u"#32770", u"Reminder");
+  platform.SetForeground(kEditor);
+  Start();
+  RecordingCandidateDisplay display;
+  form->SetCandidateWindow(&display);
+  KeyDriver driver(platform, [&](TObject& sender, TKeyStates states, TKeyNames names) {
+    form->KeyHook->OnKey(sender, states, names);
+  });
+  driver.Type("namaste");
+  ASSERT_EQ(display.shown.back().typed, "namaste");
+  platform.SetForeground(kReminder);
+  platform.SendMessage(form->Handle, kWmTimer, kForegroundTimerId, 0);
+  EXPECT_EQ(display.shown.back(), CandidateList{});
+  EXPECT_EQ(form->engine.CasualWord(), "");
+
+  platform.SetForeground(kEditor);
+  platform.SendMessage(form->Handle, kWmTimer, kForegroundTimerId, 0);
+  driver.Type("kya");
+  ASSERT_EQ(display.shown.back().typed, "kya");
+  platform.SetForeground(kReminder);  // before the program's next look
+  const std::size_t sent = platform.CallsNamed("SendInput").size();
+  form->TakeCandidate(1);
+  EXPECT_EQ(platform.CallsNamed("SendInput").size(), sent);  // no Backspace into the reminder
+  EXPECT_EQ(display.shown.back(), CandidateList{});
+  EXPECT_EQ(form->engine.UserWords().size(), 0u);
+  form->SetCandidateWindow(nullptr);
+}
+
 TEST_F(Form1Test, ADamagedLearnedWordsFileIsSetAsideAndToldOnce) {
   testing::ScratchFolder profile;
   platform.SetUserDataFolder(profile.path());
