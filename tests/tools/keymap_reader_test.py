@@ -20,7 +20,7 @@ class Reading(unittest.TestCase):
     def test_names_in_any_case_and_the_texts_the_program_allows(self):
         keymap = read_keymap(FIXTURES / "good/letter_case.xml")
         self.assertEqual((keymap.lang, keymap.layout, keymap.locale, keymap.display),
-                         ("A & B", "<caps>", "044e", "pictures/a&b.jpg"))
+                         ("A & B", "<caps>", "044e", "a&b.jpg"))
         self.assertEqual(keymap.entries, [("k", "\u094d"), ("\0", "\u0915"), ("", "\u0905"),
                                           ("a", ""), ("k", "\u0916")])
         self.assertEqual(keymap.problems, [])
