@@ -21,6 +21,12 @@ struct TKbDllHookStruct {
   std::uintptr_t dwExtraInfo = 0;
 };
 
+// The extra information of every keystroke the program sends as the user's (the text it types,
+// its erasures, its flips of the Scroll Lock light): the keyboard hook lets them through
+// unreported, while keys other programs inject reach the engine, which lets them end the
+// composition.
+inline constexpr std::uintptr_t kOwnKeystroke = 0x4B574B53;  // "KWKS"
+
 // The state of one key event.
 struct TKeyStates {
   bool KeyDown = false;

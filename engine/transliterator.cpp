@@ -46,6 +46,15 @@ KeyResult Transliterator::OnKeyPressed(TObject& /*Sender*/, TKeyStates AKeyState
   werefresh();
   // What the tray shows: off where a rule keeps it off.
   result_.keymap_on = KeymapOn && !off_in_front_;
+  if (AKeyStates.InjectedKey) {
+    // Another program's key (a text expander, a password manager, a remap, the on-screen
+    // keyboard) may move the caret or type: it reaches the application as it is, and what
+    // was typed before can no longer be erased safely.
+    Withhold(false);
+    setallnull();
+    result_.candidates = candidates_;
+    return std::move(result_);
+  }
   HandleKey();
   result_.candidates = candidates_;
   return std::move(result_);

@@ -1,6 +1,7 @@
 #include "engine/unicode_keystrokes.h"
 
 #include "engine/hex.h"
+#include "engine/hook_records.h"
 #include "engine/virtual_keys.h"
 #include "engine/window_policy.h"
 
@@ -18,6 +19,7 @@ void UnicodeKeystrokes::Send(std::uint16_t vk, std::uint16_t scan, std::uint32_t
   input.wScan = scan;
   input.dwFlags = flags;
   input.time = time;
+  input.dwExtraInfo = kOwnKeystroke;
   platform_.SendInput(input);
 }
 

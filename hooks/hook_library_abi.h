@@ -26,6 +26,13 @@ namespace bus {
 // that the keyboard hook procedure notes as a call and swallows, so no application sees it.
 inline constexpr std::uintptr_t kWatchdogProbe = 0x4B575052;  // "KWPR"
 inline constexpr std::uint8_t kWatchdogProbeKey = 0xE8;       // unassigned
+// Whether the keyboard hook procedure hands a key event (other than the probe) to the
+// component: every key typed and every key another program injects, but the program's own
+// keystrokes only when the component asked to hear every injected key.
+inline bool Reports(const TKbDllHookStruct& event, bool report_injected) {
+  constexpr std::uint32_t kInjected = 0x10;  // LLKHF_INJECTED
+  return !(event.flags & kInjected) || event.dwExtraInfo != kOwnKeystroke || report_injected;
+}
 inline constexpr const char* kExportNames[] = {
     "KeyboardHook_Start",     "KeyboardHook_Stop",         "KeyboardHook_UpdateHook",
     "KeyboardHook_StartLL",   "KeyboardHook_StopLL",       "KeyboardHook_UpdateHookLL",

@@ -301,8 +301,8 @@ void TForm1::oggleScollLock1Click() {
   // way before the switch shows.
   engine.LightFlipSent(platform_.GetTickCount());
   const auto scan = static_cast<std::uint8_t>(platform_.MapVirtualKeyW(vk::kScroll, 0));
-  platform_.keybd_event(vk::kScroll, scan, kKeyEventExtendedKey, 0);
-  platform_.keybd_event(vk::kScroll, scan, kKeyEventExtendedKey | kKeyEventKeyUp, 0);
+  platform_.keybd_event(vk::kScroll, scan, kKeyEventExtendedKey, kOwnKeystroke);
+  platform_.keybd_event(vk::kScroll, scan, kKeyEventExtendedKey | kKeyEventKeyUp, kOwnKeystroke);
   SetKeymapOn(!engine.KeymapOn);
 }
 

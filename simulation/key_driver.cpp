@@ -14,6 +14,12 @@ void KeyDriver::Type(std::string_view notation) {
 }
 
 void KeyDriver::Perform(const KeyAction& action) {
+  injecting_ = action.injected;
+  PerformAction(action);
+  injecting_ = false;
+}
+
+void KeyDriver::PerformAction(const KeyAction& action) {
   switch (action.kind) {
     case KeyAction::Kind::Click:
       Mouse(0x0201);
@@ -69,6 +75,7 @@ TKbDllHookStruct KeyDriver::RecordFor(std::uint16_t key, bool down) const {
   record.flags = UsIsExtendedKey(key) ? 1u : 0u;
   if (keyboard_.KeyStateByte(vk::kMenu) & 0x80) record.flags |= 0x20;  // LLKHF_ALTDOWN
   if (!down) record.flags |= 0x80;                                     // LLKHF_UP
+  if (injecting_) record.flags |= 0x10;                                // LLKHF_INJECTED
   return record;
 }
 
@@ -80,6 +87,7 @@ TKeyStates KeyDriver::StatesFor(std::uint16_t key, bool down) {
   states.CtrlDown = keyboard_.KeyStateByte(vk::kControl) & 0x80;
   states.KeyInfo = RecordFor(key, down);
   states.ExtendedKey = states.KeyInfo.flags & 1u;
+  states.InjectedKey = injecting_;
   // In the low-level mode every press counts as a repeat; any release resets the counter.
   states.KeyRepeated = down;
   repeat_counter_ = down ? repeat_counter_ + 1 : 0;

@@ -39,6 +39,9 @@ class KeyDriver {
 
  private:
   void Deliver(std::uint16_t vk, bool down);
+  void PerformAction(const KeyAction& action);
+  // The action being performed was sent by another program: its records say injected.
+  bool injecting_ = false;
 
   SimulatedKeyboard& keyboard_;
   KeyHandler on_key_;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "engine/hook_records.h"
 #include "engine/unicode_keystrokes.h"
 #include "engine/utf.h"
 #include "engine/virtual_keys.h"
@@ -108,6 +109,12 @@ KeyAction ParseBraced(std::string_view body, std::size_t position) {
   };
   KeyAction action;
   std::string_view rest = body;
+  if (constexpr std::string_view kInjected = "Injected "; rest.starts_with(kInjected)) {
+    action = ParseBraced(rest.substr(kInjected.size()), position);
+    if (action.kind != KeyAction::Kind::Key) throw fail("only keys are injected here");
+    action.injected = true;
+    return action;
+  }
   // Modifiers come first, each followed by "+"; the last part is the key itself.
   for (std::size_t plus = rest.find('+'); plus != std::string_view::npos && plus + 1 < rest.size();
        plus = rest.find('+')) {
@@ -199,6 +206,13 @@ std::string KeyName(std::uint16_t key) {
 }
 
 std::string FormatKey(const KeyAction& action) {
+  if (action.injected) {
+    KeyAction typed = action;
+    typed.injected = false;
+    std::string text = FormatKey(typed);
+    if (text.starts_with('{') && text != "{{") return "{Injected " + text.substr(1);
+    return "{Injected " + text + "}";
+  }
   for (const MouseAction& mouse : kMouseActions) {
     if (action.kind == mouse.kind) return "{" + std::string(mouse.name) + "}";
   }
@@ -237,7 +251,8 @@ std::string FormatKeys(const std::vector<KeyAction>& actions) {
 namespace kavolt {
 
 std::string FormatKeystroke(const KeyboardInput& input) {
-  const bool keyboard = input.type == kInputKeyboard && input.dwExtraInfo == 0;
+  // The program marks every keystroke it sends as its own.
+  const bool keyboard = input.type == kInputKeyboard && input.dwExtraInfo == kOwnKeystroke;
   if (keyboard && input.wVk == 0 && input.dwFlags == kKeyEventUnicode &&
       input.time == kCharacterTime) {
     char text[16];

@@ -3,7 +3,9 @@
 // other keys and mouse actions go in braces: {Enter} {Tab} {BKSP} {Left} {Del} {Esc} {F5}
 // {ScrollLock} {Pause} {Win} {Click} {Wheel} {MouseBack} {MouseForward}; modifiers join with
 // "+": {Alt+x} {Ctrl+Shift+Left} {Win+r}; a key pressed or released alone, for the order
-// people release chords in: {Ctrl down}{v down}{Ctrl up}{v up}; "{{" is a literal "{".
+// people release chords in: {Ctrl down}{v down}{Ctrl up}{v up}; "{{" is a literal "{". A key
+// another program sends (a text expander, a remap, the on-screen keyboard) says so:
+// {Injected Left} {Injected x}.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +29,7 @@ struct KeyAction {
   bool alt = false;
   bool win = false;
   Press press = Press::DownUp;
+  bool injected = false;  // sent by another program, not typed
 
   friend bool operator==(const KeyAction&, const KeyAction&) = default;
 };
@@ -45,9 +48,10 @@ std::vector<KeyAction> ParseKeys(std::string_view notation);
 std::string FormatKey(const KeyAction& action);
 std::string FormatKeys(const std::vector<KeyAction>& actions);
 
-// The notation of one injected keystroke: {U+0915} for a character, {BKSP down} and
-// {BKSP up} for a virtual key; any record that departs from the fields those always carry is
-// written out in full, {type=1 vk=8 scan=0x0 flags=2 time=10 extra=0}.
+// The notation of one keystroke the program injected: {U+0915} for a character, {BKSP down}
+// and {BKSP up} for a virtual key; any record that departs from the fields those always carry
+// (the program's own mark among them) is written out in full,
+// {type=1 vk=8 scan=0x0 flags=2 time=10 extra=0}.
 std::string FormatKeystroke(const KeyboardInput& input);
 std::string FormatKeystrokes(const std::vector<KeyboardInput>& inputs);
 

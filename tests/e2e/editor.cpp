@@ -9,6 +9,7 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
 
 namespace {
@@ -93,6 +94,27 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   if (count == 3 && std::wstring(arguments[1]) == L"--close") {
     HWND window = ::FindWindowW(arguments[2], nullptr);
     return window && ::PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 1;
+  }
+  // As another program would (a remap, a text expander): a key by its virtual-key code in hex,
+  // or text, sent with SendInput to the window in front.
+  if (count == 3 && std::wstring(arguments[1]) == L"--send-key") {
+    const auto key = static_cast<WORD>(std::wcstoul(arguments[2], nullptr, 16));
+    INPUT inputs[2] = {};
+    inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+    inputs[0].ki.wVk = inputs[1].ki.wVk = key;
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    return ::SendInput(2, inputs, sizeof(INPUT)) == 2 ? 0 : 1;
+  }
+  if (count == 3 && std::wstring(arguments[1]) == L"--send-text") {
+    for (const wchar_t* c = arguments[2]; *c; ++c) {
+      INPUT inputs[2] = {};
+      inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+      inputs[0].ki.wScan = inputs[1].ki.wScan = *c;
+      inputs[0].ki.dwFlags = KEYEVENTF_UNICODE;
+      inputs[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+      if (::SendInput(2, inputs, sizeof(INPUT)) != 2) return 1;
+    }
+    return 0;
   }
   if (count == 3 && std::wstring(arguments[1]) == L"--front") {
     HWND window = ::FindWindowW(arguments[2], nullptr);

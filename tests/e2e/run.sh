@@ -647,6 +647,19 @@ scenario_editing() {
   type_keys "h"
   expect_text "Ctrl+V between two letters: the pasted word stays whole" "कhello"
 
+  # Keys another program sends between two letters (a remap of a key to Home, a text expander's
+  # text) reach the editor as they are, and the letter after them starts afresh.
+  start_editor
+  type_keys "k"
+  wine_x64 "$bin/e2e_editor.exe" --send-key 24 >/dev/null 2>&1
+  type_keys "s"
+  expect_text "Home sent by another program between two letters: the next one erases nothing" "सक"
+  start_editor
+  type_keys "k"
+  wine_x64 "$bin/e2e_editor.exe" --send-text x >/dev/null 2>&1
+  type_keys "ha"
+  expect_text "text sent by another program between two letters stays whole" "कxअ"
+
   start_editor
   local second_file=$work/second.txt second_pid second_path
   rm -f "$second_file"

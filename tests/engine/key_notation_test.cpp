@@ -43,7 +43,8 @@ TEST(KeyNotation, FormatsWhatItParses) {
                          "{{a}~",
                          "{Shift}{Ctrl+Shift+Left}",
                          "{Win+r}{Win}{Shift+Ins}{MouseBack}{MouseForward}",
-                         "{Ctrl down}v{v down}{Ctrl up}{v up}{Win down}{Space down}"};
+                         "{Ctrl down}v{v down}{Ctrl up}{v up}{Win down}{Space down}",
+                         "{Injected Home}{Injected x}{Injected Ctrl+v}{Injected BKSP down}"};
   for (const char* text : texts) {
     EXPECT_EQ(FormatKeys(ParseKeys(text)), text);
   }
@@ -64,6 +65,7 @@ TEST(KeyNotation, ErrorsSayWhereAndWhy) {
       {"{v sideways}", "{v sideways} at byte 1: unknown key name \"v sideways\""},
       {"k\xe0\xa4\x95", "no key of a US keyboard types \"\xe0\xa4\x95\" (at byte 2)"},
       {"\xff", "malformed UTF-8 at byte 1"},
+      {"{Injected Click}", "{Injected Click} at byte 1: only keys are injected here"},
   };
   for (const Bad& c : cases) {
     try {

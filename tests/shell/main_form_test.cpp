@@ -368,8 +368,11 @@ TEST_F(Form1Test, ToggleFlipsTheStateTheMarkTheIconAndTheLight) {
   EXPECT_FALSE(form->engine.KeymapOn);
   EXPECT_FALSE(form->oggleScollLock1->Checked());
   EXPECT_EQ(form->TntTrayIcon1.Picture(), TrayPicture::KeymapOff);
-  EXPECT_THAT(platform.CallsNamed("keybd_event"),
-              ElementsAre("keybd_event(145,0x46,1,0)", "keybd_event(145,0x46,3,0)"));
+  // The flip is marked as the program's own keystroke.
+  const std::string own = std::to_string(kOwnKeystroke);
+  EXPECT_THAT(
+      platform.CallsNamed("keybd_event"),
+      ElementsAre("keybd_event(145,0x46,1," + own + ")", "keybd_event(145,0x46,3," + own + ")"));
   form->oggleScollLock1->Click();
   EXPECT_TRUE(form->engine.KeymapOn);
   EXPECT_EQ(form->TntTrayIcon1.Picture(), TrayPicture::KeymapOn);
@@ -401,8 +404,10 @@ TEST_F(Form1Test, SmallCommands) {
   form->trayclick(MouseButton::Left);
   EXPECT_EQ(form->engine.KeymapOn, !on);
   EXPECT_EQ(form->oggleScollLock1->Checked(), !on);
-  EXPECT_THAT(platform.calls(), ElementsAre("MapVirtualKeyW(145,0)", "keybd_event(145,0x46,1,0)",
-                                            "keybd_event(145,0x46,3,0)"));
+  const std::string own = std::to_string(kOwnKeystroke);
+  EXPECT_THAT(platform.calls(),
+              ElementsAre("MapVirtualKeyW(145,0)", "keybd_event(145,0x46,1," + own + ")",
+                          "keybd_event(145,0x46,3," + own + ")"));
 }
 
 TEST_F(Form1Test, OnlyOneAboutWindowAtATime) {

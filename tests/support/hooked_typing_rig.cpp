@@ -37,6 +37,10 @@ HookedTypingRig::HookedTypingRig(KeymapTable keymap, std::u16string window_class
     const auto key = static_cast<std::uint16_t>(record.vkCode);
     const char16_t typed = keys.NamesFor(key).KeyChar;
     desktop.UserKey(down);
+    if (!bus::Reports(record, key_hook.HookInjected())) {
+      desktop.PassKey(key, down, typed);  // as the library lets it through
+      return;
+    }
     bus.record = record;
     platform.SendMessage(key_hook.WindowHandle(), key_hook.UserHookMsg(), message, 0);
     // What the library does not withhold reaches the application.

@@ -1,6 +1,7 @@
 // Bus.dll and Bird.dll for real, under Wine: keys and clicks made with xdotool (through the X
 // server, as a keyboard and mouse would) reach the hook components' windows; the disable flag
-// withholds keys from an EDIT control; keys injected by programs pass unreported; the watchdog
+// withholds keys from an EDIT control; the program's own injected keys pass unreported, other
+// programs' are reported; the watchdog
 // restarts hooks that timed out or were removed; stopping removes the hooks. Run by
 // tests/wine/run.sh, which serves the xdotool requests. Every wait is for an event, with a limit
 // generous enough for a busy machine; nothing asserts how long anything took.
@@ -153,13 +154,20 @@ TEST_F(HookLibrariesTest, TheDisableFlagWithholdsKeysButStillReportsThem) {
   EXPECT_EQ(EditText(), L"e");
 }
 
-TEST_F(HookLibrariesTest, InjectedKeysPassTheDisableFlagUnreported) {
+// The program's own keystrokes pass the disable flag unreported; another program's are reported
+// as injected, since they may move the caret or type.
+TEST_F(HookLibrariesTest, OurKeystrokesPassUnreportedAndOtherProgramsKeysAreReported) {
   key_hook_.SetDisableKeyboard(true);
   ASSERT_TRUE(key_hook_.UpdateHook());
   ASSERT_TRUE(xdo_.Run("sleep 0.1"));  // focuses the window in X
-  platform_.SendInput(KeyboardInput{INPUT_KEYBOARD, 0, u'x', KEYEVENTF_UNICODE, 10, 0});
+  platform_.SendInput(KeyboardInput{INPUT_KEYBOARD, 0, u'x', KEYEVENTF_UNICODE, 10, kOwnKeystroke});
   ASSERT_TRUE(WaitFor([&] { return EditText() == L"x"; }));
   EXPECT_TRUE(keys_.empty());
+  key_hook_.SetDisableKeyboard(false);
+  ASSERT_TRUE(key_hook_.UpdateHook());
+  platform_.SendInput(KeyboardInput{INPUT_KEYBOARD, 0, u'y', KEYEVENTF_UNICODE, 10, 0});
+  ASSERT_TRUE(WaitFor([&] { return EditText() == L"xy" && keys_.size() >= 1; }));
+  EXPECT_TRUE(keys_[0].injected);
 }
 
 TEST_F(HookLibrariesTest, AClickReachesTheMouseHookWithTheWindowUnderThePointer) {
