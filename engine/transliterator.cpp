@@ -44,8 +44,8 @@ KeyResult Transliterator::OnKeyPressed(TObject& /*Sender*/, TKeyStates AKeyState
   KeymapOn = ReadKeymapOn(AKeyStates);
 
   werefresh();
-  // What the tray shows: off where a rule keeps it off.
-  result_.keymap_on = KeymapOn && !off_in_front_;
+  // What the tray shows: off where a rule or a password field keeps it off.
+  result_.keymap_on = ShownOn();
   if (AKeyStates.InjectedKey) {
     // Another program's key (a text expander, a password manager, a remap, the on-screen
     // keyboard) may move the caret or type: it reaches the application as it is, and what
@@ -135,7 +135,7 @@ void Transliterator::Show() {
 
 KeyResult Transliterator::TakeCandidate(std::size_t i) {
   result_ = {};
-  result_.keymap_on = KeymapOn;
+  result_.keymap_on = ShownOn();
   // What the word shows can only be erased in the window it was typed into.
   if (platform_.GetForegroundWindow() != composition_window_) setallnull();
   if (i < candidates_.words.size()) {
@@ -144,6 +144,24 @@ KeyResult Transliterator::TakeCandidate(std::size_t i) {
   }
   result_.candidates = candidates_;
   return std::move(result_);
+}
+
+void Transliterator::PasswordFocus(WindowHandle control, bool password) {
+  // The watch reports the control the focus moved to, maybe before any key came there.
+  FocusMovedTo(control);
+  if (password) {
+    accessible_password_ = control;
+    setallnull();
+  } else if (control == accessible_password_) {
+    accessible_password_ = 0;
+  }
+}
+
+void Transliterator::FocusMovedTo(WindowHandle control) {
+  if (control == focus_) return;
+  setallnull();
+  focus_ = control;
+  password_edit_in_front_ = platform_.IsPasswordEdit(control);
 }
 
 void Transliterator::WindowInFront(WindowHandle window) {
@@ -175,6 +193,8 @@ void Transliterator::werefresh() {
     composition_window_ = foreground;
     off_in_front_ = window_rules_ != nullptr && window_rules_->KeymapOffIn(foreground);
   }
+  // The caret went elsewhere with the focus; a password field is asked about only then.
+  FocusMovedTo(platform_.GetFocusedControl(foreground));
   // Keys pressed in our own windows (the tray menu's, a message box, the keyboard picture) are
   // theirs: never withheld, and those windows never become the target.
   own_window_in_front_ = IsOwnWindow(platform_, foreground);

@@ -62,6 +62,15 @@ class Transliterator {
   void SetWindowRules(WindowRules* rules) { window_rules_ = rules; }
   // Transliteration is off in the window in front by a rule, whatever the light says.
   bool OffInFront() const { return off_in_front_; }
+  // The focus is in a password field: nothing is transliterated, shown or learned there.
+  bool PasswordInFront() const {
+    return password_edit_in_front_ || (focus_ != 0 && focus_ == accessible_password_);
+  }
+  // What accessibility tools are told of the element with the focus in control, as the
+  // system's watch reported it once the focus had moved: a password field or not.
+  void PasswordFocus(WindowHandle control, bool password);
+  // What the tray shows: on, unless the light, a rule or a password field says off.
+  bool ShownOn() const { return KeymapOn && !off_in_front_ && !PasswordInFront(); }
   // The word being typed with a casual-typing model, as its Latin letters; empty when none.
   const std::string& CasualWord() const { return candidates_.typed; }
   // The open casual word's candidates, as the candidate window shows them; none when no word
@@ -130,7 +139,8 @@ class Transliterator {
   // withheld key.
   // Nor while one of our own windows is in front: a key typed there is meant for it.
   bool Transliterating() const {
-    return KeymapOn && table_count_ > 0 && !own_window_in_front_ && !off_in_front_;
+    return KeymapOn && table_count_ > 0 && !own_window_in_front_ && !off_in_front_ &&
+           !PasswordInFront();
   }
   // Whether to withhold the key being handled, remembered for the key's release.
   void Withhold(bool withhold);
@@ -178,6 +188,13 @@ class Transliterator {
   bool own_window_in_front_ = false;
   WindowRules* window_rules_ = nullptr;
   bool off_in_front_ = false;
+  // The control with the focus when the latest key came, whether it is a password edit control
+  // (asked when the focus moved), and the control whose focused element the watch last
+  // reported a password field.
+  WindowHandle focus_ = 0;
+  bool password_edit_in_front_ = false;
+  void FocusMovedTo(WindowHandle control);
+  WindowHandle accessible_password_ = 0;
   // The key being handled is a chord with Ctrl, Alt or a Win key, or one of those keys itself.
   bool chord_ = false;
   // What became of each key's presses: a release is withheld exactly when every press since

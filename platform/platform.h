@@ -135,6 +135,17 @@ class Windowing {
   virtual std::u16string GetWindowExecutableName(WindowHandle window) = 0;
   // The window covers its whole monitor, as a game or a presentation does.
   virtual bool IsFullScreen(WindowHandle window) = 0;
+  // The control that has the keyboard focus in the window's thread; the window itself when that
+  // cannot be told. Asking sends no message to the window's program.
+  virtual WindowHandle GetFocusedControl(WindowHandle window) = 0;
+  // The control is an edit control that hides what is typed in it (ES_PASSWORD). Asking sends
+  // no message to its program.
+  virtual bool IsPasswordEdit(WindowHandle control) = 0;
+  // From now on, each time the focus moves in any program, posts message to window: wparam 1
+  // when the element that has it is a password field by what it tells accessibility tools (a
+  // browser's password box), else 0; lparam the window that holds it. Asked on a thread of its
+  // own, since the answer takes the focused program's time; false when the system cannot tell.
+  virtual bool WatchPasswordFocus(WindowHandle window, unsigned message) = 0;
   // A global hot key, reported to window as WM_HOTKEY with id; false when another program
   // holds it.
   virtual bool RegisterHotKey(WindowHandle window, int id, unsigned modifiers,

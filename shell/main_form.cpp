@@ -155,6 +155,9 @@ void TForm1::FormCreate() {
   Guarded([this] { LoadPreferences(); });
   engine.SetWindowRules(this);
   platform_.SetTimer(Handle, kForegroundTimerId, kForegroundCheckMs);
+  // Browsers' password boxes are known by what they tell accessibility tools, which the system
+  // asks beside the hooks' thread; edit controls with hidden text the engine tells itself.
+  platform_.WatchPasswordFocus(Handle, kPasswordFocus);
   // The tray icon, and with it Exit, is always there from here; then the hooks and their
   // watchdog.
   engine.OwnWindow = Handle;
@@ -611,6 +614,12 @@ std::intptr_t TForm1::WndProc(unsigned message, std::uintptr_t wparam, std::intp
       window_in_front_ = front;
       Guarded([this, front] { ForegroundChanged(front); });
     }
+    return 0;
+  }
+  if (message == kPasswordFocus) {
+    engine.PasswordFocus(static_cast<WindowHandle>(lparam), wparam != 0);
+    applier.ShowKeymapOn(engine.ShownOn());
+    applier.ShowCandidates(engine.Candidates());
     return 0;
   }
   if (message == kSaveLearnedWords) {

@@ -54,7 +54,10 @@ inline constexpr std::u16string_view kRunValue = u"Kavolt Writer";
 
 inline constexpr unsigned kShowErrorMessage = 0x8001;  // WM_APP + 1, to our own window
 inline constexpr unsigned kSaveLearnedWords = 0x8002;  // WM_APP + 2, to our own window
-inline constexpr unsigned kWmHotKey = 0x0312;          // WM_HOTKEY
+// WM_APP + 3, from the system's watch of the focus: wparam 1 for a password field, lparam the
+// window that holds the focus.
+inline constexpr unsigned kPasswordFocus = 0x8003;
+inline constexpr unsigned kWmHotKey = 0x0312;  // WM_HOTKEY
 inline constexpr int kToggleHotKeyId = 1;
 // Where the system tells of no program coming to the front (Wine sends no foreground event),
 // the window in front is looked at this often.

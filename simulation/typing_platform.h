@@ -88,6 +88,9 @@ class TypingPlatform : public Platform, public SimulatedKeyboard {
   bool RunsAboveOurIntegrity(WindowHandle) override { return false; }
   std::u16string GetWindowExecutableName(WindowHandle) override { return {}; }
   bool IsFullScreen(WindowHandle) override { return false; }
+  WindowHandle GetFocusedControl(WindowHandle window) override { return window; }
+  bool IsPasswordEdit(WindowHandle) override { return false; }
+  bool WatchPasswordFocus(WindowHandle, unsigned) override { return false; }
   bool RegisterHotKey(WindowHandle, int, unsigned, unsigned) override { return false; }
   bool UnregisterHotKey(WindowHandle, int) override { return false; }
 

@@ -3,14 +3,17 @@
 #include <windows.h>
 // After windows.h, which it needs.
 #include <objbase.h>
+#include <oleacc.h>
 #include <shellapi.h>
 
 #include <array>
 #include <cstring>
 #include <fstream>
 
+#include <future>
 #include <map>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/win32/wide.h"
@@ -388,6 +391,101 @@ bool Win32Platform::IsFullScreen(WindowHandle window) {
     return false;
   return area.left <= monitor.rcMonitor.left && area.top <= monitor.rcMonitor.top &&
          area.right >= monitor.rcMonitor.right && area.bottom >= monitor.rcMonitor.bottom;
+}
+
+WindowHandle Win32Platform::GetFocusedControl(WindowHandle window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  const DWORD thread = ::GetWindowThreadProcessId(reinterpret_cast<HWND>(window), nullptr);
+  if (thread == 0 || !::GetGUIThreadInfo(thread, &info) || !info.hwndFocus) return window;
+  return reinterpret_cast<WindowHandle>(info.hwndFocus);
+}
+
+bool Win32Platform::IsPasswordEdit(WindowHandle control) {
+  HWND handle = reinterpret_cast<HWND>(control);
+  wchar_t name[64] = {};
+  if (!handle || !::GetClassNameW(handle, name, 64)) return false;
+  // The system's edit control, and the one Windows Forms subclasses from it.
+  const bool edit =
+      ::lstrcmpiW(name, L"Edit") == 0 ||
+      ::CompareStringOrdinal(name, 19, L"WindowsForms10.EDIT", 19, TRUE) == CSTR_EQUAL;
+  return edit && (::GetWindowLongW(handle, GWL_STYLE) & ES_PASSWORD) != 0;
+}
+
+namespace {
+
+// Told of every focus change by an out-of-context event hook on a thread of its own, whose
+// message loop the events come through. One watch per process.
+struct PasswordFocusWatch;
+PasswordFocusWatch* g_password_watch = nullptr;
+
+struct PasswordFocusWatch {
+  HWND notify = nullptr;
+  UINT message = 0;
+  DWORD thread_id = 0;
+  std::thread thread;
+
+  ~PasswordFocusWatch() {
+    if (!thread.joinable()) return;
+    ::PostThreadMessageW(thread_id, WM_QUIT, 0, 0);
+    thread.join();
+    g_password_watch = nullptr;
+  }
+};
+
+void CALLBACK FocusMoved(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD) {
+  if (!g_password_watch) return;
+  bool password = false;
+  IAccessible* accessible = nullptr;
+  VARIANT item;
+  ::VariantInit(&item);
+  if (SUCCEEDED(::AccessibleObjectFromEvent(window, object, child, &accessible, &item)) &&
+      accessible) {
+    VARIANT state;
+    ::VariantInit(&state);
+    if (SUCCEEDED(accessible->get_accState(item, &state)) && state.vt == VT_I4)
+      password = (state.lVal & STATE_SYSTEM_PROTECTED) != 0;
+    ::VariantClear(&state);
+    accessible->Release();
+  }
+  ::VariantClear(&item);
+  ::PostMessageW(g_password_watch->notify, g_password_watch->message, password ? 1 : 0,
+                 reinterpret_cast<LPARAM>(window));
+}
+
+}  // namespace
+
+bool Win32Platform::WatchPasswordFocus(WindowHandle window, unsigned message) {
+  if (password_watch_) return true;
+  auto watch = std::make_shared<PasswordFocusWatch>();
+  watch->notify = reinterpret_cast<HWND>(window);
+  watch->message = message;
+  g_password_watch = watch.get();
+  std::promise<bool> started;
+  std::future<bool> hooked = started.get_future();
+  watch->thread = std::thread([&started, &watch = *watch] {
+    ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    MSG message_in{};
+    ::PeekMessageW(&message_in, nullptr, 0, 0, PM_NOREMOVE);  // the queue WM_QUIT comes to
+    watch.thread_id = ::GetCurrentThreadId();
+    HWINEVENTHOOK hook =
+        ::SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, FocusMoved, 0, 0,
+                          WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+    started.set_value(hook != nullptr);
+    if (hook) {
+      while (::GetMessageW(&message_in, nullptr, 0, 0) > 0)
+        ::DispatchMessageW(&message_in);
+      ::UnhookWinEvent(hook);
+    }
+    ::CoUninitialize();
+  });
+  if (!hooked.get()) {
+    watch->thread.join();
+    g_password_watch = nullptr;
+    return false;
+  }
+  password_watch_ = std::shared_ptr<void>(watch, watch.get());
+  return true;
 }
 
 bool Win32Platform::RegisterHotKey(WindowHandle window, int id, unsigned modifiers,

@@ -1,6 +1,8 @@
 // The real platform: a thin pass-through to the Win32 API.
 #pragma once
 
+#include <memory>
+
 #include "platform/platform.h"
 
 namespace kavolt {
@@ -76,6 +78,9 @@ class Win32Platform : public Platform {
   bool RunsAboveOurIntegrity(WindowHandle window) override;
   std::u16string GetWindowExecutableName(WindowHandle window) override;
   bool IsFullScreen(WindowHandle window) override;
+  WindowHandle GetFocusedControl(WindowHandle window) override;
+  bool IsPasswordEdit(WindowHandle control) override;
+  bool WatchPasswordFocus(WindowHandle window, unsigned message) override;
   bool RegisterHotKey(WindowHandle window, int id, unsigned modifiers,
                       unsigned virtual_key) override;
   bool UnregisterHotKey(WindowHandle window, int id) override;
@@ -94,6 +99,10 @@ class Win32Platform : public Platform {
   bool DeleteFileW(const std::filesystem::path& path) override;
   bool CreateDirectoryW(const std::filesystem::path& path) override;
   std::string LastErrorMessage() override;
+
+ private:
+  // The thread that asks of each focus change whether it is a password field, while watched.
+  std::shared_ptr<void> password_watch_;
 };
 
 }  // namespace kavolt

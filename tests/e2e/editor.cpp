@@ -120,7 +120,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     HWND window = ::FindWindowW(arguments[2], nullptr);
     return window && ::SetForegroundWindow(window) ? 0 : 1;
   }
-  if (count != 4) return 2;
+  // CLASS TITLE FILE [--password]: the last for an edit control that hides what is typed.
+  const bool password = count == 5 && std::wstring(arguments[4]) == L"--password";
+  if (count != 4 && !password) return 2;
   g_file = arguments[3];
   WNDCLASSW description{};
   description.lpfnWndProc = Procedure;
@@ -130,9 +132,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   ::RegisterClassW(&description);
   HWND window = ::CreateWindowExW(0, arguments[1], arguments[2], WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                   200, 250, 600, 300, nullptr, nullptr, instance, nullptr);
-  g_edit = ::CreateWindowExW(0, L"EDIT", L"",
-                             WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, 0,
-                             0, 580, 260, window, nullptr, instance, nullptr);
+  const DWORD style = password ? WS_CHILD | WS_VISIBLE | ES_PASSWORD | ES_AUTOHSCROLL
+                               : WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL;
+  g_edit = ::CreateWindowExW(0, L"EDIT", L"", style, 0, 0, 580, password ? 30 : 260, window,
+                             nullptr, instance, nullptr);
   ::SendMessageW(g_edit, EM_SETLIMITTEXT, 0, 0);
   Report();
   ::SetForegroundWindow(window);

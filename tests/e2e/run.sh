@@ -91,14 +91,14 @@ stop_program() {
 
 editor_window() { xdotool search --name '^Kavolt test editor$' 2>/dev/null | head -n 1; }
 
-# start_editor [CLASS] [TITLE]
+# start_editor [CLASS] [TITLE] [--password]
 start_editor() {
-  local class=${1:-KavoltTestEditor} title=${2:-Kavolt test editor}
+  local class=${1:-KavoltTestEditor} title=${2:-Kavolt test editor} options=("${@:3}")
   stop_editor
   rm -f "$editor_file"
   local editor_path
   editor_path=$(wine_x64 winepath -w "$editor_file")
-  "$WINE64" "$bin/e2e_editor.exe" "$class" "$title" "$editor_path" >/dev/null 2>&1 &
+  "$WINE64" "$bin/e2e_editor.exe" "$class" "$title" "$editor_path" "${options[@]}" >/dev/null 2>&1 &
   editor_pid=$!
   wait_for 20 test -f "$editor_file" || { log "the editor did not start"; return 1; }
   wait_for 10 focus_editor "$title" || { log "the editor's window did not take the focus"; return 1; }
@@ -451,6 +451,22 @@ scenario_shift_and_caps_lock() {
   xdotool key Caps_Lock
   xdotool key --delay 40 space a
   expect_text "capitals typed with Caps Lock" "आ आ अ"
+}
+
+# A password field (an EDIT control with ES_PASSWORD): with the light on, what is typed stays
+# as typed, and the tray shows the keymap off there.
+scenario_password_field() {
+  start_program && start_editor || return
+  set_scroll_lock on
+  type_keys "k"
+  expect_text "typing before the password field" "क"
+  start_editor KavoltPasswordEditor "Kavolt password" --password || return
+  type_keys "kha Sa1"
+  expect_text "a password field keeps what is typed with the light on" "kha Sa1"
+  check "and the tray shows the keymap off there" last_tray_icon_is off
+  start_editor
+  type_keys "kha"
+  expect_text "an ordinary field after it transliterates again" "खअ"
 }
 
 scenario_scroll_lock() {
@@ -975,7 +991,7 @@ install_upgrade_and_uninstall() {
   fi
 }
 
-scenarios=(keyboard_picture words sentences casual daily_controls per_application settings real_applications shift_and_caps_lock scroll_lock tray_toggle broken_keymap_from_menu breaks keys_left_alone editing burst shutdown broken_keymap installer)
+scenarios=(keyboard_picture words sentences casual daily_controls per_application settings real_applications shift_and_caps_lock password_field scroll_lock tray_toggle broken_keymap_from_menu breaks keys_left_alone editing burst shutdown broken_keymap installer)
 (($# > 0)) && scenarios=("$@")
 for scenario in "${scenarios[@]}"; do
   log "$scenario"

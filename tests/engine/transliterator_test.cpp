@@ -188,18 +188,58 @@ TEST_F(TransliteratorTest, TheHookHearsOnlyChangesOfTheVerdict) {
 }
 
 TEST_F(TransliteratorTest, AKeyDownAsksThePlatformInThisOrder) {
-  keys.Type("a");  // the editor is the target already: its class is not asked again
+  // The editor is the target already: its class is not asked again, nor whether the control
+  // with the focus is a password field until the focus moves.
+  keys.Type("a");
   platform.ClearRecords();
   keys.KeyDown('K');
-  EXPECT_THAT(platform.calls(),
-              ElementsAre("GetKeyState(19)", "GetKeyState(145)", "GetAsyncKeyState(91)",
-                          "GetAsyncKeyState(92)", "GetForegroundWindow()", "GetKeyboardState()",
-                          "MapVirtualKeyW(75,0)", "ToAscii(75,37,0)"));
+  EXPECT_THAT(
+      platform.calls(),
+      ElementsAre("GetKeyState(19)", "GetKeyState(145)", "GetAsyncKeyState(91)",
+                  "GetAsyncKeyState(92)", "GetForegroundWindow()", "GetFocusedControl(0x100)",
+                  "GetKeyboardState()", "MapVirtualKeyW(75,0)", "ToAscii(75,37,0)"));
   platform.ClearRecords();
   keys.KeyUp('K');  // a key-up is judged but not translated
-  EXPECT_THAT(platform.calls(),
-              ElementsAre("GetKeyState(19)", "GetKeyState(145)", "GetAsyncKeyState(91)",
-                          "GetAsyncKeyState(92)", "GetForegroundWindow()"));
+  EXPECT_THAT(platform.calls(), ElementsAre("GetKeyState(19)", "GetKeyState(145)",
+                                            "GetAsyncKeyState(91)", "GetAsyncKeyState(92)",
+                                            "GetForegroundWindow()", "GetFocusedControl(0x100)"));
+}
+
+// In a password field, an edit control that hides its text or an element that tells
+// accessibility tools it is one (a browser's password box), every key passes as typed and the
+// tray shows the keymap off; whether the control is an edit control with hidden text is asked
+// only when the focus moves.
+TEST_F(TransliteratorTest, NothingIsTransliteratedInAPasswordField) {
+  constexpr WindowHandle kName = 0x101, kPassword = 0x102;
+  platform.SetPasswordEdit(kPassword, true);
+  platform.SetFocusedControl(kEditor, kName);
+  keys.Type("k");
+  ASSERT_TRUE(Last().edit || results[results.size() - 2].edit);
+  platform.SetFocusedControl(kEditor, kPassword);
+  results.clear();
+  keys.Type("kha{Shift+S}a1");
+  for (const KeyResult& result : results) {
+    EXPECT_EQ(result, PassedUntouched(false));
+  }
+  EXPECT_TRUE(engine.PasswordInFront());
+  EXPECT_EQ(platform.CallsNamed("IsPasswordEdit").size(), 2u);  // once for each control
+
+  platform.SetFocusedControl(kEditor, kName);
+  results.clear();
+  keys.Type("k");
+  EXPECT_TRUE(results.front().edit);
+  EXPECT_TRUE(results.front().keymap_on);
+  // A browser's password box: the same control, told of by the system's watch.
+  engine.PasswordFocus(kName, true);
+  results.clear();
+  keys.Type("ka");
+  for (const KeyResult& result : results) {
+    EXPECT_EQ(result, PassedUntouched(false));
+  }
+  engine.PasswordFocus(kName, false);
+  results.clear();
+  keys.Type("k");
+  EXPECT_TRUE(results.front().edit);
 }
 
 TEST_F(TransliteratorTest, ScrollLockOffTypesNothingButBreaksStillEnd) {

@@ -1007,6 +1007,40 @@ TEST_F(Form1Test, TheCandidateWindowClosesWhenAnotherWindowComesToTheFront) {
   form->SetCandidateWindow(nullptr);
 }
 
+// In a password field of a Casual layout no candidate shows the letters typed and none is
+// learned; the system's watch of the focus, asked from the start, tells of browsers' boxes.
+TEST_F(Form1Test, APasswordFieldShowsAndLearnsNothing) {
+  std::filesystem::copy_file(testing::TestData("shipped/hindi-casual.xml"),
+                             folder / "Data/hindi-casual.xml");
+  std::filesystem::copy_file(testing::TestData("shipped/hi.casual"), folder / "Data/hi.casual");
+  WriteFile(folder / "Settings.xml", SettingsFileBytes(u"Hindi", u"Casual"));
+  constexpr WindowHandle kBrowser = 0x520;
+  platform.AddWindow(kBrowser, u"Chrome_WidgetWin_1", u"Sign in");
+  Start();
+  platform.SetForeground(kBrowser);
+  EXPECT_THAT(Calls({"WatchPasswordFocus"}), ElementsAre("WatchPasswordFocus(0x1000,32771)"));
+  RecordingCandidateDisplay display;
+  form->SetCandidateWindow(&display);
+  KeyDriver driver(platform, [&](TObject& sender, TKeyStates states, TKeyNames names) {
+    form->KeyHook->OnKey(sender, states, names);
+  });
+  platform.SendMessage(form->Handle, kPasswordFocus, 1, static_cast<std::intptr_t>(kBrowser));
+  EXPECT_EQ(form->TntTrayIcon1.Picture(), TrayPicture::KeymapOff);
+  const std::size_t sent = platform.CallsNamed("SendInput").size();
+  driver.Type("namaste");
+  form->TakeCandidate(1);
+  EXPECT_EQ(platform.CallsNamed("SendInput").size(), sent);
+  for (const CandidateList& shown : display.shown)
+    EXPECT_EQ(shown, CandidateList{});
+  EXPECT_EQ(form->engine.UserWords().size(), 0u);
+  EXPECT_EQ(form->TntTrayIcon1.Picture(), TrayPicture::KeymapOff);
+  platform.SendMessage(form->Handle, kPasswordFocus, 0, static_cast<std::intptr_t>(kBrowser));
+  EXPECT_EQ(form->TntTrayIcon1.Picture(), TrayPicture::KeymapOn);
+  driver.Type(" kya");
+  EXPECT_EQ(display.shown.back().typed, "kya");
+  form->SetCandidateWindow(nullptr);
+}
+
 TEST_F(Form1Test, ADamagedLearnedWordsFileIsSetAsideAndToldOnce) {
   testing::ScratchFolder profile;
   platform.SetUserDataFolder(profile.path());

@@ -110,6 +110,23 @@ bool FakePlatform::IsFullScreen(WindowHandle window) {
   return found != windows_.end() && found->second.full_screen;
 }
 
+WindowHandle FakePlatform::GetFocusedControl(WindowHandle window) {
+  Record("GetFocusedControl(" + Hex(window) + ")");
+  const auto found = focus_.find(window);
+  return found == focus_.end() ? window : found->second;
+}
+
+bool FakePlatform::IsPasswordEdit(WindowHandle control) {
+  Record("IsPasswordEdit(" + Hex(control) + ")");
+  const auto found = password_edits_.find(control);
+  return found != password_edits_.end() && found->second;
+}
+
+bool FakePlatform::WatchPasswordFocus(WindowHandle window, unsigned message) {
+  Record("WatchPasswordFocus(" + Hex(window) + "," + std::to_string(message) + ")");
+  return true;
+}
+
 bool FakePlatform::RegisterHotKey(WindowHandle window, int id, unsigned modifiers,
                                   unsigned virtual_key) {
   Record("RegisterHotKey(" + Hex(window) + "," + std::to_string(id) + "," +

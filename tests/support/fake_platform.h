@@ -40,6 +40,10 @@ class FakePlatform : public Platform, public SimulatedKeyboard {
     windows_.at(window).executable = std::move(name);
   }
   void SetFullScreen(WindowHandle window, bool full) { windows_.at(window).full_screen = full; }
+  // The control with the focus inside window (the window itself unless set), and whether it
+  // is a password edit control.
+  void SetFocusedControl(WindowHandle window, WindowHandle control) { focus_[window] = control; }
+  void SetPasswordEdit(WindowHandle control, bool password) { password_edits_[control] = password; }
   // Hot keys held by other programs: registering one of them fails.
   void TakeHotKey(unsigned modifiers, unsigned virtual_key) {
     taken_hot_keys_.insert({modifiers, virtual_key});
@@ -197,6 +201,9 @@ class FakePlatform : public Platform, public SimulatedKeyboard {
   bool RunsAboveOurIntegrity(WindowHandle window) override;
   std::u16string GetWindowExecutableName(WindowHandle window) override;
   bool IsFullScreen(WindowHandle window) override;
+  WindowHandle GetFocusedControl(WindowHandle window) override;
+  bool IsPasswordEdit(WindowHandle control) override;
+  bool WatchPasswordFocus(WindowHandle window, unsigned message) override;
   bool RegisterHotKey(WindowHandle window, int id, unsigned modifiers,
                       unsigned virtual_key) override;
   bool UnregisterHotKey(WindowHandle window, int id) override;
@@ -222,6 +229,8 @@ class FakePlatform : public Platform, public SimulatedKeyboard {
 
  private:
   int lock_flips_on_their_way_ = 0;
+  std::map<WindowHandle, WindowHandle> focus_;
+  std::map<WindowHandle, bool> password_edits_;
   // True (and the failure noted) when FailNext named this call.
   bool Refused(const std::string& call);
   struct Window {
