@@ -52,6 +52,9 @@ using LastEventTime = std::uint32_t(KAVOLT_STDCALL*)();
 }  // namespace bus
 
 namespace bird {
+// The extra information of the hook watchdog's mouse probe: an injected pointer move of no
+// distance that the mouse hook procedure notes as a call and swallows.
+inline constexpr std::uintptr_t kWatchdogProbe = 0x4B574D50;  // "KWMP"
 inline constexpr const char* kExportNames[] = {"MouseHook_Start",         "MouseHook_Stop",
                                                "MouseHook_GetData",       "MouseHook_UpdateHook",
                                                "MouseHook_InvertPointer", "MouseHook_WrapPointer",

@@ -8,13 +8,16 @@
 // above us (an elevated console, Task Manager), and another program's hook (a remote-desktop
 // client's) may swallow keys before ours sees them. Restarting then would put our hook in front
 // of theirs every few seconds. So the watchdog stays quiet while such a window is in front, and
-// otherwise first sends a probe of its own that only our keyboard hook answers: it restarts
-// only when the probe, too, goes unanswered.
+// otherwise first sends each hook a probe of its own that only that hook answers (a key for the
+// keyboard hook, a pointer move of no distance for the mouse hook): it restarts a hook only
+// when its probe, too, goes unanswered. Each hook is judged by its own calls: a keyboard hook
+// that hears every key says nothing of a mouse hook that is gone.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -37,16 +40,29 @@ class HookWatchdog {
   // How long a running hook has to answer the probe.
   static constexpr std::uint32_t kProbeAnswerMs = 250;
 
-  // last_hook_call: the tick count of the latest call of any of our hooks; restart: stops and
-  // starts them. The timer starts at once.
+  // One hook: the tick count of its latest call, the probe only it answers, and what stops and
+  // starts it.
+  struct WatchedHook {
+    std::function<std::uint32_t()> last_call;
+    std::function<void()> probe;
+    std::function<void()> restart;
+  };
+  // The probes: the release of an unassigned key, and a pointer move of no distance, each
+  // marked for the hook library to note as a call and swallow.
+  static std::function<void()> KeyboardProbe(Platform& platform);
+  static std::function<void()> MouseProbe(Platform& platform);
+
+  // The timer starts at once.
+  HookWatchdog(Platform& platform, std::vector<WatchedHook> hooks);
+  // The keyboard hook alone.
   HookWatchdog(Platform& platform, std::function<std::uint32_t()> last_hook_call,
                std::function<void()> restart);
   ~HookWatchdog();
   HookWatchdog(const HookWatchdog&) = delete;
   HookWatchdog& operator=(const HookWatchdog&) = delete;
 
-  // One look: when input has gone unseen for kUnseenForMs, probes the hook, and restarts the
-  // hooks when the probe goes unanswered.
+  // One look: when input has gone unseen by every hook for kUnseenForMs, probes each hook, and
+  // restarts each whose probe goes unanswered.
   void Check();
 
   WindowHandle Window() const { return window_; }
@@ -54,14 +70,19 @@ class HookWatchdog {
   int Probes() const { return probes_; }
 
  private:
+  struct Watch {
+    WatchedHook hook;
+    std::optional<std::uint32_t> last_restart;  // its tick count
+    std::optional<std::uint32_t> probe_sent;    // unanswered yet
+    std::optional<std::uint32_t> probe_answered;
+  };
+  // Restarts the hook if its probe has gone unanswered long enough.
+  void JudgeProbe(Watch& watch, std::uint32_t now);
+
   Platform& platform_;
-  std::function<std::uint32_t()> last_hook_call_;
-  std::function<void()> restart_;
+  std::vector<Watch> watches_;
   WindowHandle window_ = 0;
   bool timer_running_ = false;
-  std::optional<std::uint32_t> last_restart_;  // its tick count
-  std::optional<std::uint32_t> probe_sent_;    // unanswered yet
-  std::optional<std::uint32_t> probe_answered_;
   int restarts_ = 0;
   int probes_ = 0;
 };

@@ -167,8 +167,17 @@ void TForm1::FormCreate() {
   MouseHook->Start_MouseHook();
   // From here a second start of the program is answered.
   started_again_message_ = platform_.RegisterWindowMessageW(kStartedAgainMessage);
-  Watchdog = std::make_unique<HookWatchdog>(
-      platform_, [this] { return LatestHookCall(); }, [this] { RestartHooks(); });
+  // Each hook is watched by its own calls and proved alive by its own probe.
+  std::vector<HookWatchdog::WatchedHook> watched;
+  if (KeyHook->Enabled()) {
+    watched.push_back({[this] { return KeyHook->LastEventTime(); },
+                       HookWatchdog::KeyboardProbe(platform_), [this] { RestartKeyHook(); }});
+  }
+  if (MouseHook->Enabled()) {
+    watched.push_back({[this] { return MouseHook->LastEventTime(); },
+                       HookWatchdog::MouseProbe(platform_), [this] { RestartMouseHook(); }});
+  }
+  Watchdog = std::make_unique<HookWatchdog>(platform_, std::move(watched));
   // An empty composition, and the state, the check mark and the icon as the Scroll Lock light
   // says.
   engine.setallnull();
@@ -216,15 +225,7 @@ void TForm1::FormDestroy() {
   TntTrayIcon1.SetVisible(false);
 }
 
-std::uint32_t TForm1::LatestHookCall() const {
-  const std::uint32_t key = KeyHook ? KeyHook->LastEventTime() : 0;
-  const std::uint32_t mouse = MouseHook ? MouseHook->LastEventTime() : 0;
-  if (!MouseHook || !MouseHook->Enabled()) return key;
-  if (!KeyHook || !KeyHook->Enabled()) return mouse;
-  return TickIsLater(mouse, key) ? mouse : key;
-}
-
-void TForm1::RestartHooks() {
+void TForm1::RestartKeyHook() {
   // Keys typed while the hook was gone reached the application as they are: continuing the
   // composition would erase them.
   engine.setallnull();
@@ -233,6 +234,11 @@ void TForm1::RestartHooks() {
     KeyHook->Stop_KeyHook();
     KeyHook->Start_KeyHook();
   });
+}
+
+void TForm1::RestartMouseHook() {
+  // Clicks while the hook was gone may have moved the caret.
+  engine.setallnull();
   Guarded([this] {
     if (!MouseHook) return;
     MouseHook->Stop_MouseHook();

@@ -179,10 +179,9 @@ class TForm1 : public TObject,
   KeymapChooser chooser;
   std::unique_ptr<KeymapMenus> keymap_menus;  // made once the menus it fills exist
 
-  // The tick count of the latest call of either running hook.
-  std::uint32_t LatestHookCall() const;
-  // The watchdog's remedy: both hooks stopped and started again, and the composition ended.
-  void RestartHooks();
+  // The watchdog's remedies: a hook stopped and started again, and the composition ended.
+  void RestartKeyHook();
+  void RestartMouseHook();
   // Returns once the work started off the hooks' thread (opening the help page, saving the
   // settings) has ended.
   void WaitForBackgroundWork();

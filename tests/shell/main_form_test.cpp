@@ -222,18 +222,26 @@ TEST_F(Form1Test, HooksWindowsRemovedAreRestartedAndTheCompositionEnds) {
   EXPECT_THAT(platform.message_boxes, IsEmpty());  // quietly
 }
 
-TEST_F(Form1Test, TheLatestCallOfEitherRunningHookCounts) {
+// A keyboard hook that hears every key says nothing of the mouse hook: each answers a probe of
+// its own, and only the one that does not is restarted.
+TEST_F(Form1Test, EachHookIsProvedAliveByItsOwnProbe) {
   Start();
+  bus.calls.clear();
+  bird.calls.clear();
   bus.last_event_time = 1000;
-  bird.last_event_time = 2000;
-  EXPECT_EQ(form->LatestHookCall(), 2000u);
-  bird.last_event_time = 0xFFFFFF00u;  // before the tick count wrapped
-  bus.last_event_time = 0x10;
-  EXPECT_EQ(form->LatestHookCall(), 0x10u);
-  form->MouseHook->Stop_MouseHook();
-  bus.last_event_time = 5;
-  bird.last_event_time = 50;
-  EXPECT_EQ(form->LatestHookCall(), 5u);
+  bird.last_event_time = 900;
+  platform.last_input_tick = 2000;  // a click the mouse hook never heard
+  platform.tick_count = 3000;
+  platform.SendMessage(form->Watchdog->Window(), 0x0113, 1, 0);
+  EXPECT_THAT(platform.CallsNamed("keybd_event"),
+              ElementsAre("keybd_event(232,0x0,2," + std::to_string(bus::kWatchdogProbe) + ")"));
+  EXPECT_THAT(platform.CallsNamed("mouse_event"),
+              ElementsAre("mouse_event(0x1,0,0,0," + std::to_string(bird::kWatchdogProbe) + ")"));
+  bus.last_event_time = 3001;  // the keyboard hook hears its probe
+  platform.tick_count = 3250;
+  platform.SendMessage(form->Watchdog->Window(), 0x0113, 1, 0);
+  EXPECT_THAT(bus.calls, IsEmpty());
+  EXPECT_THAT(bird.calls, ElementsAre("Stop()", "Start(0x1001,49152,000000000)"));
 }
 
 TEST_F(Form1Test, ShutdownWithoutHookLibrariesStopsNothing) {

@@ -245,6 +245,22 @@ TEST_F(HookLibrariesTest, TheWatchdogsProbeIsHeardAndSwallowed) {
   EXPECT_EQ(keys_[0].vk, static_cast<std::uint32_t>('P')) << "the probe was not reported";
 }
 
+// The mouse hook's own probe, a pointer move of no distance: heard, and reported to no one.
+TEST_F(HookLibrariesTest, TheWatchdogsMouseProbeIsHeardAndSwallowed) {
+  ASSERT_TRUE(xdo_.Run("sleep 0.1"));
+  std::vector<std::uint32_t> moves;
+  mouse_hook_.OnMouse = [&](TObject&, TMouseStates states) {
+    if (states.ButtonInfo == WM_MOUSEMOVE) moves.push_back(states.ExtraInfo);
+  };
+  const std::uint32_t before = mouse_hook_.LastEventTime();
+  ::Sleep(50);
+  HookWatchdog::MouseProbe(platform_)();
+  ASSERT_TRUE(WaitFor([&] { return mouse_hook_.LastEventTime() != before; }))
+      << "the hook did not hear the probe";
+  // A report would have come inside the same call of the hook procedure.
+  EXPECT_TRUE(moves.empty()) << "the probe was reported";
+}
+
 TEST_F(HookLibrariesTest, StoppedHooksReportNothingAndLeaveKeysAlone) {
   ASSERT_TRUE(key_hook_.Stop_KeyHook());
   ASSERT_TRUE(mouse_hook_.Stop_MouseHook());
