@@ -33,7 +33,7 @@ std::u16string KeymapChooser::LayoutFile(std::u16string_view language,
 std::optional<KeymapFailure> KeymapChooser::Choose(const std::u16string& file) {
   LoadedKeymap loaded;
   try {
-    loaded = LoadKeymapFile(files_, places_.data_folder / std::filesystem::path(file));
+    loaded = LoadKeymapFile(files_, places_.data_folder / std::filesystem::path(file), &models_);
   } catch (const std::exception& error) {
     return KeymapFailure{file, error.what()};
   }

@@ -80,6 +80,7 @@ class KeymapChooser {
   SelectionPlaces places_;
   std::u16string locale_;
   std::set<std::u16string> failed_files_;
+  CasualModelCache models_;
 };
 
 }  // namespace kavolt

@@ -109,7 +109,8 @@ std::u16string DecodeInput(std::u16string_view text) {
   return decoded;
 }
 
-LoadedKeymap LoadKeymapFile(Files& files, const std::filesystem::path& path) {
+LoadedKeymap LoadKeymapFile(Files& files, const std::filesystem::path& path,
+                            CasualModelCache* models) {
   const XmlFile file(files, path);
   const pugi::xml_node root = file.Root();
   const pugi::xml_node entries = FirstChildNoCase(root, "Entries");
@@ -137,12 +138,16 @@ LoadedKeymap LoadKeymapFile(Files& files, const std::filesystem::path& path) {
                        "\" is no file name beside the keymap: " + why);
     }
     const std::filesystem::path model = path.parent_path() / std::filesystem::path(name);
+    if (models) {
+      if ((loaded.casual = models->Find(files, model))) return loaded;
+    }
     const std::unique_ptr<std::istream> in = files.OpenFileToRead(model);
     if (!in)
       throw file.Error("its casual-typing model " + Utf16ToUtf8(name) + " cannot be opened (" +
                        files.LastErrorMessage() + ")");
     try {
       loaded.casual = std::make_shared<const casual::Model>(casual::Model::Read(*in));
+      if (models) models->Keep(files, model, loaded.casual);
     } catch (const casual::ModelError& error) {
       throw file.Error("its casual-typing model " + Utf16ToUtf8(name) +
                        " cannot be used: " + error.what());

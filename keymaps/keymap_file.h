@@ -7,6 +7,7 @@
 
 #include "casual/model.h"
 #include "engine/keymap_table.h"
+#include "keymaps/casual_model_cache.h"
 #include "platform/platform.h"
 
 namespace kavolt {
@@ -22,7 +23,10 @@ struct LoadedKeymap {
 // Reads (through files), checks and sorts the whole file. Throws FileFormatError naming the file,
 // the entry (its position among the children of <Entries>, and its line), the element and what is
 // wrong.
-LoadedKeymap LoadKeymapFile(Files& files, const std::filesystem::path& path);
+// With models, a casual-typing model kept there since its file last changed is taken from it,
+// and one read is kept there.
+LoadedKeymap LoadKeymapFile(Files& files, const std::filesystem::path& path,
+                            CasualModelCache* models = nullptr);
 
 // "k" for the Input text "6B": each 2-hex-digit group becomes one character; empty when the
 // text is not such groups (the caller has checked it).

@@ -271,6 +271,14 @@ class Files {
                                                        std::u16string_view pattern) = 0;
   // True for an existing file that is not a folder.
   virtual bool FileExists(const std::filesystem::path& path) = 0;
+  // The file's size and last write time (in the system's own units), which change when it is
+  // written; none when it cannot be told.
+  struct FileStamp {
+    std::uint64_t size = 0;
+    std::uint64_t write_time = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+  };
+  virtual std::optional<FileStamp> GetFileStamp(const std::filesystem::path& path) = 0;
   // The whole file; none when it cannot be opened or read (LastErrorMessage says why).
   virtual std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) = 0;
   // A file to read in parts from its start, for one too large to copy whole first; none when

@@ -37,6 +37,15 @@ std::optional<std::string> ReadLocalFile(const std::filesystem::path& path, std:
   return bytes;
 }
 
+std::optional<Files::FileStamp> LocalFileStamp(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error) return std::nullopt;
+  const auto written = std::filesystem::last_write_time(path, error);
+  if (error) return std::nullopt;
+  return Files::FileStamp{size, static_cast<std::uint64_t>(written.time_since_epoch().count())};
+}
+
 std::unique_ptr<std::istream> OpenLocalFile(const std::filesystem::path& path, std::string& why) {
   std::error_code error;
   if (std::filesystem::is_directory(path, error)) {
@@ -159,6 +168,10 @@ std::unique_ptr<std::istream> TypingPlatform::OpenFileToRead(const std::filesyst
 bool TypingPlatform::FileExists(const std::filesystem::path& path) {
   std::error_code error;
   return std::filesystem::is_regular_file(path, error);
+}
+
+std::optional<Files::FileStamp> TypingPlatform::GetFileStamp(const std::filesystem::path& path) {
+  return LocalFileStamp(path);
 }
 
 }  // namespace kavolt

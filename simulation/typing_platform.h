@@ -97,6 +97,7 @@ class TypingPlatform : public Platform, public SimulatedKeyboard {
   std::vector<std::filesystem::path> FindFiles(const std::filesystem::path& folder,
                                                std::u16string_view pattern) override;
   bool FileExists(const std::filesystem::path& path) override;
+  std::optional<FileStamp> GetFileStamp(const std::filesystem::path& path) override;
   std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) override;
   std::unique_ptr<std::istream> OpenFileToRead(const std::filesystem::path& path) override;
   // The simulation writes no files.
@@ -131,6 +132,9 @@ bool WildcardMatches(std::u16string_view name, std::u16string_view pattern);
 std::optional<std::string> ReadLocalFile(const std::filesystem::path& path, std::string& why);
 // The file opened for reading; none, with why set, when it cannot be.
 std::unique_ptr<std::istream> OpenLocalFile(const std::filesystem::path& path, std::string& why);
+
+// The file's size and last write time on the local file system; none when it cannot be told.
+std::optional<Files::FileStamp> LocalFileStamp(const std::filesystem::path& path);
 
 // The names of folder's files that match pattern, in the order the folder lists them.
 std::vector<std::filesystem::path> MatchingFiles(const std::filesystem::path& folder,

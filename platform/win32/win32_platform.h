@@ -89,6 +89,7 @@ class Win32Platform : public Platform {
   std::vector<std::filesystem::path> FindFiles(const std::filesystem::path& folder,
                                                std::u16string_view pattern) override;
   bool FileExists(const std::filesystem::path& path) override;
+  std::optional<FileStamp> GetFileStamp(const std::filesystem::path& path) override;
   std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) override;
   std::unique_ptr<std::istream> OpenFileToRead(const std::filesystem::path& path) override;
   FileHandle CreateFileW(const std::filesystem::path& path) override;

@@ -18,6 +18,9 @@ namespace kavolt::win32 {
 namespace {
 
 constexpr UINT kTrayCallback = WM_APP + 10;
+// The icon changed: shown from the message loop, never from inside a hook callback, where the
+// shell (busy, or restarting) could keep the hook past Windows' limit.
+constexpr UINT kTrayUpdate = WM_APP + 11;
 constexpr UINT kFirstCommand = 100;
 
 HFONT Font(const wchar_t* face, int height, int weight) {
@@ -91,7 +94,11 @@ TrayRenderer::TrayRenderer(TTrayIcon& icon, TApplication& application)
           ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "ChangeWindowMessageFilterEx")))) {
     filter(Handle(), taskbar_created_, 1 /* MSGFLT_ALLOW */, nullptr);
   }
-  icon_.OnChange = [this] { Update(); };
+  icon_.OnChange = [this] {
+    if (update_pending_) return;
+    update_pending_ = ::PostMessageW(Handle(), kTrayUpdate, 0, 0) != FALSE;
+    if (!update_pending_) Update();
+  };
   Update();
 }
 
@@ -173,6 +180,11 @@ void TrayRenderer::PopUp() {
 LRESULT TrayRenderer::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == taskbar_created_) {
     added_ = false;
+    Update();
+    return 0;
+  }
+  if (message == kTrayUpdate) {
+    update_pending_ = false;
     Update();
     return 0;
   }

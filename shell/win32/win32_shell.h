@@ -58,6 +58,7 @@ class TrayRenderer : public Window {
   TTrayIcon& icon_;
   TApplication& application_;
   bool added_ = false;
+  bool update_pending_ = false;  // posted to its own window
   UINT taskbar_created_;
   std::map<UINT, TMenuItem*> commands_;
 };

@@ -818,6 +818,34 @@ TEST_F(Form1ApplicationsTest, EachProgramGetsBackItsStateAndLayout) {
   EXPECT_EQ(form->TntTrayIcon1.Picture(), TrayPicture::KeymapOff);
 }
 
+// An application that comes back to the front with its Casual layout finds the model read
+// already: it is read again only once its file has changed.
+TEST_F(Form1ApplicationsTest, AModelIsReadOnceUntilItsFileChanges) {
+  std::filesystem::copy_file(testing::TestData("shipped/hindi-casual.xml"),
+                             folder / "Data/hindi-casual.xml");
+  std::filesystem::copy_file(testing::TestData("shipped/hi.casual"), folder / "Data/hi.casual");
+  Start();
+  const auto model_reads = [&] {
+    return std::count(platform.calls().begin(), platform.calls().end(),
+                      "OpenFileToRead(hi.casual)");
+  };
+  EXPECT_EQ(TypeIn(kChat), "typed");
+  LayoutItem(*form, u"Casual").Click();
+  EXPECT_EQ(model_reads(), 1);
+  EXPECT_EQ(TypeIn(kCode), "typed");
+  LayoutItem(*form, u"ITRANS").Click();
+  for (int i = 0; i < 3; ++i) {
+    TypeIn(kChat, " ");
+    EXPECT_EQ(form->chooser.CurrentLayout, u"Casual");
+    TypeIn(kCode, " ");
+  }
+  EXPECT_EQ(model_reads(), 1);
+  const auto written = std::filesystem::last_write_time(folder / "Data/hi.casual");
+  std::filesystem::last_write_time(folder / "Data/hi.casual", written + std::chrono::seconds(5));
+  TypeIn(kChat, " ");
+  EXPECT_EQ(model_reads(), 2);
+}
+
 // Where the system sends no foreground event, the quarter-second look at the window in front
 // notices the program that came there.
 TEST_F(Form1ApplicationsTest, AProgramComingToTheFrontUntoldIsNoticedAtTheNextLook) {
@@ -1047,6 +1075,62 @@ TEST_F(Form1Test, APasswordFieldShowsAndLearnsNothing) {
   driver.Type(" kya");
   EXPECT_EQ(display.shown.back().typed, "kya");
   form->SetCandidateWindow(nullptr);
+}
+
+// Inside the key and mouse callbacks Windows gives a hook about 300 ms before it drops it: no
+// file, registry, shell or network call is made there, whatever the user does (a Casual word
+// taken and learned, Scroll Lock, the hot key, clicks, a window switch, a password field);
+// saving and showing happen once the callback has returned.
+TEST_F(Form1Test, NothingSlowHappensInsideTheHookCallbacks) {
+  testing::ScratchFolder profile;
+  platform.SetUserDataFolder(profile.path());
+  std::filesystem::copy_file(testing::TestData("shipped/hindi-casual.xml"),
+                             folder / "Data/hindi-casual.xml");
+  std::filesystem::copy_file(testing::TestData("shipped/hi.casual"), folder / "Data/hi.casual");
+  WriteFile(folder / "Settings.xml", SettingsFileBytes(u"Hindi", u"Casual"));
+  constexpr WindowHandle kEditor = 0x500, kOther = 0x510;
+  platform.AddWindow(kEditor, u"Edit", u"Notes");
+  platform.AddWindow(kOther, u"Edit", u"Mail");
+  platform.SetExecutable(kEditor, u"notes.exe");
+  platform.SetExecutable(kOther, u"mail.exe");
+  Start();
+  platform.SetForeground(kEditor);
+  const auto key_handler = form->KeyHook->OnKey;
+  const auto mouse_handler = form->MouseHook->OnMouse;
+  KeyDriver driver(
+      platform,
+      [&](TObject& sender, TKeyStates states, TKeyNames names) {
+        platform.EnterCallback("key");
+        key_handler(sender, states, names);
+        platform.LeaveCallback();
+      },
+      [&](TObject& sender, TMouseStates states) {
+        platform.EnterCallback("mouse");
+        mouse_handler(sender, states);
+        platform.LeaveCallback();
+      });
+  platform.ClearRecords();
+  driver.Type("namaste bharat2 {ScrollLock}kya{ScrollLock} ghar{Click}{Wheel}{Esc}");
+  platform.SetForeground(kOther);
+  platform.SendMessage(form->Handle, kWmTimer, kForegroundTimerId, 0);
+  driver.Type("ram{BKSP}m ");
+  platform.SetPasswordEdit(kOther, true);
+  driver.Type("secret{Enter}");
+  platform.SendMessage(form->Handle, kWmHotKey, kToggleHotKeyId, 0);
+  driver.Type("{Ctrl+Alt+Shift+k}aur");
+  form->WaitForBackgroundWork();
+  EXPECT_EQ(form->engine.UserWords().size(), 1u);  // learned, and saved afterwards
+  ASSERT_FALSE(platform.CallsInCallbacks().empty());
+  const std::vector<std::string> slow = {
+      "FindFiles",        "FileExists",   "GetFileStamp",    "ReadWholeFile",
+      "OpenFileToRead",   "CreateFileW",  "WriteFile",       "FlushFileBuffers",
+      "CloseHandle",      "MoveFileExW",  "DeleteFileW",     "CreateDirectoryW",
+      "RegQueryValueExW", "RegSetString", "RegDeleteValueW", "ShellExecuteW",
+      "MessageBoxW",      "LoadLibraryW", "GetVersionExW",   "GetUserDataFolder"};
+  for (const std::string& call : platform.CallsInCallbacks()) {
+    const std::string name = call.substr(call.find(": ") + 2, call.find('(') - call.find(": ") - 2);
+    EXPECT_EQ(std::count(slow.begin(), slow.end(), name), 0) << call;
+  }
 }
 
 TEST_F(Form1Test, ADamagedLearnedWordsFileIsSetAsideAndToldOnce) {

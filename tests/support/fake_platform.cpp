@@ -48,6 +48,7 @@ std::vector<std::string> FakePlatform::CallsNamed(const std::string& name) const
 
 void FakePlatform::ClearRecords() {
   calls_.clear();
+  calls_in_callbacks_.clear();
   call_threads_.clear();
   sent_.clear();
 }
@@ -470,6 +471,11 @@ bool FakePlatform::FileExists(const std::filesystem::path& path) {
   Record("FileExists(" + path.filename().string() + ")");
   std::error_code error;
   return std::filesystem::is_regular_file(path, error);
+}
+
+std::optional<Files::FileStamp> FakePlatform::GetFileStamp(const std::filesystem::path& path) {
+  Record("GetFileStamp(" + path.filename().string() + ")");
+  return LocalFileStamp(path);
 }
 
 std::optional<std::string> FakePlatform::ReadWholeFile(const std::filesystem::path& path) {

@@ -118,6 +118,14 @@ class FakePlatform : public Platform, public SimulatedKeyboard {
   std::vector<std::string> CallsNamed(const std::string& name) const;
   const std::vector<KeyboardInput>& sent() const { return sent_; }
   void ClearRecords();
+  // The test marks where a hook callback of the program runs (a key or a mouse event being
+  // handled); every call made on that thread meanwhile is noted with the callback's name.
+  void EnterCallback(std::string name) {
+    callback_ = {std::move(name), std::this_thread::get_id()};
+  }
+  void LeaveCallback() { callback_.reset(); }
+  // The calls made inside a callback, as "callback: Name(arguments)", in order.
+  const std::vector<std::string>& CallsInCallbacks() const { return calls_in_callbacks_; }
 
   // --- Platform ----------------------------------------------------------------------------
   std::int16_t GetKeyState(int virtual_key) override;
@@ -213,6 +221,7 @@ class FakePlatform : public Platform, public SimulatedKeyboard {
   std::vector<std::filesystem::path> FindFiles(const std::filesystem::path& folder,
                                                std::u16string_view pattern) override;
   bool FileExists(const std::filesystem::path& path) override;
+  std::optional<FileStamp> GetFileStamp(const std::filesystem::path& path) override;
   std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) override;
   std::unique_ptr<std::istream> OpenFileToRead(const std::filesystem::path& path) override;
   FileHandle CreateFileW(const std::filesystem::path& path) override;
@@ -243,6 +252,8 @@ class FakePlatform : public Platform, public SimulatedKeyboard {
   // The program's background work (saving files) calls the platform beside the test's thread.
   void Record(std::string call) {
     const std::lock_guard<std::mutex> one_at_a_time(record_mutex_);
+    if (callback_ && callback_->second == std::this_thread::get_id())
+      calls_in_callbacks_.push_back(callback_->first + ": " + call);
     calls_.push_back(std::move(call));
     call_threads_.push_back(std::this_thread::get_id());
   }
@@ -256,6 +267,8 @@ class FakePlatform : public Platform, public SimulatedKeyboard {
   WindowHandle foreground_ = 0;
   std::vector<std::string> calls_;
   std::vector<std::thread::id> call_threads_;
+  std::optional<std::pair<std::string, std::thread::id>> callback_;
+  std::vector<std::string> calls_in_callbacks_;
   std::vector<KeyboardInput> sent_;
   std::map<std::filesystem::path, std::vector<std::filesystem::path>> listings_;
   std::set<std::string> failing_;
