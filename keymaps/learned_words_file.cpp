@@ -17,16 +17,24 @@ LearnedWords ReadLearnedWords(Files& files, const std::filesystem::path& path) {
     learned.words = casual::UserDictionary::FromText(*text, problems);
     if (problems.empty()) return learned;
   } else {
-    problems.push_back("it cannot be read (" + files.LastErrorMessage() + ")");
+    learned.problem =
+        name + ": it cannot be read (" + files.LastErrorMessage() + "); it is left as it is";
+    learned.hold = true;
+    return learned;
   }
   std::filesystem::path aside = path;
   aside += ".bad";
   learned.problem = name + ": " + problems.front();
   if (problems.size() > 1)
     learned.problem += " (and " + std::to_string(problems.size() - 1) + " more)";
-  learned.problem += files.MoveFileExW(path, aside)
-                         ? "; it was set aside as \"" + Utf16ToUtf8(aside.u16string()) + "\""
-                         : "; it could not be set aside (" + files.LastErrorMessage() + ")";
+  if (files.MoveFileExW(path, aside)) {
+    learned.problem += "; it was set aside as \"" + Utf16ToUtf8(aside.u16string()) + "\"";
+  } else {
+    // Kept where it is, whole: a save would replace what could not be set aside.
+    learned.problem +=
+        "; it could not be set aside (" + files.LastErrorMessage() + "), so it is left as it is";
+    learned.hold = true;
+  }
   return learned;
 }
 

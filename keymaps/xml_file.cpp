@@ -18,7 +18,9 @@ char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32)
 XmlFile::XmlFile(Files& files, const std::filesystem::path& path)
     : name_(Utf16ToUtf8(path.filename().u16string())) {
   std::optional<std::string> bytes = files.ReadWholeFile(path);
-  if (!bytes) throw Error("cannot be opened (" + files.LastErrorMessage() + ")");
+  if (!bytes) {
+    throw FileUnreadableError(name_ + ": cannot be opened (" + files.LastErrorMessage() + ")");
+  }
   text_ = std::move(*bytes);
   const pugi::xml_parse_result parsed =
       document_.load_buffer(text_.data(), text_.size(), kParseOptions, pugi::encoding_auto);

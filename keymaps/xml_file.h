@@ -20,6 +20,13 @@ class FileFormatError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The file is there but could not be read (access denied, a network drive not reachable): what
+// it holds is unknown, not wrong.
+class FileUnreadableError : public FileFormatError {
+ public:
+  using FileFormatError::FileFormatError;
+};
+
 class XmlFile {
  public:
   // Reads the file through files and parses it; throws FileFormatError naming the file (by

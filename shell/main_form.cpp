@@ -202,6 +202,7 @@ void TForm1::RunOffTheHooksThread(std::function<void()> work) {
 }
 
 void TForm1::WaitForBackgroundWork() {
+  saves_.WaitUntilIdle();
   for (std::future<void>& work : background_)
     work.wait();
   background_.clear();
@@ -351,13 +352,15 @@ void TForm1::LoadLearnedWords() {
   learned_words_file_ = folder / kLearnedWordsFile;
   LearnedWords learned = ReadLearnedWords(platform_, learned_words_file_);
   engine.UserWords() = std::move(learned.words);
+  learned_words_held_ = learned.hold;
   if (learned.problem.empty()) return;
   // The sound lines, written back now: the damaged file has been set aside.
   SaveLearnedWords();
   platform_.MessageBoxW(0,
                         u"The learned words could not all be read: " +
                             Utf8ToUtf16(learned.problem) +
-                            u".\n\nTyping goes on with the words that could be read.",
+                            u".\n\nTyping goes on with the words that could be read." +
+                            (learned.hold ? kHeldFileNote : u""),
                         application_.Title, kMbOk | kMbIconError);
 }
 
@@ -368,17 +371,26 @@ void TForm1::LoadPreferences() {
     if (platform_.FileExists(preferences_file_)) {
       try {
         preferences_ = ReadPreferencesFile(platform_, preferences_file_);
+      } catch (const FileUnreadableError& error) {
+        // What it holds is unknown: left as it is, and never written over in this run.
+        preferences_held_ = true;
+        platform_.MessageBoxW(0,
+                              u"Your preferences could not be read, so the defaults are used.\n\n" +
+                                  Utf8ToUtf16(error.what()) + kHeldFileNote,
+                              application_.Title, kMbOk | kMbIconError);
       } catch (const FileFormatError& error) {
-        // Set aside, so that the message comes once and a later save keeps what was there.
+        // Set aside, so that the message comes once and a later save keeps what was there;
+        // what cannot be set aside is not replaced either.
         std::filesystem::path aside = preferences_file_;
         aside += ".bad";
         const bool moved = platform_.MoveFileExW(preferences_file_, aside);
+        preferences_held_ = !moved;
         platform_.MessageBoxW(
             0,
             u"Your preferences could not be read, so the defaults are used.\n\n" +
                 Utf8ToUtf16(error.what()) +
                 (moved ? u"\n\nThe file was set aside as \"" + aside.u16string() + u"\"."
-                       : std::u16string()),
+                       : kHeldFileNote),
             application_.Title, kMbOk | kMbIconError);
       }
     }
@@ -501,17 +513,15 @@ void TForm1::RegisterToggleHotKey() {
 }
 
 void TForm1::SavePreferences() {
-  if (preferences_file_.empty()) return;
-  RunOffTheHooksThread([this, preferences = preferences_] {
-    const std::lock_guard<std::mutex> one_at_a_time(preferences_mutex_);
+  if (preferences_file_.empty() || preferences_held_) return;
+  saves_.Save("preferences", [this, preferences = preferences_] {
     WritePreferencesFile(platform_, preferences_file_, preferences);
   });
 }
 
 void TForm1::SaveLearnedWords() {
-  if (learned_words_file_.empty()) return;
-  RunOffTheHooksThread([this, words = engine.UserWords()] {
-    const std::lock_guard<std::mutex> one_at_a_time(learned_words_mutex_);
+  if (learned_words_file_.empty() || learned_words_held_) return;
+  saves_.Save("learned words", [this, words = engine.UserWords()] {
     WriteLearnedWords(platform_, learned_words_file_, words);
   });
 }
@@ -547,10 +557,7 @@ void TForm1::Exit1Click() {
 void TForm1::SaveasDefault1Click() { SaveSettingsFile(chooser.SettingsWriter()); }
 
 void TForm1::SaveSettingsFile(std::function<void()> save) {
-  RunOffTheHooksThread([this, save = std::move(save)] {
-    const std::lock_guard<std::mutex> one_at_a_time(settings_mutex_);
-    save();
-  });
+  saves_.Save("settings", std::move(save));
 }
 
 void TForm1::KeymapHelp2Click() {

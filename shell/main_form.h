@@ -28,6 +28,7 @@
 #include "platform/platform.h"
 #include "shell/keyboard_picture_form.h"
 #include "shell/keymap_menus.h"
+#include "shell/save_worker.h"
 #include "shell/settings_form.h"
 #include "ui_model/application.h"
 #include "ui_model/menu.h"
@@ -57,6 +58,10 @@ inline constexpr unsigned kSaveLearnedWords = 0x8002;  // WM_APP + 2, to our own
 // WM_APP + 3, from the system's watch of the focus: wparam 1 for a password field, lparam the
 // window that holds the focus.
 inline constexpr unsigned kPasswordFocus = 0x8003;
+// Told with a file of the user's that is left as it is.
+inline constexpr const char16_t* kHeldFileNote =
+    u"\n\nNothing is written over the file while Kavolt Writer runs: your changes are kept "
+    u"until you quit, and the file is read again at the next start.";
 inline constexpr unsigned kWmHotKey = 0x0312;  // WM_HOTKEY
 inline constexpr int kToggleHotKeyId = 1;
 // Where the system tells of no program coming to the front (Wine sends no foreground event),
@@ -221,13 +226,14 @@ class TForm1 : public TObject,
   std::filesystem::path program_folder_;
   std::mutex errors_mutex_;  // pending_errors_ is filled from the background work too
   std::deque<std::string> pending_errors_;
-  std::mutex settings_mutex_;       // one Settings.xml written at a time
-  std::mutex learned_words_mutex_;  // one learned-words file written at a time
   // In the user's profile; empty when the system gives no folder for it.
   std::filesystem::path learned_words_file_;
   std::filesystem::path preferences_file_;
   Preferences preferences_;
-  std::mutex preferences_mutex_;  // one Preferences.xml written at a time
+  // A file of the user's that is there but could not be read, or was damaged and could not be
+  // set aside: nothing is written over it while the program runs, and changes stay in memory.
+  bool preferences_held_ = false;
+  bool learned_words_held_ = false;
   // Per application (by executable name, in lower case): whether the keymap was on and which
   // keymap file was in use when it was last left.
   struct ApplicationState {
@@ -244,6 +250,8 @@ class TForm1 : public TObject,
   std::vector<std::future<void>> background_;
   unsigned started_again_message_ = 0;  // a second copy was started
   bool destroyed_ = false;
+  // Last: it finishes its saves before anything they use goes.
+  SaveWorker saves_{[this](const std::string& error) { ReportError(error); }};
 };
 
 }  // namespace kavolt

@@ -54,13 +54,25 @@ TEST_F(LearnedWordsFileTest, ADamagedFileIsSetAsideAndReportedOnce) {
   EXPECT_EQ(ReadLearnedWords(platform, file).problem, "");
 }
 
-TEST_F(LearnedWordsFileTest, AFileTheSystemWillNotReadIsSetAside) {
+// What a file the system will not read holds is unknown, not wrong: it stays where it is, and
+// is held, so that no save replaces it. A damaged file that cannot be set aside is held too.
+TEST_F(LearnedWordsFileTest, AFileThatCannotBeReadOrSetAsideIsHeld) {
   testing::WriteFile(file, "bharat\tभरत\n");
   platform.FailNext("ReadWholeFile");
-  const LearnedWords read = ReadLearnedWords(platform, file);
+  LearnedWords read = ReadLearnedWords(platform, file);
   EXPECT_EQ(read.words.size(), 0u);
-  EXPECT_THAT(read.problem, HasSubstr("cannot be read"));
-  EXPECT_TRUE(std::filesystem::exists(profile / "Kavolt Writer/Learned words.txt.bad"));
+  EXPECT_THAT(read.problem, HasSubstr("cannot be read (ReadWholeFile refused by the test)"));
+  EXPECT_TRUE(read.hold);
+  EXPECT_FALSE(std::filesystem::exists(profile / "Kavolt Writer/Learned words.txt.bad"));
+  EXPECT_EQ(testing::ReadFile(file), "bharat\tभरत\n");
+
+  testing::WriteFile(file, "bharat\tभरत\nnot a line\n");
+  platform.FailNext("MoveFileExW");
+  read = ReadLearnedWords(platform, file);
+  EXPECT_EQ(read.words.size(), 1u);
+  EXPECT_THAT(read.problem, HasSubstr("could not be set aside"));
+  EXPECT_TRUE(read.hold);
+  EXPECT_EQ(testing::ReadFile(file), "bharat\tभरत\nnot a line\n");
 }
 
 // A save that fails at any step leaves the file as it was.

@@ -1133,6 +1133,50 @@ TEST_F(Form1Test, NothingSlowHappensInsideTheHookCallbacks) {
   }
 }
 
+// A profile on a network drive not reachable at sign-in, or a file access is denied to: the
+// user is told once, the program runs with the defaults, and nothing it saves later (a learned
+// word forgotten, a preference changed) is written over what the files hold.
+TEST_F(Form1Test, AUsersFileThatCannotBeReadIsNeverWrittenOver) {
+  testing::ScratchFolder profile;
+  platform.SetUserDataFolder(profile.path());
+  const std::string preferences = "<Preferences><LearnWords>No</LearnWords></Preferences>";
+  const std::string words = "bharat\tभरत\nghar\tघर\n";
+  WriteFile(profile / "Kavolt Writer/Preferences.xml", preferences);
+  WriteFile(profile / "Kavolt Writer/Learned words.txt", words);
+  platform.RefuseToRead("Preferences.xml");
+  platform.RefuseToRead("Learned words.txt");
+  Start();
+  ASSERT_EQ(platform.message_boxes.size(), 2u);
+  for (const std::string& message : platform.message_boxes) {
+    EXPECT_THAT(message, ::testing::HasSubstr("Access is denied."));
+    EXPECT_THAT(message, ::testing::HasSubstr("Nothing is written over the file"));
+  }
+  EXPECT_TRUE(form->engine.LearnWords);  // the default, for now
+  form->LearnWords1Click();
+  form->ForgetLearnedWords1Click();
+  form->WaitForBackgroundWork();
+  EXPECT_EQ(testing::ReadFile(profile / "Kavolt Writer/Preferences.xml"), preferences);
+  EXPECT_EQ(testing::ReadFile(profile / "Kavolt Writer/Learned words.txt"), words);
+  EXPECT_FALSE(std::filesystem::exists(profile / "Kavolt Writer/Preferences.xml.bad"));
+  EXPECT_FALSE(std::filesystem::exists(profile / "Kavolt Writer/Learned words.txt.bad"));
+  EXPECT_EQ(platform.message_boxes.size(), 2u);
+}
+
+// A damaged preferences file that cannot be set aside is not replaced either.
+TEST_F(Form1Test, ADamagedFileThatCannotBeSetAsideIsNotReplaced) {
+  testing::ScratchFolder profile;
+  platform.SetUserDataFolder(profile.path());
+  const std::string damaged = "<Preferences><HotKey>K</HotKey><LearnWords>No</LearnWords>";
+  WriteFile(profile / "Kavolt Writer/Preferences.xml", damaged);
+  platform.FailNext("MoveFileExW");
+  Start();
+  ASSERT_EQ(platform.message_boxes.size(), 1u);
+  EXPECT_THAT(platform.message_boxes[0], ::testing::HasSubstr("Nothing is written over the file"));
+  form->LearnWords1Click();
+  form->WaitForBackgroundWork();
+  EXPECT_EQ(testing::ReadFile(profile / "Kavolt Writer/Preferences.xml"), damaged);
+}
+
 TEST_F(Form1Test, ADamagedLearnedWordsFileIsSetAsideAndToldOnce) {
   testing::ScratchFolder profile;
   platform.SetUserDataFolder(profile.path());

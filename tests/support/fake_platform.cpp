@@ -481,12 +481,20 @@ std::optional<Files::FileStamp> FakePlatform::GetFileStamp(const std::filesystem
 std::optional<std::string> FakePlatform::ReadWholeFile(const std::filesystem::path& path) {
   Record("ReadWholeFile(" + path.filename().string() + ")");
   if (Refused("ReadWholeFile")) return std::nullopt;
+  if (unreadable_.count(path.filename()) != 0) {
+    last_error_ = "Access is denied.";
+    return std::nullopt;
+  }
   return ReadLocalFile(path, last_error_);
 }
 
 std::unique_ptr<std::istream> FakePlatform::OpenFileToRead(const std::filesystem::path& path) {
   Record("OpenFileToRead(" + path.filename().string() + ")");
   if (Refused("OpenFileToRead")) return nullptr;
+  if (unreadable_.count(path.filename()) != 0) {
+    last_error_ = "Access is denied.";
+    return nullptr;
+  }
   return OpenLocalFile(path, last_error_);
 }
 

@@ -61,6 +61,9 @@ class FakePlatform : public Platform, public SimulatedKeyboard {
   // FlushFileBuffers, CloseHandle, MoveFileExW, DeleteFileW, CreateDirectoryW, SetForegroundWindow,
   // RegSetString, RegDeleteValueW)
   // fails, as if the system refused it.
+  // Files of this name are there but never read, as with access denied or a network drive
+  // that does not answer.
+  void RefuseToRead(const std::filesystem::path& name) { unreadable_.insert(name); }
   void FailNext(const std::string& call) {
     const std::lock_guard<std::mutex> one_at_a_time(record_mutex_);
     failing_.insert(call);
@@ -238,6 +241,7 @@ class FakePlatform : public Platform, public SimulatedKeyboard {
 
  private:
   int lock_flips_on_their_way_ = 0;
+  std::set<std::filesystem::path> unreadable_;
   std::map<WindowHandle, WindowHandle> focus_;
   std::map<WindowHandle, bool> password_edits_;
   // True (and the failure noted) when FailNext named this call.
