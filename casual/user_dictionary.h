@@ -38,4 +38,31 @@ class UserDictionary {
   std::uint64_t next_order_ = 0;
 };
 
+// The chosen words of each language apart, by the language's code ("hi", "ta"): a word chosen
+// while typing one language is never offered in another.
+class UserDictionaries {
+ public:
+  // The language's dictionary, made empty the first time.
+  UserDictionary& For(std::string_view language) { return by_language_[std::string(language)]; }
+  // The language's dictionary; null when nothing was chosen in it.
+  const UserDictionary* Find(std::string_view language) const {
+    const auto found = by_language_.find(language);
+    return found == by_language_.end() ? nullptr : &found->second;
+  }
+  void Forget() { by_language_.clear(); }
+  // The choices of every language.
+  std::size_t size() const {
+    std::size_t count = 0;
+    for (const auto& [language, words] : by_language_)
+      count += words.size();
+    return count;
+  }
+  const std::map<std::string, UserDictionary, std::less<>>& Languages() const {
+    return by_language_;
+  }
+
+ private:
+  std::map<std::string, UserDictionary, std::less<>> by_language_;
+};
+
 }  // namespace kavolt::casual

@@ -24,9 +24,11 @@ bool EndsWithGroups(std::string_view text, std::string_view end) {
 Transliterator::Transliterator(Platform& platform) : platform_(platform) {}
 
 void Transliterator::MakeActive(kavolt::KeymapTable table,
-                                std::shared_ptr<const casual::Model> casual_model) {
+                                std::shared_ptr<const casual::Model> casual_model,
+                                std::string language) {
   setallnull();
   casual_model_ = std::move(casual_model);
+  language_ = std::move(language);
   keymap_ = std::move(table);
   table_count_ = keymap_.EntryCount();
   max_key_length_ = keymap_.MaxInputLength();
@@ -343,8 +345,8 @@ void Transliterator::HandleOpenWordKey(int virtual_key) {
 
 void Transliterator::RankCasualWord(bool showing) {
   // The word grows a letter at a time: its search goes on from the last one.
-  candidates_.words =
-      casual_model_->Candidates(candidates_.typed, kCandidateCount, &user_words_, &casual_search_);
+  candidates_.words = casual_model_->Candidates(candidates_.typed, kCandidateCount,
+                                                ModelUserWords(), &casual_search_);
   candidates_.highlight = 0;
   composition_.lastext = showing ? composition_.curtext : std::string();
   // A word the model cannot spell shows as it was typed.
@@ -367,7 +369,7 @@ void Transliterator::ShowInPlace(std::string text) {
 void Transliterator::TakeCasualWord() {
   if (LearnWords && candidates_.highlight != 0 &&
       candidates_.highlight < candidates_.words.size()) {
-    user_words_.Choose(candidates_.typed, candidates_.words[candidates_.highlight]);
+    user_words_.For(language_).Choose(candidates_.typed, candidates_.words[candidates_.highlight]);
     result_.learned_word = true;
   }
   setallnull();

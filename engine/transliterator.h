@@ -47,12 +47,19 @@ class Transliterator {
   // Replaces the active keymap; the lookups cover all of it. With a casual-typing model, the
   // letters typed spell words, each shown as the model's best candidate while it grows, and
   // the table types everything else (digits, punctuation).
+  // language: the model's language code ("hi"), whose learned words the model is given.
   void MakeActive(kavolt::KeymapTable table,
-                  std::shared_ptr<const casual::Model> casual_model = nullptr);
+                  std::shared_ptr<const casual::Model> casual_model = nullptr,
+                  std::string language = {});
   // The casual-typing model in use; null when the keymap has none.
   const casual::Model* CasualModel() const { return casual_model_.get(); }
-  // The words the user chose among the candidates, which the model ranks first.
-  casual::UserDictionary& UserWords() { return user_words_; }
+  // The words the user chose among the candidates, by language; the model ranks its own
+  // language's first.
+  casual::UserDictionaries& UserWords() { return user_words_; }
+  // The casual-typing model's language code ("hi"); empty without a model.
+  const std::string& CasualLanguage() const { return language_; }
+  // Those of the model's language; null when none was chosen in it.
+  const casual::UserDictionary* ModelUserWords() const { return user_words_.Find(language_); }
   // A candidate taken that was not the first is learned.
   bool LearnWords = true;
   // The candidates are offered: digits take them and Up and Down move among them. Without, a
@@ -181,7 +188,8 @@ class Transliterator {
   KeymapTrie trie_;  // over all of keymap_
   std::shared_ptr<const casual::Model> casual_model_;
   CandidateList candidates_;
-  casual::UserDictionary user_words_;
+  casual::UserDictionaries user_words_;
+  std::string language_;               // of the casual-typing model
   casual::SearchState casual_search_;  // of the word being typed
   // The window in front when the latest key came: what the composition was typed into.
   WindowHandle composition_window_ = 0;

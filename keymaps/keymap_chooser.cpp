@@ -46,7 +46,8 @@ std::optional<KeymapFailure> KeymapChooser::Choose(const std::u16string& file) {
   }
   locale_ = loaded.table.KeymapLocale();
   engine_.setallnull();
-  engine_.MakeActive(std::move(loaded.table), std::move(loaded.casual));
+  engine_.MakeActive(std::move(loaded.table), std::move(loaded.casual),
+                     std::move(loaded.casual_language));
   engine_.KeymapOn = true;
   return std::nullopt;
 }

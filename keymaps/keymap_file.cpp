@@ -130,7 +130,8 @@ LoadedKeymap LoadKeymapFile(Files& files, const std::filesystem::path& path,
   for (pugi::xml_node node : entries.children()) {
     read.push_back(EntryReader(file, node, ++position).Read());
   }
-  LoadedKeymap loaded{KeymapTable(std::move(read), std::move(locale)), std::move(display), nullptr};
+  LoadedKeymap loaded{
+      KeymapTable(std::move(read), std::move(locale)), std::move(display), nullptr, {}};
   if (const pugi::xml_node casual = FirstChildNoCase(info, "Casual")) {
     const std::u16string name = ElementText(casual);
     if (const std::string why = WhyNotBareFileName(name); !why.empty()) {
@@ -138,6 +139,7 @@ LoadedKeymap LoadKeymapFile(Files& files, const std::filesystem::path& path,
                        "\" is no file name beside the keymap: " + why);
     }
     const std::filesystem::path model = path.parent_path() / std::filesystem::path(name);
+    loaded.casual_language = Utf16ToUtf8(std::filesystem::path(name).stem().u16string());
     if (models) {
       if ((loaded.casual = models->Find(files, model))) return loaded;
     }

@@ -18,6 +18,8 @@ struct LoadedKeymap {
   // A casual layout's model, which spells the words typed in Latin letters (the table types
   // the rest); null for any other layout.
   std::shared_ptr<const casual::Model> casual;
+  // The model's language, its file's name without ".casual" ("hi"); empty without a model.
+  std::string casual_language;
 };
 
 // Reads (through files), checks and sorts the whole file. Throws FileFormatError naming the file,

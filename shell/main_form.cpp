@@ -350,9 +350,14 @@ void TForm1::LoadLearnedWords() {
   const std::filesystem::path folder = platform_.GetUserDataFolder();
   if (folder.empty()) return;
   learned_words_file_ = folder / kLearnedWordsFile;
-  LearnedWords learned = ReadLearnedWords(platform_, learned_words_file_);
+  // An older file's Devanagari words were learned in Hindi or Marathi: the Casual layout in use
+  // tells which.
+  const std::string& language = engine.CasualLanguage();
+  LearnedWords learned = ReadLearnedWords(platform_, learned_words_file_,
+                                          language == "hi" || language == "mr" ? language : "");
   engine.UserWords() = std::move(learned.words);
   learned_words_held_ = learned.hold;
+  if (learned.older && learned.problem.empty()) SaveLearnedWords();  // with their languages
   if (learned.problem.empty()) return;
   // The sound lines, written back now: the damaged file has been set aside.
   SaveLearnedWords();

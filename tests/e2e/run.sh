@@ -293,7 +293,7 @@ scenario_casual() {
   expect_text "three Hindi sentences typed casually, a second candidate taken, Latin letters kept" \
     "क्या हाल है? मैं ठीक हूं, और आप? भरत महान देश है। मेरा नाम ravi है। घर "
   check "the word taken second is learned in the user's profile" \
-    grep -q -P '^bharat\tभरत$' "$profile/Learned words.txt"
+    grep -q -P '^hi\tbharat\tभरत$' "$profile/Learned words.txt"
   { start_program "$settings" "$top/Data/hi.casual" && start_editor; } || return
   set_scroll_lock on
   type_keys "bharat "

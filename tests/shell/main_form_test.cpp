@@ -755,7 +755,7 @@ TEST_F(Form1SettingsTest, AChoiceThatCannotBeAppliedChangesNothingAndSaysWhy) {
 
 TEST_F(Form1SettingsTest, OneWindowAtATimeAndItsForgetButtonForgetsAtOnce) {
   Start();
-  form->engine.UserWords().Choose("bharat", "भरत");
+  form->engine.UserWords().For("hi").Choose("bharat", "भरत");
   shell.while_settings_shown = [&](SettingsHost& host) {
     form->ManageProfiles1->Click();  // from the tray menu while it is open
     host.ForgetLearnedWordsNow();
@@ -938,7 +938,7 @@ TEST_F(Form1Test, LearnedWordsAreSavedInTheProfileAndComeBackAfterARestart) {
   EXPECT_THAT(platform.CallsNamed("PostMessageW").back(), "PostMessageW(0x1000,32770,0x0,0x0)");
   platform.SendMessage(form->Handle, kSaveLearnedWords, 0, 0);
   form->WaitForBackgroundWork();
-  EXPECT_EQ(testing::ReadFile(learned), "bharat\tभरत\n");
+  EXPECT_THAT(testing::ReadFile(learned), ::testing::EndsWith("\nhi\tbharat\tभरत\n"));
   ASSERT_TRUE(platform.ThreadOfLast("MoveFileExW"));
   EXPECT_NE(*platform.ThreadOfLast("MoveFileExW"), std::this_thread::get_id());
 
@@ -954,7 +954,7 @@ TEST_F(Form1Test, LearnedWordsAreSavedInTheProfileAndComeBackAfterARestart) {
   EXPECT_EQ(form->engine.UserWords().size(), 1u);
   form->ForgetLearnedWords1->Click();
   form->WaitForBackgroundWork();
-  EXPECT_EQ(testing::ReadFile(learned), "");
+  EXPECT_EQ(testing::ReadFile(learned), LearnedWordsText({}));
   EXPECT_THAT(platform.message_boxes, IsEmpty());
 }
 
@@ -1177,17 +1177,59 @@ TEST_F(Form1Test, ADamagedFileThatCannotBeSetAsideIsNotReplaced) {
   EXPECT_EQ(testing::ReadFile(profile / "Kavolt Writer/Preferences.xml"), damaged);
 }
 
+// A word chosen in Hindi is offered in Hindi only: Tamil's candidates for the same letters are
+// Tamil's, and the file keeps each choice with its language.
+TEST_F(Form1Test, LearnedWordsBelongToTheirLanguage) {
+  testing::ScratchFolder profile;
+  platform.SetUserDataFolder(profile.path());
+  for (const char* file : {"hindi-casual.xml", "hi.casual", "tamil-casual.xml", "ta.casual"})
+    std::filesystem::copy_file(testing::TestData(std::string("shipped/") + file),
+                               folder / "Data" / file);
+  WriteFile(folder / "Settings.xml", SettingsFileBytes(u"Hindi", u"Casual"));
+  constexpr WindowHandle kEditor = 0x500;
+  platform.AddWindow(kEditor, u"Edit", u"Notes");
+  Start();
+  platform.SetForeground(kEditor);
+  RecordingCandidateDisplay display;
+  form->SetCandidateWindow(&display);
+  KeyDriver driver(platform, [&](TObject& sender, TKeyStates states, TKeyNames names) {
+    form->KeyHook->OnKey(sender, states, names);
+  });
+  driver.Type("ram");
+  const std::vector<std::string> hindi = display.shown.back().words;
+  ASSERT_GE(hindi.size(), 2u);
+  driver.Type("2 ");  // the second Hindi candidate, learned
+  platform.SendMessage(form->Handle, kSaveLearnedWords, 0, 0);
+  form->WaitForBackgroundWork();
+  EXPECT_THAT(testing::ReadFile(profile / "Kavolt Writer/Learned words.txt"),
+              ::testing::EndsWith("\nhi\tram\t" + hindi[1] + "\n"));
+  form->chooser.Choose(u"tamil-casual.xml");
+  driver.Type("ram");
+  ASSERT_FALSE(display.shown.back().words.empty());
+  EXPECT_NE(display.shown.back().words[0], hindi[1]);
+  for (const std::string& word : display.shown.back().words)
+    EXPECT_EQ(std::count(hindi.begin(), hindi.end(), word), 0) << word;
+  driver.Type(" ");
+  form->chooser.Choose(u"hindi-casual.xml");
+  driver.Type("ram");
+  EXPECT_EQ(display.shown.back().words[0], hindi[1]);
+  form->SetCandidateWindow(nullptr);
+}
+
 TEST_F(Form1Test, ADamagedLearnedWordsFileIsSetAsideAndToldOnce) {
   testing::ScratchFolder profile;
   platform.SetUserDataFolder(profile.path());
-  WriteFile(profile / "Kavolt Writer/Learned words.txt", "bharat\tभरत\nnot a line\n");
+  WriteFile(profile / "Kavolt Writer/Learned words.txt", "hi\tbharat\tभरत\nnot a line\n");
   Start();
   EXPECT_EQ(form->engine.UserWords().size(), 1u);
   ASSERT_EQ(platform.message_boxes.size(), 1u);
   EXPECT_THAT(platform.message_boxes[0], ::testing::HasSubstr("line 2"));
   EXPECT_TRUE(std::filesystem::exists(profile / "Kavolt Writer/Learned words.txt.bad"));
   form->WaitForBackgroundWork();
-  EXPECT_EQ(testing::ReadFile(profile / "Kavolt Writer/Learned words.txt"), "bharat\tभरत\n");
+  EXPECT_EQ(testing::ReadFile(profile / "Kavolt Writer/Learned words.txt"),
+            LearnedWordsText(form->engine.UserWords()));
+  EXPECT_THAT(testing::ReadFile(profile / "Kavolt Writer/Learned words.txt"),
+              ::testing::EndsWith("\nhi\tbharat\tभरत\n"));
   form.reset();
   platform.message_boxes.clear();
   Start();

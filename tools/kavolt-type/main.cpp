@@ -226,7 +226,7 @@ class Typist {
   void NewEditor() { rig_.ResetEditor(); }
   // The casual-typing model of the keymap in use; null for any other keymap.
   const casual::Model* Model() const { return rig_.engine.CasualModel(); }
-  const casual::UserDictionary& UserWords() { return rig_.engine.UserWords(); }
+  const casual::UserDictionary* UserWords() { return rig_.engine.ModelUserWords(); }
   std::string Text() const { return Utf16ToUtf8(rig_.editor.text()); }
 
  private:
@@ -234,7 +234,8 @@ class Typist {
     if (options_.keymap) {
       try {
         LoadedKeymap loaded = LoadKeymapFile(rig_.platform, *options_.keymap);
-        rig_.engine.MakeActive(std::move(loaded.table), std::move(loaded.casual));
+        rig_.engine.MakeActive(std::move(loaded.table), std::move(loaded.casual),
+                               std::move(loaded.casual_language));
         return;
       } catch (const FileFormatError& error) {
         throw Exit{kNoKeymap, error.what()};
@@ -305,7 +306,7 @@ int Candidates(Typist& typist, int count) {
   for (std::size_t number = 1; std::getline(std::cin, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::vector<std::string> words =
-        model->Candidates(line, static_cast<std::size_t>(count), &typist.UserWords());
+        model->Candidates(line, static_cast<std::size_t>(count), typist.UserWords());
     if (words.empty() && !line.empty()) {
       std::cerr << "line " << number << ": no candidates (a word is 1 to "
                 << casual::kMaxWordLetters << " Latin letters)\n";
