@@ -78,7 +78,7 @@ start_program() {
   trace_path=$(wine_x64 winepath -w "$trace")
   (cd "$app" && KAVOLT_TRACE=$trace_path exec "$WINE64" KavoltWriter.exe) >/dev/null 2>&1 &
   program_pid=$!
-  wait_for 30 program_started || { log "the program did not start"; return 1; }
+  wait_for 30 program_started || { fail "the program starts"; return 1; }
 }
 
 stop_program() {
@@ -100,8 +100,12 @@ start_editor() {
   editor_path=$(wine_x64 winepath -w "$editor_file")
   "$WINE64" "$bin/e2e_editor.exe" "$class" "$title" "$editor_path" "${options[@]}" >/dev/null 2>&1 &
   editor_pid=$!
-  wait_for 20 test -f "$editor_file" || { log "the editor did not start"; return 1; }
-  wait_for 10 focus_editor "$title" || { log "the editor's window did not take the focus"; return 1; }
+  # A busy machine can take long to start a Wine program; what is awaited is its first report.
+  if ! wait_for 60 test -f "$editor_file"; then
+    fail "the editor starts (it is $(kill -0 "$editor_pid" 2>/dev/null && echo running || echo gone))"
+    return 1
+  fi
+  wait_for 10 focus_editor "$title" || { fail "the editor's window takes the focus"; return 1; }
 }
 
 stop_editor() {
@@ -868,7 +872,7 @@ start_installed() {
   program=$(wine_x64 winepath -u "$1")
   KAVOLT_TRACE=$trace_path "$WINE64" "$program" >/dev/null 2>&1 &
   program_pid=$!
-  wait_for 30 program_started || { log "the installed program did not start"; return 1; }
+  wait_for 30 program_started || { fail "the installed program starts"; return 1; }
 }
 
 # wine_quietly COMMAND...: a Windows program in the current prefix, its output dropped.

@@ -14,5 +14,14 @@ fail() {
 check() {
   local name=$1
   shift
-  if "$@"; then pass "$name"; else fail "$name"; fi
+  if "$@"; then
+    pass "$name"
+  else
+    fail "$name"
+    # What the program told, when a program of ours is under test.
+    if [[ -n ${trace:-} && -f ${trace:-} ]]; then
+      printf '  program trace (last lines):\n'
+      tail -n 12 "$trace" | sed 's/^/    /'
+    fi
+  fi
 }
