@@ -39,6 +39,14 @@ class Form1Test : public ::testing::Test {
     application.Handle = 0x77;
   }
 
+  // The shipped Hindi Casual layout and its model, chosen at start-up.
+  void UseHindiCasual() {
+    std::filesystem::copy_file(testing::TestData("shipped/hindi-casual.xml"),
+                               folder / "Data/hindi-casual.xml");
+    std::filesystem::copy_file(testing::TestData("shipped/hi.casual"), folder / "Data/hi.casual");
+    WriteFile(folder / "Settings.xml", SettingsFileBytes(u"Hindi", u"Casual"));
+  }
+
   TForm1& Start() {
     form.emplace(platform, application, form5, shell, folder.path());
     form->FormCreate();
@@ -921,10 +929,7 @@ TEST_F(Form1ApplicationsTest, TheUsersCompatibilityRowsDecideHowToErase) {
 TEST_F(Form1Test, LearnedWordsAreSavedInTheProfileAndComeBackAfterARestart) {
   testing::ScratchFolder profile;
   platform.SetUserDataFolder(profile.path());
-  std::filesystem::copy_file(testing::TestData("shipped/hindi-casual.xml"),
-                             folder / "Data/hindi-casual.xml");
-  std::filesystem::copy_file(testing::TestData("shipped/hi.casual"), folder / "Data/hi.casual");
-  WriteFile(folder / "Settings.xml", SettingsFileBytes(u"Hindi", u"Casual"));
+  UseHindiCasual();
   const std::filesystem::path learned = profile / "Kavolt Writer/Learned words.txt";
   auto type = [&](std::string_view keys) {
     KeyDriver driver(platform, [&](TObject& sender, TKeyStates states, TKeyNames names) {
@@ -967,10 +972,7 @@ class RecordingCandidateDisplay : public CandidateDisplay {
 // The candidate window hears of each change of the open word's list, and of nothing else; a
 // click elsewhere closes it, a click on it takes that candidate.
 TEST_F(Form1Test, TheCandidateWindowFollowsTheOpenWord) {
-  std::filesystem::copy_file(testing::TestData("shipped/hindi-casual.xml"),
-                             folder / "Data/hindi-casual.xml");
-  std::filesystem::copy_file(testing::TestData("shipped/hi.casual"), folder / "Data/hi.casual");
-  WriteFile(folder / "Settings.xml", SettingsFileBytes(u"Hindi", u"Casual"));
+  UseHindiCasual();
   Start();
   RecordingCandidateDisplay display;
   form->SetCandidateWindow(&display);
@@ -1009,10 +1011,7 @@ TEST_F(Form1Test, TheCandidateWindowFollowsTheOpenWord) {
 // the program's next look, and a click on it before that look erases nothing in the window now
 // in front.
 TEST_F(Form1Test, TheCandidateWindowClosesWhenAnotherWindowComesToTheFront) {
-  std::filesystem::copy_file(testing::TestData("shipped/hindi-casual.xml"),
-                             folder / "Data/hindi-casual.xml");
-  std::filesystem::copy_file(testing::TestData("shipped/hi.casual"), folder / "Data/hi.casual");
-  WriteFile(folder / "Settings.xml", SettingsFileBytes(u"Hindi", u"Casual"));
+  UseHindiCasual();
   constexpr WindowHandle kEditor = 0x500, kReminder = 0x510;
   platform.AddWindow(kEditor, u"Edit", u"Notes");
   platform.AddWindow(kReminder, u"#32770", u"Reminder");
@@ -1046,10 +1045,7 @@ TEST_F(Form1Test, TheCandidateWindowClosesWhenAnotherWindowComesToTheFront) {
 // In a password field of a Casual layout no candidate shows the letters typed and none is
 // learned; the system's watch of the focus, asked from the start, tells of browsers' boxes.
 TEST_F(Form1Test, APasswordFieldShowsAndLearnsNothing) {
-  std::filesystem::copy_file(testing::TestData("shipped/hindi-casual.xml"),
-                             folder / "Data/hindi-casual.xml");
-  std::filesystem::copy_file(testing::TestData("shipped/hi.casual"), folder / "Data/hi.casual");
-  WriteFile(folder / "Settings.xml", SettingsFileBytes(u"Hindi", u"Casual"));
+  UseHindiCasual();
   constexpr WindowHandle kBrowser = 0x520;
   platform.AddWindow(kBrowser, u"Chrome_WidgetWin_1", u"Sign in");
   Start();
@@ -1084,10 +1080,7 @@ TEST_F(Form1Test, APasswordFieldShowsAndLearnsNothing) {
 TEST_F(Form1Test, NothingSlowHappensInsideTheHookCallbacks) {
   testing::ScratchFolder profile;
   platform.SetUserDataFolder(profile.path());
-  std::filesystem::copy_file(testing::TestData("shipped/hindi-casual.xml"),
-                             folder / "Data/hindi-casual.xml");
-  std::filesystem::copy_file(testing::TestData("shipped/hi.casual"), folder / "Data/hi.casual");
-  WriteFile(folder / "Settings.xml", SettingsFileBytes(u"Hindi", u"Casual"));
+  UseHindiCasual();
   constexpr WindowHandle kEditor = 0x500, kOther = 0x510;
   platform.AddWindow(kEditor, u"Edit", u"Notes");
   platform.AddWindow(kOther, u"Edit", u"Mail");
