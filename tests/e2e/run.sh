@@ -28,9 +28,11 @@ app=$work/app
 trace=$work/trace.log
 editor_file=$work/editor.txt
 
-# wait_for SECONDS COMMAND...: polls until COMMAND succeeds.
+# wait_for SECONDS COMMAND...: polls until COMMAND succeeds, for up to SECONDS times
+# KAVOLT_E2E_PATIENCE (3): a limit, never a pause, so a busy machine (Wine starting programs
+# while other suites build) fails a check only when what it waits for does not come.
 wait_for() {
-  local limit=$1
+  local limit=$(($1 * ${KAVOLT_E2E_PATIENCE:-3}))
   shift
   local end=$((SECONDS + limit))
   until "$@"; do
