@@ -140,8 +140,9 @@ LearnedWords ReadLearnedWords(Files& files, const std::filesystem::path& path,
 std::string LearnedWordsText(const casual::UserDictionaries& words) {
   std::string text(kHeader);
   text += '\n';
-  for (const auto& [language, choices] : words.Languages()) {
-    casual::ForEachLine(choices.ToText(), [&](std::size_t, std::string_view line) {
+  for (const auto& entry : words.Languages()) {
+    const std::string& language = entry.first;
+    casual::ForEachLine(entry.second.ToText(), [&](std::size_t, std::string_view line) {
       text += language;
       text += '\t';
       text += line;
