@@ -325,11 +325,13 @@ scenario_daily_controls() {
   set_scroll_lock on
   type_keys "k"
   expect_text "typing before the hot key" "क"
-  # Under Wine the X server owns the light: at the next real key after the program's flip (the
-  # release of the chord's modifiers, or the next press), Wine gives its own state back to the
-  # X light, which is on, as a press of Scroll Lock would. So each press switches the keymap off
-  # from on, and the icon says so; that a press switches back on is held by the native tests.
-  # The trace's icon line comes once the program has sent its flip, so each step waits for it.
+  # Under Wine the X server owns the light: at a real key after the program's flip, Wine gives
+  # its own state back to the X light, which is on, as a press of Scroll Lock would; but it
+  # compares with a copy of its key state that may be up to 50 ms old, so a key right after the
+  # flip may not. So each press switches the keymap off from on, and the icon says so; that a
+  # press switches back on is held by the native tests. The trace's icon line comes once the
+  # program has sent its flip, so each step waits for it; then real keys that type nothing
+  # (Shift) until the program reads the light as on again, before the typing check.
   local offs
   offs=$(tray_icon_count off)
   xdotool key ctrl+alt+shift+k
@@ -338,6 +340,7 @@ scenario_daily_controls() {
   xdotool key ctrl+alt+shift+k
   check "the hot key pressed again switches again" \
     wait_for 10 tray_icon_count_above off $((offs + 1))
+  check "a key after it finds the light as the X server has it" wait_for 10 shift_reads_light_on
   type_keys " sa"
   expect_text "after the hot key twice typing transliterates" "क स"
   mkdir -p "$profile"
@@ -502,6 +505,12 @@ scenario_tray_toggle() {
   type_keys " sa"
   expect_text "after the toggles the light and the state agree: typing transliterates" "क स"
   check "and every key since read the light as on" keys_since_last_icon_change_read_on
+}
+
+# A press of Shift, and whether the program read the light as on at it (its key trace).
+shift_reads_light_on() {
+  xdotool key shift
+  [[ $(grep '^vk=160 ' "$trace" | tail -n 1) == *' on=1 '* ]]
 }
 
 keys_since_last_icon_change_read_on() {
