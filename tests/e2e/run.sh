@@ -326,12 +326,12 @@ scenario_daily_controls() {
   type_keys "k"
   expect_text "typing before the hot key" "क"
   # Under Wine the X server owns the light: at a real key after the program's flip, Wine gives
-  # its own state back to the X light, which is on, as a press of Scroll Lock would; but it
-  # compares with a copy of its key state that may be up to 50 ms old, so a key right after the
-  # flip may not. So each press switches the keymap off from on, and the icon says so; that a
-  # press switches back on is held by the native tests. The trace's icon line comes once the
-  # program has sent its flip, so each step waits for it; then real keys that type nothing
-  # (Shift) until the program reads the light as on again, before the typing check.
+  # its own state back to the X light, which is on, as a press of Scroll Lock would; but not
+  # always at the first keys right after the flip (the key trace then shows no Scroll Lock from
+  # Wine, and the light read off). So each press switches the keymap off from on, and the icon
+  # says so; that a press switches back on is held by the native tests. The trace's icon line
+  # comes once the program has sent its flip, so each step waits for it; then real keys that
+  # type nothing (Shift) until the program reads the light as on again, before the typing check.
   local offs
   offs=$(tray_icon_count off)
   xdotool key ctrl+alt+shift+k
