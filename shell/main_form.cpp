@@ -155,9 +155,10 @@ void TForm1::FormCreate() {
   Guarded([this] { LoadPreferences(); });
   engine.SetWindowRules(this);
   platform_.SetTimer(Handle, kForegroundTimerId, kForegroundCheckMs);
-  // Browsers' password boxes are known by what they tell accessibility tools, which the system
-  // asks beside the hooks' thread; edit controls with hidden text the engine tells itself.
-  platform_.WatchPasswordFocus(Handle, kPasswordFocus);
+  // Edit controls with hidden text the engine tells itself. The watch of what the focused
+  // element tells accessibility tools (browsers' password boxes, kPasswordFocus) is not
+  // started yet: under Wine it once reported an ordinary edit control as protected, which would
+  // stop transliteration there, and the cause is not known.
   // The tray icon, and with it Exit, is always there from here; then the hooks and their
   // watchdog.
   engine.OwnWindow = Handle;
