@@ -39,6 +39,13 @@ class Form1Test : public ::testing::Test {
     application.Handle = 0x77;
   }
 
+  // Keys as the keyboard hook component delivers them to the form.
+  KeyDriver KeysThroughTheHook() {
+    return KeyDriver(platform, [this](TObject& sender, TKeyStates states, TKeyNames names) {
+      form->KeyHook->OnKey(sender, states, names);
+    });
+  }
+
   // The shipped Hindi Casual layout and its model, chosen at start-up.
   void UseHindiCasual() {
     std::filesystem::copy_file(testing::TestData("shipped/hindi-casual.xml"),
@@ -977,9 +984,7 @@ TEST_F(Form1Test, TheCandidateWindowFollowsTheOpenWord) {
   RecordingCandidateDisplay display;
   form->SetCandidateWindow(&display);
   form->CandidateWindowHandle = 0x900;
-  KeyDriver driver(platform, [&](TObject& sender, TKeyStates states, TKeyNames names) {
-    form->KeyHook->OnKey(sender, states, names);
-  });
+  KeyDriver driver = KeysThroughTheHook();
   driver.Type("ghar");
   ASSERT_EQ(display.shown.size(), 4u);  // a list at each letter, none at the releases
   EXPECT_EQ(display.shown.back().typed, "ghar");
@@ -1019,9 +1024,7 @@ TEST_F(Form1Test, TheCandidateWindowClosesWhenAnotherWindowComesToTheFront) {
   Start();
   RecordingCandidateDisplay display;
   form->SetCandidateWindow(&display);
-  KeyDriver driver(platform, [&](TObject& sender, TKeyStates states, TKeyNames names) {
-    form->KeyHook->OnKey(sender, states, names);
-  });
+  KeyDriver driver = KeysThroughTheHook();
   driver.Type("namaste");
   ASSERT_EQ(display.shown.back().typed, "namaste");
   platform.SetForeground(kReminder);
@@ -1052,9 +1055,7 @@ TEST_F(Form1Test, APasswordFieldShowsAndLearnsNothing) {
   platform.SetForeground(kBrowser);
   RecordingCandidateDisplay display;
   form->SetCandidateWindow(&display);
-  KeyDriver driver(platform, [&](TObject& sender, TKeyStates states, TKeyNames names) {
-    form->KeyHook->OnKey(sender, states, names);
-  });
+  KeyDriver driver = KeysThroughTheHook();
   platform.SendMessage(form->Handle, kPasswordFocus, 1, static_cast<std::intptr_t>(kBrowser));
   EXPECT_EQ(form->TntTrayIcon1.Picture(), TrayPicture::KeymapOff);
   const std::size_t sent = platform.CallsNamed("SendInput").size();
@@ -1184,9 +1185,7 @@ TEST_F(Form1Test, LearnedWordsBelongToTheirLanguage) {
   platform.SetForeground(kEditor);
   RecordingCandidateDisplay display;
   form->SetCandidateWindow(&display);
-  KeyDriver driver(platform, [&](TObject& sender, TKeyStates states, TKeyNames names) {
-    form->KeyHook->OnKey(sender, states, names);
-  });
+  KeyDriver driver = KeysThroughTheHook();
   driver.Type("ram");
   const std::vector<std::string> hindi = display.shown.back().words;
   ASSERT_GE(hindi.size(), 2u);
