@@ -93,7 +93,7 @@ def tesseract_words(name):
 def text_counts(lang, data, block):
     """How often the language's texts use each word."""
     counts = collections.Counter()
-    wiki = os.path.join(data, lang, f'{lang}.wiki-filt.valid.text.shuf.txt.gz')
+    wiki = os.path.join(data, lang, f'{lang}.wiki-text.txt.gz')
     if os.path.exists(wiki):
         with gzip.open(wiki, 'rt', encoding='utf-8') as f:
             for line in f:
