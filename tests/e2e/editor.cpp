@@ -14,8 +14,27 @@
 
 namespace {
 
+HWND g_window = nullptr;
 HWND g_edit = nullptr;
 std::wstring g_file;
+
+// A write that failed is told in "<file>.errors", one line each, so that a test waiting for the
+// text can say why it never came; the write is tried again shortly.
+constexpr UINT_PTR kWriteAgain = 2;
+void WriteFailed(const wchar_t* step, DWORD error) {
+  char line[160];
+  const int length = std::snprintf(line, sizeof line, "%ls failed: error %lu\n", step,
+                                   static_cast<unsigned long>(error));
+  const std::wstring name = g_file + L".errors";
+  HANDLE file = ::CreateFileW(name.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    DWORD written = 0;
+    ::WriteFile(file, line, static_cast<DWORD>(length), &written, nullptr);
+    ::CloseHandle(file);
+  }
+  ::SetTimer(g_window, kWriteAgain, 100, nullptr);
+}
 
 // Beside the text, in "<file>.caret": the caret's screen rectangle and the edit control's, as
 // "caret LEFT TOP RIGHT BOTTOM" and "editor LEFT TOP RIGHT BOTTOM" lines, so that a test can
@@ -55,12 +74,15 @@ void Report() {
   const std::wstring temporary = g_file + L".tmp";
   HANDLE file = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
+  if (file == INVALID_HANDLE_VALUE) return WriteFailed(L"creating the text file", ::GetLastError());
   DWORD written = 0;
-  ::WriteFile(file, text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)), &written,
-              nullptr);
+  const bool wrote = ::WriteFile(
+      file, text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)), &written, nullptr);
+  const DWORD write_error = ::GetLastError();
   ::CloseHandle(file);
-  ::MoveFileExW(temporary.c_str(), g_file.c_str(), MOVEFILE_REPLACE_EXISTING);
+  if (!wrote) return WriteFailed(L"writing the text file", write_error);
+  if (!::MoveFileExW(temporary.c_str(), g_file.c_str(), MOVEFILE_REPLACE_EXISTING))
+    return WriteFailed(L"renaming the text file", ::GetLastError());
   ReportCaret();
 }
 
@@ -72,7 +94,7 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lpar
       if (HIWORD(wparam) == EN_CHANGE) ::SetTimer(window, 1, 50, nullptr);
       return 0;
     case WM_TIMER:
-      ::KillTimer(window, 1);
+      ::KillTimer(window, wparam);
       Report();
       return 0;
     case WM_SETFOCUS:
@@ -132,6 +154,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   ::RegisterClassW(&description);
   HWND window = ::CreateWindowExW(0, arguments[1], arguments[2], WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                   200, 250, 600, 300, nullptr, nullptr, instance, nullptr);
+  g_window = window;
   const DWORD style = password ? WS_CHILD | WS_VISIBLE | ES_PASSWORD | ES_AUTOHSCROLL
                                : WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL;
   g_edit = ::CreateWindowExW(0, L"EDIT", L"", style, 0, 0, 580, password ? 30 : 260, window,

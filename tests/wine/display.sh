@@ -7,7 +7,13 @@
 # Xvfb picks the display itself (-displayfd) and says which once it listens: a number chosen
 # here could be taken by another run between the choice and the start.
 start_display() {
-  local keymap number_file display=
+  local keymap number_file display= tool
+  for tool in Xvfb xdpyinfo xkbcomp xset xdotool; do
+    command -v "$tool" >/dev/null || {
+      printf '==> %s is not installed: ./dev setup installs what the Wine suites need\n' "$tool" >&2
+      return 1
+    }
+  done
   number_file=$(mktemp)
   Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp -noreset >"$number_file" 2>/dev/null &
   for _ in $(seq 100); do
