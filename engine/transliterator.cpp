@@ -149,7 +149,10 @@ KeyResult Transliterator::TakeCandidate(std::size_t i) {
 }
 
 void Transliterator::PasswordFocus(WindowHandle control, bool password) {
-  // The watch reports the control the focus moved to, maybe before any key came there.
+  // The watch's reports come through a queue, late: one about a control that has lost the
+  // focus since is old news, and taken would end the word being typed where the focus is now.
+  if (platform_.GetFocusedControl(platform_.GetForegroundWindow()) != control) return;
+  // The control the focus moved to, maybe before any key came there.
   FocusMovedTo(control);
   if (password) {
     accessible_password_ = control;

@@ -155,10 +155,10 @@ void TForm1::FormCreate() {
   Guarded([this] { LoadPreferences(); });
   engine.SetWindowRules(this);
   platform_.SetTimer(Handle, kForegroundTimerId, kForegroundCheckMs);
-  // Edit controls with hidden text the engine tells itself. The watch of what the focused
-  // element tells accessibility tools (browsers' password boxes, kPasswordFocus) is not
-  // started yet: under Wine it once reported an ordinary edit control as protected, which would
-  // stop transliteration there, and the cause is not known.
+  // Edit controls with hidden text the engine tells itself; browsers' password boxes only tell
+  // accessibility tools, which the watch of the focus asks (kPasswordFocus). Without the watch
+  // (the system refused it) those are typed into as any other control.
+  platform_.WatchPasswordFocus(Handle, kPasswordFocus);
   // The tray icon, and with it Exit, is always there from here; then the hooks and their
   // watchdog.
   engine.OwnWindow = Handle;
@@ -636,6 +636,7 @@ std::intptr_t TForm1::WndProc(unsigned message, std::uintptr_t wparam, std::intp
     return 0;
   }
   if (message == kPasswordFocus) {
+    if (OnPasswordReport) OnPasswordReport(static_cast<WindowHandle>(lparam), wparam != 0);
     engine.PasswordFocus(static_cast<WindowHandle>(lparam), wparam != 0);
     applier.ShowKeymapOn(engine.ShownOn());
     applier.ShowCandidates(engine.Candidates());

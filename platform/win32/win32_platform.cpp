@@ -401,15 +401,21 @@ WindowHandle Win32Platform::GetFocusedControl(WindowHandle window) {
   return reinterpret_cast<WindowHandle>(info.hwndFocus);
 }
 
-bool Win32Platform::IsPasswordEdit(WindowHandle control) {
-  HWND handle = reinterpret_cast<HWND>(control);
+namespace {
+
+// The system's edit control, and the one Windows Forms subclasses from it.
+bool IsEditControl(HWND handle) {
   wchar_t name[64] = {};
   if (!handle || !::GetClassNameW(handle, name, 64)) return false;
-  // The system's edit control, and the one Windows Forms subclasses from it.
-  const bool edit =
-      ::lstrcmpiW(name, L"Edit") == 0 ||
-      ::CompareStringOrdinal(name, 19, L"WindowsForms10.EDIT", 19, TRUE) == CSTR_EQUAL;
-  return edit && (::GetWindowLongW(handle, GWL_STYLE) & ES_PASSWORD) != 0;
+  return ::lstrcmpiW(name, L"Edit") == 0 ||
+         ::CompareStringOrdinal(name, 19, L"WindowsForms10.EDIT", 19, TRUE) == CSTR_EQUAL;
+}
+
+}  // namespace
+
+bool Win32Platform::IsPasswordEdit(WindowHandle control) {
+  HWND handle = reinterpret_cast<HWND>(control);
+  return IsEditControl(handle) && (::GetWindowLongW(handle, GWL_STYLE) & ES_PASSWORD) != 0;
 }
 
 namespace {
@@ -435,6 +441,9 @@ struct PasswordFocusWatch {
 
 void CALLBACK FocusMoved(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD) {
   if (!g_password_watch) return;
+  // An edit control's style tells (IsPasswordEdit, asked as the focus moves): what Wine's
+  // accessibility said of one was once wrong, and it adds nothing.
+  if (IsEditControl(window)) return;
   bool password = false;
   IAccessible* accessible = nullptr;
   VARIANT item;

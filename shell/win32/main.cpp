@@ -108,6 +108,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         std::fflush(trace);
       };
     }
+    if (trace) {
+      form1.OnPasswordReport = [&](WindowHandle control, bool password) {
+        std::fprintf(trace, "focus reported: %s%s\n",
+                     Utf16ToUtf8(platform.GetClassNameW(control, 256)).c_str(),
+                     password ? ", hides what is typed" : "");
+        std::fflush(trace);
+      };
+    }
     form1.FormCreate();
     splash.Hide();
     if (trace) {

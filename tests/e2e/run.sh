@@ -85,6 +85,12 @@ start_program() {
 
 stop_program() {
   program_running || return 0
+  # None of the windows here is a browser's password box: a report that one hides what is typed
+  # would be the watch of the focus gone wrong.
+  if grep -q '^focus reported: .*, hides what is typed$' "$trace" 2>/dev/null; then
+    fail "no control is reported to hide what is typed: $(grep '^focus reported: .*, hides' \
+      "$trace" | sort | uniq -c | tr '\n' ';')"
+  fi
   # As a user's sign-out would: a close request to the program's main window.
   wine_x64 "$bin/e2e_editor.exe" --close KavoltWriterKeyboard >/dev/null 2>&1
   wait_for 10 program_stopped || kill "$program_pid" 2>/dev/null
@@ -97,14 +103,18 @@ editor_window() { xdotool search --name '^Kavolt test editor$' 2>/dev/null | hea
 start_editor() {
   local class=${1:-KavoltTestEditor} title=${2:-Kavolt test editor} options=("${@:3}")
   stop_editor
-  rm -f "$editor_file"
+  rm -f "$editor_file" "$editor_file.errors"
   local editor_path
   editor_path=$(wine_x64 winepath -w "$editor_file")
   "$WINE64" "$bin/e2e_editor.exe" "$class" "$title" "$editor_path" "${options[@]}" >/dev/null 2>&1 &
   editor_pid=$!
   # A busy machine can take long to start a Wine program; what is awaited is its first report.
   if ! wait_for 60 test -f "$editor_file"; then
-    fail "the editor starts (it is $(kill -0 "$editor_pid" 2>/dev/null && echo running || echo gone))"
+    local process window
+    process=$(kill -0 "$editor_pid" 2>/dev/null && echo running || echo gone)
+    window=$(xdotool search --name "^${title}\$" >/dev/null 2>&1 && echo is || echo is not)
+    fail "the editor starts (it is $process, its window $window up)"
+    [[ -f $editor_file.errors ]] && log "the editor's writes: $(tr '\n' ';' <"$editor_file.errors")"
     return 1
   fi
   wait_for 10 focus_editor "$title" || { fail "the editor's window takes the focus"; return 1; }
@@ -112,6 +122,8 @@ start_editor() {
 
 stop_editor() {
   [[ -n $editor_pid ]] || return 0
+  # A write the editor had to try again is no failure, but its cause is worth seeing.
+  [[ -f $editor_file.errors ]] && log "the editor's writes that failed: $(tr '\n' ';' <"$editor_file.errors")"
   kill "$editor_pid" 2>/dev/null
   wait "$editor_pid" 2>/dev/null
   editor_pid=

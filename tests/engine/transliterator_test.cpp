@@ -240,6 +240,15 @@ TEST_F(TransliteratorTest, NothingIsTransliteratedInAPasswordField) {
   results.clear();
   keys.Type("k");
   EXPECT_TRUE(results.front().edit);
+  // A report that comes after the focus has moved on is about a control no longer typed into:
+  // the word typed here goes on, ख replacing क, and the keymap stays on.
+  engine.PasswordFocus(kPassword, true);
+  results.clear();
+  keys.Type("h");
+  ASSERT_TRUE(results.front().edit);
+  EXPECT_NE(results.front().edit->before, "");
+  EXPECT_TRUE(results.front().keymap_on);
+  EXPECT_FALSE(engine.PasswordInFront());
 }
 
 TEST_F(TransliteratorTest, ScrollLockOffTypesNothingButBreaksStillEnd) {
