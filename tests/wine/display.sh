@@ -7,7 +7,7 @@
 # Xvfb picks the display itself (-displayfd) and says which once it listens: a number chosen
 # here could be taken by another run between the choice and the start.
 start_display() {
-  local keymap number_file display= tool
+  local keymap number_file tool display=''
   for tool in Xvfb xdpyinfo xkbcomp xset xdotool; do
     command -v "$tool" >/dev/null || {
       printf '==> %s is not installed: ./dev setup installs what the Wine suites need\n' "$tool" >&2
