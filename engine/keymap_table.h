@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kavolt {
@@ -26,6 +27,10 @@ class KeymapTable {
 
   const std::u16string& InputRow(int index) const { return entries_[Slot(index)].input; }
   const std::string& OutputRow(int index) const { return entries_[Slot(index)].output; }
+  // What an entry types, replaced (the order stays: it follows the Inputs).
+  void SetOutputRow(int index, std::string output) {
+    entries_[Slot(index)].output = std::move(output);
+  }
 
   // Sorts entries Start..Stop: a recursive partition sort around a copy of the middle Input.
   // With equal Inputs the resulting order is this algorithm's, so it stays exactly as it is.

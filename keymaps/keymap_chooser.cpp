@@ -30,6 +30,23 @@ std::u16string KeymapChooser::LayoutFile(std::u16string_view language,
   return found;
 }
 
+std::optional<KeymapFailure> KeymapChooser::UseCasualDigits(std::optional<Digits> digits) {
+  if (digits == casual_digits_) return std::nullopt;
+  casual_digits_ = digits;
+  if (engine_.CasualLanguage().empty()) return std::nullopt;
+  LoadedKeymap loaded;
+  try {
+    loaded = LoadKeymapFile(files_, places_.data_folder / std::filesystem::path(ActiveKeymapFile),
+                            &models_);
+  } catch (const std::exception& error) {
+    return KeymapFailure{ActiveKeymapFile, error.what()};
+  }
+  UseDigits(loaded, casual_digits_);
+  engine_.MakeActive(std::move(loaded.table), std::move(loaded.casual),
+                     std::move(loaded.casual_language));
+  return std::nullopt;
+}
+
 std::optional<KeymapFailure> KeymapChooser::Choose(const std::u16string& file) {
   LoadedKeymap loaded;
   try {
@@ -45,6 +62,7 @@ std::optional<KeymapFailure> KeymapChooser::Choose(const std::u16string& file) {
     CurrentLayout = entry.Layout;
   }
   locale_ = loaded.table.KeymapLocale();
+  UseDigits(loaded, casual_digits_);
   engine_.setallnull();
   engine_.MakeActive(std::move(loaded.table), std::move(loaded.casual),
                      std::move(loaded.casual_language));

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/transliterator.h"
+#include "keymaps/casual_digits.h"
 #include "keymaps/catalogue.h"
 #include "keymaps/keymap_file.h"
 #include "platform/platform.h"
@@ -69,6 +70,10 @@ class KeymapChooser {
   std::u16string KeymapDisplay;  // the picture name of the keymap loaded last
   // The file name of the active keymap; empty while none is active.
   std::u16string ActiveKeymapFile;
+  // The digits the casual layouts type (none: as each language writes them): from the next
+  // choice on, and for the casual layout in use at once, read again with transliteration left
+  // on or off. The failure when that file no longer loads (the one in use stays as it was).
+  std::optional<KeymapFailure> UseCasualDigits(std::optional<Digits> digits);
 
  private:
   // Choose, for start-up: a file that has failed once is not tried again.
@@ -80,6 +85,7 @@ class KeymapChooser {
   SelectionPlaces places_;
   std::u16string locale_;
   std::set<std::u16string> failed_files_;
+  std::optional<Digits> casual_digits_;
   CasualModelCache models_;
 };
 

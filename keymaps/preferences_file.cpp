@@ -55,6 +55,12 @@ Preferences ReadPreferencesFile(Files& files, const std::filesystem::path& path)
     }
     preferences.*option.value = text == "Yes";
   }
+  if (const pugi::xml_node digits = FirstChildNoCase(file.Root(), "Digits")) {
+    const std::string text = text_of(digits);
+    if (text != "Native" && text != "Western")
+      throw file.Error("<Digits> \"" + text + "\" is neither Native nor Western");
+    preferences.digits = text == "Native" ? Digits::Native : Digits::Western;
+  }
   if (const pugi::xml_node list = FirstChildNoCase(file.Root(), "AlwaysOff")) {
     for (pugi::xml_node application = list.first_child(); application;
          application = application.next_sibling()) {
@@ -98,6 +104,10 @@ std::string PreferencesFileBytes(const Preferences& preferences) {
       preferences.hot_key ? HotKeyText(*preferences.hot_key).c_str() : "None";
   for (const YesNo& option : kYesNo)
     root.append_child(option.element).text() = preferences.*option.value ? "Yes" : "No";
+  // Without the element each casual layout types the digits its language writes.
+  if (preferences.digits)
+    root.append_child("Digits").text() =
+        *preferences.digits == Digits::Native ? "Native" : "Western";
   pugi::xml_node list = root.append_child("AlwaysOff");
   for (const std::u16string& name : preferences.always_off)
     list.append_child("Application").text() = Utf16ToUtf8(name).c_str();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "keymaps/casual_digits.h"
 #include "keymaps/hot_key.h"
 #include "platform/platform.h"
 
@@ -23,6 +24,7 @@ struct Preferences {
   bool off_in_full_screen = false;                 // off while a full-screen window is in front
   bool candidates = true;                          // the candidate window of the casual layouts
   bool learn_words = true;
+  std::optional<Digits> digits;  // what the casual layouts type; none: as each language writes
   std::vector<std::u16string> always_off;  // executables' names ("game.exe")
   // Windows that need another way of erasing than the shipped table gives them: a window class,
   // or the executable's name of a program (every window of it), and a policy's short name
@@ -39,7 +41,8 @@ struct Preferences {
 
 // Reads the file: a missing element keeps its default, an unknown one is ignored. Throws
 // FileFormatError naming the file and the element for a file that cannot be read, is not XML, or
-// holds a value that is not one (a hot key that cannot be read, a yes/no that is neither).
+// holds a value that is not one (a hot key that cannot be read, a yes/no that is neither, digits
+// neither Native nor Western).
 Preferences ReadPreferencesFile(Files& files, const std::filesystem::path& path);
 // The file's bytes (UTF-8, CR LF lines), which ReadPreferencesFile reads back as preferences.
 std::string PreferencesFileBytes(const Preferences& preferences);

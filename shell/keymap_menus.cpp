@@ -153,6 +153,11 @@ void KeymapMenus::FollowActiveKeymap() {
   SwitchLanguageAndPicture();
 }
 
+void KeymapMenus::UseCasualDigits(std::optional<Digits> digits) {
+  if (const std::optional<KeymapFailure> failure = chooser_.UseCasualDigits(digits))
+    TellFailure(*failure, u"the one in use types its digits as before");
+}
+
 bool KeymapMenus::RestoreKeymap(const std::u16string& file) {
   if (chooser_.Choose(file)) return false;
   ShowLayoutsInUse();

@@ -53,6 +53,10 @@ class KeymapMenus {
   // over quietly (the keymap in use stays). False when it did not load.
   bool RestoreKeymap(const std::u16string& file);
 
+  // The digits the casual layouts type (KeymapChooser::UseCasualDigits); the user is told when
+  // the casual layout in use no longer loads.
+  void UseCasualDigits(std::optional<Digits> digits);
+
   // Start-up: the saved choice or the first keymap that loads (KeymapChooser::RestoreSaved),
   // each failure told once, and the user told when none loads.
   void readsettings();

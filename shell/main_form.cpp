@@ -409,6 +409,7 @@ void TForm1::UsePreferences() {
   engine.LearnWords = preferences_.learn_words;
   LearnWords1->SetChecked(preferences_.learn_words);
   engine.OfferCandidates = preferences_.candidates;
+  keymap_menus->UseCasualDigits(preferences_.digits);
   std::vector<WindowPolicyTable::UserRow> rows;
   for (const Preferences::Compatibility& row : preferences_.compatibility)
     rows.push_back({row.window_class, row.application, PolicyNamed(row.erase)});
@@ -437,6 +438,7 @@ SettingsChoices TForm1::CurrentSettings() {
   choices.always_off = preferences_.always_off;
   choices.candidates = preferences_.candidates;
   choices.learn_words = preferences_.learn_words;
+  choices.digits = preferences_.digits;
   // The keymap the program starts with is the saved one; without a readable file, the one in use
   // (which a start-up would fall back to).
   choices.language = chooser.CurrentLanguage;
@@ -497,6 +499,7 @@ std::optional<std::string> TForm1::ApplySettings(const SettingsChoices& choices)
   preferences_.always_off = choices.always_off;
   preferences_.candidates = choices.candidates;
   preferences_.learn_words = choices.learn_words;
+  preferences_.digits = choices.digits;
   UsePreferences();
   SavePreferences();
   if (keymap_known && (choices.language != before.language || choices.layout != before.layout))

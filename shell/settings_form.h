@@ -20,10 +20,22 @@ struct SettingsChoices {
   std::vector<std::u16string> always_off;
   bool candidates = true;
   bool learn_words = true;
+  std::optional<Digits> digits;  // none: as each language writes them
   // The keymap the program starts with (Settings.xml).
   std::u16string language;
   std::u16string layout;
   bool operator==(const SettingsChoices&) const = default;
+};
+
+// The choices of the digits the casual layouts type, as the window offers them, in order.
+struct DigitsChoice {
+  std::u16string_view text;
+  std::optional<Digits> digits;
+};
+inline constexpr DigitsChoice kDigitsChoices[] = {
+    {u"As each language writes them", std::nullopt},
+    {u"The script's own", Digits::Native},
+    {u"0 to 9", Digits::Western},
 };
 
 // The hot key as the window writes it; "" for none.

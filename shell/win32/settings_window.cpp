@@ -137,6 +137,13 @@ void SettingsWindow::Show(const SettingsChoices& choices) {
   }
   Check(dialog_, KAVOLT_SETTINGS_CANDIDATES, choices.candidates);
   Check(dialog_, KAVOLT_SETTINGS_LEARN_WORDS, choices.learn_words);
+  std::vector<std::u16string> digits;
+  std::u16string digits_chosen;
+  for (const DigitsChoice& choice : kDigitsChoices) {
+    digits.emplace_back(choice.text);
+    if (choice.digits == choices.digits) digits_chosen = digits.back();
+  }
+  FillCombo(dialog_, KAVOLT_SETTINGS_DIGITS, digits, digits_chosen);
   FillCombo(dialog_, KAVOLT_SETTINGS_LANGUAGE, host_->SettingsLanguages(), choices.language);
   ShowLayouts(choices.layout);
 }
@@ -159,6 +166,10 @@ SettingsChoices SettingsWindow::Read() const {
   }
   choices.candidates = Checked(dialog_, KAVOLT_SETTINGS_CANDIDATES);
   choices.learn_words = Checked(dialog_, KAVOLT_SETTINGS_LEARN_WORDS);
+  const std::u16string digits = ComboSelection(dialog_, KAVOLT_SETTINGS_DIGITS);
+  for (const DigitsChoice& choice : kDigitsChoices) {
+    if (choice.text == digits) choices.digits = choice.digits;
+  }
   choices.language = ComboSelection(dialog_, KAVOLT_SETTINGS_LANGUAGE);
   choices.layout = ComboSelection(dialog_, KAVOLT_SETTINGS_LAYOUT);
   return choices;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/utf.h"
+#include "keymaps/casual_digits.h"
 #include "keymaps/keymap_file.h"
 #include "simulation/key_notation.h"
 #include "tests/support/test_files.h"
@@ -58,15 +59,15 @@ std::vector<CasualCase> ReadCases(const std::string& name) {
   return cases;
 }
 
-// A model takes a moment to load: once per file.
+// A model takes a moment to load: once per file. Its digits are the program's at first.
 const LoadedKeymap& Shipped(const std::string& keymap_file) {
   static std::map<std::string, LoadedKeymap> keymaps;
   auto loaded = keymaps.find(keymap_file);
-  if (loaded == keymaps.end())
-    loaded =
-        keymaps
-            .emplace(keymap_file, LoadKeymapFile(LocalFiles(), TestData("shipped/" + keymap_file)))
-            .first;
+  if (loaded == keymaps.end()) {
+    LoadedKeymap keymap = LoadKeymapFile(LocalFiles(), TestData("shipped/" + keymap_file));
+    UseDigits(keymap, std::nullopt);
+    loaded = keymaps.emplace(keymap_file, std::move(keymap)).first;
+  }
   return loaded->second;
 }
 
@@ -123,7 +124,7 @@ TEST(CasualTyping, WithoutCandidatesADigitIsADigit) {
   testing::TypingRig rig;
   rig.engine.MakeActive(Shipped("hindi-casual.xml").table, Shipped("hindi-casual.xml").casual);
   rig.engine.OfferCandidates = false;
-  EXPECT_EQ(Utf16ToUtf8(rig.Type("ghar2 kya{Esc}")), "घर२ kya");
+  EXPECT_EQ(Utf16ToUtf8(rig.Type("ghar2 kya{Esc}")), "घर2 kya");
 }
 
 }  // namespace

@@ -411,8 +411,8 @@ settings_window() { xdotool search --name '^Kavolt Writer Settings$' 2>/dev/null
 settings_window_open() { [[ -n $(settings_window) ]]; }
 settings_window_closed() { [[ -z $(settings_window) ]]; }
 
-# The Settings window, opened from the tray menu, changes the hot key; after a restart the new
-# one switches (its screenshot is build/e2e-settings.png).
+# The Settings window, opened from the tray menu, changes the hot key and the casual layouts'
+# digits; after a restart the new hot key switches (its screenshot is build/e2e-settings.png).
 scenario_settings() {
   local profile offs
   profile=$(profile_folder)
@@ -427,10 +427,13 @@ scenario_settings() {
   # The hot key's field has the focus, as the window opens.
   xdotool key --delay 40 Home shift+End
   type_keys "Ctrl+Alt+Shift+J"
+  # The casual layouts' digits: from "as each language writes them" to the script's own.
+  xdotool key --delay 40 alt+d Down
   xdotool key Return
   check "OK closes it" wait_for 10 settings_window_closed
   check "the new hot key is in the user's preferences" \
     wait_for 10 grep -q '<HotKey>Ctrl+Alt+Shift+J</HotKey>' "$profile/Preferences.xml"
+  check "and the digits chosen" grep -q '<Digits>Native</Digits>' "$profile/Preferences.xml"
   KEY_TRACE=1 start_program && start_editor || return
   set_scroll_lock on
   type_keys "k"

@@ -66,11 +66,14 @@ TEST_F(PreferencesFileTest, WhatIsWrittenIsReadBack) {
   changed.remember_per_application = false;
   changed.off_in_full_screen = true;
   changed.learn_words = false;
+  changed.digits = Digits::Native;
   changed.always_off = {u"game.exe", u"putty.exe", u"\u0915<&>.exe"};
   changed.compatibility = {{u"MyEditorClass", u"", "ClusterBrowser"},
                            {u"Old\"Class", u"", "ENPS"},
                            {u"", u"notes.exe", "ShortListBrowser"}};
-  for (const Preferences& preferences : {Preferences{}, changed}) {
+  Preferences western;
+  western.digits = Digits::Western;
+  for (const Preferences& preferences : {Preferences{}, changed, western}) {
     WritePreferencesFile(platform, file, preferences);
     EXPECT_EQ(ReadPreferencesFile(platform, file), preferences);
   }
@@ -100,6 +103,8 @@ TEST_F(PreferencesFileTest, ABrokenFileSaysWhereAndWhy) {
       {"<Preferences><HotKey>K</HotKey></Preferences>", "<HotKey> \"K\" is not a hot key"},
       {"<Preferences><LearnWords>maybe</LearnWords></Preferences>",
        "<LearnWords> \"maybe\" is neither Yes nor No"},
+      {"<Preferences><Digits>Arabic</Digits></Preferences>",
+       "<Digits> \"Arabic\" is neither Native nor Western"},
       {"<Preferences><HotKey>", "is not well-formed XML"},
       {"", "has no root element"},
       {"<Preferences><Compatibility><Window Class=\"X\" Erase=\"Delete\"/></Compatibility>"

@@ -768,6 +768,36 @@ TEST_F(Form1SettingsTest, AChoiceThatCannotBeAppliedChangesNothingAndSaysWhy) {
   }
 }
 
+// A casual layout types the digits its language writes (Hindi: 0 to 9) unless the user chose
+// otherwise; a choice made in the window changes the layout in use at once, the light as it was.
+TEST_F(Form1SettingsTest, TheDigitsChosenAreTypedAtOnce) {
+  UseHindiCasual();
+  WriteFile(profile / "Kavolt Writer/Preferences.xml",
+            "<Preferences><Digits>Native</Digits>"
+            "</Preferences>");
+  Start();
+  KeyDriver driver = KeysThroughTheHook();
+  const auto digit_typed = [&] {
+    driver.Type(" 2");
+    return form->engine.composition().curtext;
+  };
+  EXPECT_EQ(digit_typed(), "0968");  // २
+  EXPECT_EQ(InSettings([](SettingsChoices& choices) {
+              EXPECT_EQ(choices.digits, Digits::Native);
+              choices.digits.reset();
+            }),
+            std::nullopt);
+  EXPECT_TRUE(form->engine.KeymapOn);
+  EXPECT_EQ(digit_typed(), "0032");
+  EXPECT_THAT(testing::ReadFile(profile / "Kavolt Writer/Preferences.xml"),
+              ::testing::Not(::testing::HasSubstr("<Digits>")));
+  form->engine.KeymapOn = false;
+  InSettings([](SettingsChoices& choices) { choices.digits = Digits::Native; });
+  EXPECT_FALSE(form->engine.KeymapOn);
+  EXPECT_THAT(testing::ReadFile(profile / "Kavolt Writer/Preferences.xml"),
+              ::testing::HasSubstr("<Digits>Native</Digits>"));
+}
+
 TEST_F(Form1SettingsTest, OneWindowAtATimeAndItsForgetButtonForgetsAtOnce) {
   Start();
   form->engine.UserWords().For("hi").Choose("bharat", "भरत");

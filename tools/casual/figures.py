@@ -5,14 +5,16 @@ them, and writes the README's table between its markers.
     tools/casual/figures.py KAVOLT_TYPE [README.md]
 
 Per language: top-1 and top-5 over the dev romanization rows (each romanization people typed
-for a word, as its own row), and the share of the words of the romanized dev sentences that come
-out as the native sentences have them (the sentences typed whole, as a user would, the top
-candidate at each word; compared word by word where both sides have as many words).
+for a word, as its own row), and the word error rate of the romanized dev sentences typed whole,
+as a user would, the top candidate at each word, against the native sentences (wer.py).
 """
 import re
 import subprocess
 import sys
+import unicodedata
 from pathlib import Path
+
+from wer import word_error_rate
 
 TOP = Path(__file__).resolve().parents[2]
 DATA = TOP / 'tools/casual/data'
@@ -22,13 +24,33 @@ LANGUAGES = [('hi', 'Hindi'), ('bn', 'Bengali'), ('gu', 'Gujarati'), ('kn', 'Kan
 # Published, measured on Dakshina's test rows (IndicXlit, AI4Bharat): top-1.
 INDICXLIT = {'hi': 60.56, 'bn': 55.49, 'gu': 62.02, 'kn': 77.18, 'ml': 63.56, 'mr': 64.85,
              'pa': 47.24, 'ta': 68.10, 'te': 73.38}
-PUNCTUATION = '.,;:!?()[]{}"\'-\u2018\u2019\u201c\u201d\u0964\u0965'
+# Published, measured on Dakshina's test sentences (Kirov et al. 2024, the best context-aware
+# system): word error rate.
+KIROV_2024 = {'bn': 15.0, 'ta': 14.7}
+
+
+# What a user at a US keyboard types for the few other characters the romanized sentences hold.
+AS_TYPED = str.maketrans({'\u2018': "'", '\u2019': "'", '\u201c': '"', '\u201d': '"',
+                          '\u2013': '-', '\u2014': '-', '\u2026': '...', '\u2022': '*',
+                          '\u00b7': '.'})
+
+
+def as_typed(line):
+    """The line as typed at a US keyboard: accents and zero-width joiners left out, and the
+    odd letter of another script too (its word then comes out wrong)."""
+    decomposed = unicodedata.normalize('NFKD', line.translate(AS_TYPED))
+    return ''.join(c for c in decomposed if ' ' <= c <= '~')
 
 
 def kavolt_type(tool, language, args, lines):
     run = subprocess.run([tool, '--data', str(TOP / 'Data'), '--language', language,
                           '--layout', 'Casual'] + args,
                          input='\n'.join(lines) + '\n', capture_output=True, text=True)
+    # A line it cannot type or rank it prints empty (status 1): that counts as wrong.
+    if run.returncode not in (0, 1):
+        sys.exit(f'{tool} failed for {language}: {run.stderr.strip()}')
+    if run.stderr:
+        print(f'{language}: {len(run.stderr.splitlines())} lines not typed', file=sys.stderr)
     return run.stdout.split('\n')[:len(lines)]
 
 
@@ -42,32 +64,26 @@ def measure(tool, code, language):
     prefix = DATA / code / f'{code}.romanized.rejoined.dev.'
     roman = (Path(str(prefix) + 'roman.txt')).read_text().splitlines()
     native = (Path(str(prefix) + 'native.txt')).read_text().splitlines()
-    typed = kavolt_type(tool, language, [], roman)
-    words = right = 0
-    for out, want in zip(typed, native):
-        got = [w.strip(PUNCTUATION) for w in out.split()]
-        meant = [w.strip(PUNCTUATION) for w in want.split()]
-        if len(got) != len(meant):
-            continue
-        for g, m in zip(got, meant):
-            if not m:
-                continue
-            words += 1
-            right += g == m
-    return 100 * top1 / len(rows), 100 * top5 / len(rows), 100 * right / max(words, 1), len(rows)
+    typed = kavolt_type(tool, language, [], [as_typed(line) for line in roman])
+    return 100 * top1 / len(rows), 100 * top5 / len(rows), word_error_rate(typed, native), len(rows)
 
 
 def main():
     if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
     tool = sys.argv[1]
-    lines = ['| Language | Top-1 (dev words) | Top-5 (dev words) | Words of dev sentences | '
-             'IndicXlit top-1 (published, test) |', '|---|---|---|---|---|']
+    lines = ['| Language | Top-1 (dev words) | Top-5 (dev words) | WER (dev sentences) | '
+             'IndicXlit top-1 (published, test) | Kirov et al. 2024 WER (published, test) |',
+             '|---|---|---|---|---|---|']
+    rates = []
     for code, language in LANGUAGES:
-        top1, top5, sentences, rows = measure(tool, code, language)
-        lines.append(f'| {language} | {top1:.2f}% | {top5:.2f}% | {sentences:.2f}% | '
-                     f'{INDICXLIT[code]:.2f}% |')
+        top1, top5, rate, _ = measure(tool, code, language)
+        rates.append(rate)
+        published = f'{KIROV_2024[code]:.1f}%' if code in KIROV_2024 else ''
+        lines.append(f'| {language} | {top1:.2f}% | {top5:.2f}% | {rate:.1f}% | '
+                     f'{INDICXLIT[code]:.2f}% | {published} |')
         print(lines[-1], file=sys.stderr)
+    lines.append(f'| mean | | | {sum(rates) / len(rates):.1f}% | | 14.4% (12 languages) |')
     table = '\n'.join(lines)
     if len(sys.argv) == 3:
         readme = Path(sys.argv[2])

@@ -24,6 +24,7 @@
 #include "casual/model.h"
 #include "casual/roman.h"
 #include "engine/utf.h"
+#include "keymaps/casual_digits.h"
 #include "keymaps/keymap_chooser.h"
 #include "keymaps/keymap_file.h"
 #include "keymaps/xml_file.h"
@@ -234,6 +235,7 @@ class Typist {
     if (options_.keymap) {
       try {
         LoadedKeymap loaded = LoadKeymapFile(rig_.platform, *options_.keymap);
+        UseDigits(loaded, std::nullopt);
         rig_.engine.MakeActive(std::move(loaded.table), std::move(loaded.casual),
                                std::move(loaded.casual_language));
         return;
