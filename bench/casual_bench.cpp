@@ -1,7 +1,7 @@
 // What casual typing costs: for each language's model, the time to load it, the memory it adds,
 // and the time to rank the candidates of each word of the romanized dev sentences (median and
 // 99th percentile), as a user's words come: each word searched whole, and at each letter as the
-// program searches while the word grows.
+// program searches while the word grows, after the words typed before it.
 #include <malloc.h>
 
 #include <algorithm>
@@ -90,17 +90,22 @@ int main(int argc, char** argv) {
       if (candidates.empty()) continue;
     }
     // As the program ranks them: at every letter, the search going on from the word's letters
-    // before it.
+    // before it, and the two words typed before it as its context.
     std::vector<double> letter_times;
+    std::vector<std::string> typed_before;
     for (const std::string& word : words) {
       kavolt::casual::SearchState search;
+      std::vector<std::string> candidates;
       for (std::size_t length = 1; length <= word.size(); ++length) {
         const auto letter_start = std::chrono::steady_clock::now();
-        model.Candidates(std::string_view(word).substr(0, length), 5, nullptr, &search);
+        candidates = model.Candidates(std::string_view(word).substr(0, length), 5, nullptr,
+                                      &search, typed_before);
         letter_times.push_back(std::chrono::duration<double, std::milli>(
                                    std::chrono::steady_clock::now() - letter_start)
                                    .count());
       }
+      if (typed_before.size() >= 2) typed_before.erase(typed_before.begin());
+      typed_before.push_back(candidates.empty() ? word : candidates.front());
     }
     std::sort(times.begin(), times.end());
     std::sort(letter_times.begin(), letter_times.end());

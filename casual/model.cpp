@@ -20,7 +20,7 @@ namespace kavolt::casual {
 namespace {
 
 constexpr std::string_view kMagic = "KAVOLT-CASUAL\n";
-constexpr std::uint32_t kVersion = 5;
+constexpr std::uint32_t kVersion = 6;
 constexpr std::uint32_t kStartToken = 0;
 constexpr std::uint32_t kEndToken = 1;
 constexpr std::uint32_t kNoParent = std::numeric_limits<std::uint32_t>::max();
@@ -571,7 +571,8 @@ float Model::Combine(const Scored& candidate) const {
 }
 
 std::vector<std::string> Model::Candidates(std::string_view roman, std::size_t count,
-                                           const UserDictionary* user, SearchState* search) const {
+                                           const UserDictionary* user, SearchState* search,
+                                           std::span<const std::string> before) const {
   std::vector<std::string> out;
   if (count == 0) return out;
   if (user != nullptr) {
@@ -583,8 +584,12 @@ std::vector<std::string> Model::Candidates(std::string_view roman, std::size_t c
   std::vector<Scored> scored = Score(roman, search);
   std::vector<std::pair<float, std::size_t>> ranked;
   ranked.reserve(scored.size());
-  for (std::size_t i = 0; i < scored.size(); ++i)
-    ranked.emplace_back(Combine(scored[i]), i);
+  const bool in_context = !before.empty() && weights_.context_weight != 0 && !context_.empty();
+  for (std::size_t i = 0; i < scored.size(); ++i) {
+    float score = Combine(scored[i]);
+    if (in_context) score += weights_.context_weight * context_.Gain(before, scored[i].text);
+    ranked.emplace_back(score, i);
+  }
   std::sort(ranked.begin(), ranked.end(), [&](const auto& a, const auto& b) {
     return a.first > b.first ||
            (a.first == b.first && scored[a.second].text < scored[b.second].text);
@@ -608,6 +613,7 @@ std::string Model::ToBytes() const {
   w.U32(weights_.lexicon_beam);
   w.U32(weights_.open_beam);
   w.F32(weights_.beam_width);
+  w.F32(weights_.context_weight);
   w.U32(static_cast<std::uint32_t>(units_.size()));
   for (const std::string& unit : units_)
     w.Text(unit);
@@ -620,6 +626,7 @@ std::string Model::ToBytes() const {
   native_.Write(w);
   w.U32(static_cast<std::uint32_t>(word_count_));
   w.Records(trie_nodes_);
+  context_.Write(w);
   return w.Take();
 }
 
@@ -667,6 +674,7 @@ Model Model::Parse(BinaryReader& r) {
   model.weights_.lexicon_beam = r.U32();
   model.weights_.open_beam = r.U32();
   model.weights_.beam_width = r.F32();
+  model.weights_.context_weight = r.F32();
   model.units_.resize(r.Count(4, "units"));
   for (std::string& unit : model.units_)
     unit = r.Text();
@@ -679,6 +687,7 @@ Model Model::Parse(BinaryReader& r) {
   model.native_ = BackoffNgram::Read(r, static_cast<std::uint32_t>(model.units_.size() + 1));
   model.word_count_ = r.U32();
   model.trie_nodes_ = r.Records<TrieNode>("lexicon");
+  model.context_ = WordContext::Read(r);
   if (!r.AtEnd()) throw ModelError("the file goes on after the model");
   model.Validate();
   model.BuildLookups();

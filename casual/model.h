@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,6 +15,7 @@
 
 #include "casual/backoff_ngram.h"
 #include "casual/model_error.h"
+#include "casual/word_context.h"
 
 namespace kavolt::casual {
 
@@ -60,6 +62,9 @@ class Model {
     std::uint32_t lexicon_beam = 48;
     std::uint32_t open_beam = 24;
     float beam_width = 12;  // how far behind the best a hypothesis may fall
+    // How much the words typed just before weigh: times the log of how much likelier they
+    // make the candidate (WordContext::Gain).
+    float context_weight = 0;
   };
   // A candidate with the scores that the weights combine.
   struct Scored {
@@ -85,13 +90,19 @@ class Model {
   // Up to count native words (UTF-8) that the romanized word may stand for, best first. The
   // word's letters are taken without regard to case; a word with anything but ASCII letters,
   // or longer than kMaxWordLetters, has none. The user's choice for the word comes first.
-  // With a search state, the search goes on from the word it searched last.
+  // With a search state, the search goes on from the word it searched last. The words typed
+  // just before it in the same text (oldest first; WordContext::kSentenceStart for a
+  // sentence's start) rank the words that follow them likelier.
   std::vector<std::string> Candidates(std::string_view roman, std::size_t count,
                                       const UserDictionary* user = nullptr,
-                                      SearchState* search = nullptr) const;
+                                      SearchState* search = nullptr,
+                                      std::span<const std::string> before = {}) const;
   // Every candidate the search finds, with its scores, in no particular order.
   std::vector<Scored> Score(std::string_view roman, SearchState* search = nullptr) const;
   float Combine(const Scored& candidate) const;
+  // Which words follow which, learned from the language's text.
+  const WordContext& Context() const { return context_; }
+  void SetContext(WordContext context) { context_ = std::move(context); }
 
   std::size_t WordCount() const { return word_count_; }
   const Weights& weights() const { return weights_; }
@@ -129,6 +140,7 @@ class Model {
   BackoffNgram native_;
   Weights weights_;
   std::vector<TrieNode> trie_nodes_;
+  WordContext context_;
   std::size_t word_count_ = 0;
   std::uint64_t identity_ = 0;  // which model this is, for a search state
 

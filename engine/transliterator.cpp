@@ -1,6 +1,7 @@
 #include "engine/transliterator.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/break_events.h"
 #include "engine/hex.h"
@@ -12,6 +13,13 @@ namespace kavolt {
 namespace {
 
 bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+// What ends a sentence as it is typed (the danda with . or |; Enter, a line): the next casual
+// word starts one.
+constexpr char16_t kSentenceEnds[] = {u'.', u'?', u'!', u'|', u'\r'};
+bool IsSentenceEnd(char16_t c) {
+  return std::ranges::find(kSentenceEnds, c) != std::end(kSentenceEnds);
+}
 
 // Whether text's last 4-hex-digit groups are the groups of end.
 bool EndsWithGroups(std::string_view text, std::string_view end) {
@@ -125,6 +133,9 @@ void Transliterator::HandleKey() {
   }
   // A word ends at anything else but a letter, and what it shows stays.
   if (!candidates_.typed.empty()) TakeCasualWord();
+  // What ends a sentence starts a new one for the next word.
+  if (casual_model_ && IsSentenceEnd(LastKeyChar))
+    casual_before_.assign(1, std::string(casual::WordContext::kSentenceStart));
   check_continuity(std::u16string_view(&LastKeyChar, 1));
   composition_.curtext = convert_text(composition_.cfstr);
   // A lone carriage return types nothing: the hook lets the Enter key itself through.
@@ -296,7 +307,7 @@ std::pair<std::size_t, int> Transliterator::LongestEntryAt(std::u16string_view t
 void Transliterator::TypeCasualLetter(char16_t letter) {
   const bool showing = !candidates_.typed.empty();
   // Punctuation the table was composing ends where a word begins.
-  if (!showing) setallnull();
+  if (!showing) EndComposition();
   candidates_.typed += static_cast<char>(letter);
   composition_.cfstr += letter;
   composition_.tsrr.clear();
@@ -349,7 +360,7 @@ void Transliterator::HandleOpenWordKey(int virtual_key) {
 void Transliterator::RankCasualWord(bool showing) {
   // The word grows a letter at a time: its search goes on from the last one.
   candidates_.words = casual_model_->Candidates(candidates_.typed, kCandidateCount,
-                                                ModelUserWords(), &casual_search_);
+                                                ModelUserWords(), &casual_search_, casual_before_);
   candidates_.highlight = 0;
   composition_.lastext = showing ? composition_.curtext : std::string();
   // A word the model cannot spell shows as it was typed.
@@ -375,10 +386,21 @@ void Transliterator::TakeCasualWord() {
     user_words_.For(language_).Choose(candidates_.typed, candidates_.words[candidates_.highlight]);
     result_.learned_word = true;
   }
-  setallnull();
+  // What it shows is what the next word comes after.
+  std::string shown = candidates_.words.empty()
+                          ? std::move(candidates_.typed)
+                          : std::move(candidates_.words[candidates_.highlight]);
+  EndComposition();
+  if (casual_before_.size() >= 2) casual_before_.erase(casual_before_.begin());
+  casual_before_.push_back(std::move(shown));
 }
 
 void Transliterator::setallnull() {
+  EndComposition();
+  casual_before_.clear();
+}
+
+void Transliterator::EndComposition() {
   candidates_ = {};
   composition_.cfstr.clear();
   composition_.lastext.clear();

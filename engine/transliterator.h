@@ -41,7 +41,8 @@ class Transliterator {
   void check_continuity(std::u16string_view str);
   // Greedy longest-match conversion of Latin text into output hex groups.
   std::string convert_text(std::u16string_view srctext) const;
-  // Ends the composition.
+  // Ends the composition, and with it what the next casual word is typed after: the text may
+  // have changed or the caret moved.
   void setallnull();
 
   // Replaces the active keymap; the lookups cover all of it. With a casual-typing model, the
@@ -170,6 +171,8 @@ class Transliterator {
   // Ends the open word with what it shows, which the user took: a candidate that was not the
   // first is learned, and comes first the next time.
   void TakeCasualWord();
+  // Ends the composition where the text goes on (a casual word taken, a word begun).
+  void EndComposition();
   // The longest n of 1..longest for which text's first n characters are an active Input, and
   // that entry; {0, -1} when there is none.
   std::pair<std::size_t, int> LongestEntryAt(std::u16string_view text, std::size_t longest) const;
@@ -191,6 +194,10 @@ class Transliterator {
   casual::UserDictionaries user_words_;
   std::string language_;               // of the casual-typing model
   casual::SearchState casual_search_;  // of the word being typed
+  // The words this program typed just before the word being typed, oldest first, the last two
+  // at most; a sentence's start (casual::WordContext::kSentenceStart) after a sentence's end;
+  // none when what comes before is not known.
+  std::vector<std::string> casual_before_;
   // The window in front when the latest key came: what the composition was typed into.
   WindowHandle composition_window_ = 0;
   bool own_window_in_front_ = false;

@@ -1,11 +1,13 @@
 // Any bytes as what a user types into a casual layout, ranked by a model trained on the test
 // fixture's romanizations; and the same bytes as a model file, refused with a ModelError or
-// ranking without fault. Candidates are never more than asked for, never repeated, never empty,
-// and the search of a word as it grows, a letter at a time, finds what a search afresh finds.
+// ranking without fault; the bytes as the words typed before, too. Candidates are never more
+// than asked for, never repeated, never empty, and the search of a word as it grows, a letter
+// at a time, finds what a search afresh finds.
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <set>
+#include <span>
 #include <sstream>
 
 #include "casual/model.h"
@@ -23,15 +25,20 @@ const casual::Model& Fixture() {
     std::ostringstream text;
     text << in.rdbuf();
     std::vector<std::string> problems;
-    return casual::Train(casual::ReadSpellingPairs(text.str(), problems),
-                         {{"भारत", 120}, {"कमल", 30}}, casual::TrainingOptions{});
+    casual::TrainingOptions options;
+    options.weights.context_weight = 1.25F;
+    casual::Model trained = casual::Train(casual::ReadSpellingPairs(text.str(), problems),
+                                          {{"भारत", 120}, {"कमल", 30}}, options);
+    trained.SetContext(casual::WordContext::Count(
+        {{"भारत", "कमल"}, {"कमल", "भारत", "भारत"}, {"भारत", "की", "कमल"}}));
+    return trained;
   }();
   return model;
 }
 
 void CheckCandidates(const casual::Model& model, std::string_view roman,
-                     const casual::UserDictionary* user) {
-  const std::vector<std::string> candidates = model.Candidates(roman, 5, user);
+                     const casual::UserDictionary* user, std::span<const std::string> before = {}) {
+  const std::vector<std::string> candidates = model.Candidates(roman, 5, user, nullptr, before);
   if (candidates.size() > 5) std::abort();
   const std::set<std::string> distinct(candidates.begin(), candidates.end());
   if (distinct.size() != candidates.size() || distinct.count("")) std::abort();
@@ -58,10 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   casual::UserDictionary user;
   user.Choose(bytes.substr(0, size / 2), "भारत");
   CheckCandidates(Fixture(), bytes, &user);
+  const std::vector<std::string> before{std::string(bytes.substr(size / 2)), "भारत"};
+  CheckCandidates(Fixture(), bytes.substr(0, 12), nullptr, before);
   CheckGrowingWord(Fixture(), bytes);
   try {
     const casual::Model model = casual::Model::FromBytes(bytes);
     CheckCandidates(model, "bharat", nullptr);
+    CheckCandidates(model, "kamal", nullptr, before);
     CheckCandidates(model, bytes.substr(0, 12), nullptr);
     CheckGrowingWord(model, "kamalnath");
   } catch (const casual::ModelError&) {

@@ -12,6 +12,7 @@
 #include "keymaps/casual_digits.h"
 #include "keymaps/keymap_file.h"
 #include "simulation/key_notation.h"
+#include "tests/support/hooked_typing_rig.h"
 #include "tests/support/test_files.h"
 #include "tests/support/typing_rig.h"
 
@@ -82,6 +83,18 @@ TEST(CasualTyping, TypesTheWordsOfEachCase) {
     for (const char k : c.keys)
       keys += k == '{' ? "{{" : std::string(1, k);
     EXPECT_EQ(Utf16ToUtf8(rig.Type(keys)), c.expected);
+  }
+  EXPECT_GE(cases.size(), 13u);
+}
+
+TEST(CasualTyping, TheWordsTypedBeforeAWordRankIt) {
+  const std::vector<CasualCase> cases = ReadCases("context.tsv");
+  for (const CasualCase& c : cases) {
+    SCOPED_TRACE(c.keymap_file + " in " + c.window_class + ": " + c.keys);
+    const LoadedKeymap& keymap = Shipped(c.keymap_file);
+    testing::HookedTypingRig rig(keymap.table, Utf8ToUtf16(c.window_class));
+    rig.engine.MakeActive(keymap.table, keymap.casual, keymap.casual_language);
+    EXPECT_EQ(Utf16ToUtf8(rig.Type(c.keys)), c.expected);
   }
   EXPECT_GE(cases.size(), 13u);
 }

@@ -1,17 +1,19 @@
 // kavolt-casual-train: makes a language's casual-typing model from romanizations people typed
 // and a lexicon, and measures it on held-out pairs.
 //
-//   kavolt-casual-train --pairs TRAIN.tsv --lexicon LEXICON.tsv [--out MODEL]
+//   kavolt-casual-train --pairs TRAIN.tsv --lexicon LEXICON.tsv [--context TEXT] [--out MODEL]
 //                       [--evaluate DEV.tsv [--tune] [--dump FILE]] [option VALUE...]
 //   kavolt-casual-train --model MODEL --evaluate DEV.tsv [--dump FILE] [option VALUE...]
 //
-// TRAIN.tsv and DEV.tsv: "native<TAB>roman<TAB>count" lines; LEXICON.tsv: "word<TAB>count".
+// TRAIN.tsv and DEV.tsv: "native<TAB>roman<TAB>count" lines; LEXICON.tsv: "word<TAB>count";
+// TEXT: native sentences, one a line, words apart by spaces, whose word trigram ranks the
+// candidates by the words typed before them (with --model, it replaces the model's).
 // --evaluate prints the share of DEV's rows whose native word comes first, and among the
 // first five; --tune first chooses the weights that do best on DEV and keeps them in the
 // model; --dump writes each row's candidates. Options: --order, --native-order (of the
 // n-grams), --native-weight, --lexicon-weight, --open-native-weight, --open-penalty,
-// --lexicon-beam, --open-beam (see Model::Weights). Exit status: 0 done, 1 a file could not
-// be read or written, 2 usage.
+// --lexicon-beam, --open-beam, --context-weight (see Model::Weights). Exit status: 0 done, 1 a file
+// could not be read or written, 2 usage.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -31,7 +33,8 @@ using kavolt::casual::Model;
 using kavolt::casual::SpellingPair;
 
 constexpr const char* kUsage =
-    "usage: kavolt-casual-train --pairs TRAIN.tsv --lexicon LEXICON.tsv [--out MODEL]\n"
+    "usage: kavolt-casual-train --pairs TRAIN.tsv --lexicon LEXICON.tsv [--context TEXT]\n"
+    "                           [--out MODEL]\n"
     "                           [--evaluate DEV.tsv [--tune] [--dump FILE]] [option VALUE...]\n"
     "       kavolt-casual-train --model MODEL --evaluate DEV.tsv [--dump FILE] [option VALUE...]\n";
 
@@ -49,6 +52,22 @@ std::vector<SpellingPair> ReadPairs(const std::string& path) {
   for (const std::string& problem : problems)
     std::cerr << path << ": " << problem << '\n';
   return pairs;
+}
+
+// One sentence a line, its words apart by single spaces.
+std::vector<std::vector<std::string>> ReadSentences(const std::string& path) {
+  std::vector<std::vector<std::string>> sentences;
+  std::istringstream lines(ReadFile(path));
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::vector<std::string>& words = sentences.emplace_back();
+    std::istringstream split(line);
+    std::string word;
+    while (split >> word)
+      words.push_back(word);
+    if (words.empty()) sentences.pop_back();
+  }
+  return sentences;
 }
 
 struct Figures {
@@ -238,8 +257,10 @@ int Run(int argc, char** argv) {
       w.lexicon_beam = static_cast<std::uint32_t>(std::stoul(value));
     else if (name == "open-beam")
       w.open_beam = static_cast<std::uint32_t>(std::stoul(value));
+    else if (name == "context-weight")
+      w.context_weight = std::stof(value);
     else if (name != "pairs" && name != "lexicon" && name != "out" && name != "evaluate" &&
-             name != "dump" && name != "model") {
+             name != "dump" && name != "model" && name != "context") {
       std::cerr << "kavolt-casual-train: unknown option --" << name << '\n' << kUsage;
       return 2;
     }
@@ -263,6 +284,7 @@ int Run(int argc, char** argv) {
       if (name == "lexicon-beam") weights.lexicon_beam = w.lexicon_beam;
       if (name == "open-beam") weights.open_beam = w.open_beam;
       if (name == "beam-width") weights.beam_width = w.beam_width;
+      if (name == "context-weight") weights.context_weight = w.context_weight;
     }
     model.SetWeights(weights);
   } else {
@@ -278,6 +300,14 @@ int Run(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     model = kavolt::casual::Train(pairs, lexicon, options);
     std::cerr << "trained on " << pairs.size() << " pairs and " << model.WordCount() << " words in "
+              << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()
+              << " s\n";
+  }
+  if (!arg("context").empty()) {
+    const auto start = std::chrono::steady_clock::now();
+    model.SetContext(kavolt::casual::WordContext::Count(ReadSentences(arg("context"))));
+    std::cerr << "counted the words of " << arg("context") << ": " << model.Context().size()
+              << " records in "
               << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()
               << " s\n";
   }

@@ -1,0 +1,138 @@
+#include "casual/word_context.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "casual/model_error.h"
+
+namespace kavolt::casual {
+namespace {
+
+// FNV-1a, then a finishing mix: the same words make the same keys on every machine.
+std::uint64_t Mix(std::uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDULL;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ULL;
+  return h ^ (h >> 33);
+}
+std::uint64_t WordKey(std::string_view word) {
+  std::uint64_t h = 0xCBF29CE484222325ULL;
+  for (const char c : word) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 0x100000001B3ULL;
+  }
+  return Mix(h);
+}
+// The key of a sequence: its history's key and the next word's.
+std::uint64_t Then(std::uint64_t history, std::uint64_t word) {
+  return Mix(history * 0x9E3779B97F4A7C15ULL + word);
+}
+// A sentence's end, as a word after it: so that a history's count is its followers' sum.
+constexpr std::string_view kSentenceEnd = "\n";
+
+}  // namespace
+
+WordContext WordContext::Count(const std::vector<std::vector<std::string>>& sentences) {
+  struct Tally {
+    std::uint32_t count = 0;
+    std::unordered_set<std::uint64_t> followers;
+  };
+  std::unordered_map<std::uint64_t, Tally> tallies;
+  std::unordered_map<std::uint64_t, int> order;  // 1, 2 or 3 words
+  WordContext context;
+  for (const std::vector<std::string>& sentence : sentences) {
+    std::vector<std::uint64_t> words{WordKey(kSentenceStart)};
+    for (const std::string& word : sentence)
+      words.push_back(WordKey(word));
+    words.push_back(WordKey(kSentenceEnd));
+    // The sentence's start is only ever a history, never counted as a word.
+    for (std::size_t i = 1; i < words.size(); ++i) {
+      ++context.words_;
+      const std::uint64_t one = words[i];
+      const std::uint64_t two = Then(words[i - 1], words[i]);
+      ++tallies[one].count;
+      order[one] = 1;
+      ++tallies[two].count;
+      order[two] = 2;
+      tallies[words[i - 1]].followers.insert(words[i]);
+      if (i >= 2) {
+        const std::uint64_t pair = Then(words[i - 2], words[i - 1]);
+        const std::uint64_t three = Then(pair, words[i]);
+        ++tallies[three].count;
+        order[three] = 3;
+        tallies[pair].followers.insert(words[i]);
+      }
+    }
+    // The start as a history: how many sentences, and how many words began one.
+    ++tallies[words[0]].count;
+    order.try_emplace(words[0], 1);
+  }
+  for (const auto& [key, tally] : tallies) {
+    const int n = order[key];
+    if (n == 1 && !tally.followers.empty()) ++context.vocabulary_;
+    if (n == 3 && tally.count < 2) continue;
+    context.records_.push_back(
+        {key, tally.count, static_cast<std::uint32_t>(tally.followers.size())});
+  }
+  std::sort(context.records_.begin(), context.records_.end(),
+            [](const Record& a, const Record& b) { return a.key < b.key; });
+  return context;
+}
+
+const WordContext::Record* WordContext::Find(std::uint64_t key) const {
+  const auto found = std::lower_bound(records_.begin(), records_.end(), key,
+                                      [](const Record& r, std::uint64_t k) { return r.key < k; });
+  return found != records_.end() && found->key == key ? &*found : nullptr;
+}
+
+float WordContext::Gain(std::span<const std::string> before, std::string_view word) const {
+  if (before.empty() || records_.empty()) return 0;
+  const std::uint64_t key = WordKey(word);
+  const Record* alone = Find(key);
+  // Every word gets a little of the mass, however rare: the text holds few of a language's.
+  const double anywhere = ((alone ? alone->count : 0) + 1.0) /
+                          (static_cast<double>(words_) + static_cast<double>(vocabulary_) + 1.0);
+  double likelihood = anywhere;
+  // After the nearest word, then after the two nearest: each given what the shorter history
+  // gives in proportion to how many different words followed it.
+  const std::size_t n = before.size();
+  std::uint64_t history = WordKey(before[n - 1]);
+  for (std::size_t words = 1; words <= std::min<std::size_t>(n, 2); ++words) {
+    if (words == 2) history = Then(WordKey(before[n - 2]), history);
+    const Record* seen = Find(history);
+    if (!seen || seen->followers == 0) break;
+    const Record* next = Find(Then(history, key));
+    const double count = next ? next->count : 0;
+    likelihood = (count + seen->followers * likelihood) / (seen->count + seen->followers);
+  }
+  return static_cast<float>(std::log(likelihood / anywhere));
+}
+
+void WordContext::Write(BinaryWriter& out) const {
+  out.U32(static_cast<std::uint32_t>(words_ >> 32));
+  out.U32(static_cast<std::uint32_t>(words_));
+  out.U32(vocabulary_);
+  out.Records(records_);
+}
+
+WordContext WordContext::Read(BinaryReader& in) {
+  WordContext context;
+  const std::uint64_t high = in.U32();
+  context.words_ = (high << 32) | in.U32();
+  context.vocabulary_ = in.U32();
+  context.records_ = in.Records<Record>("word context");
+  for (std::size_t i = 1; i < context.records_.size(); ++i) {
+    if (context.records_[i - 1].key >= context.records_[i].key)
+      throw ModelError("the word context's records are out of order");
+  }
+  for (const Record& record : context.records_) {
+    if (record.count > context.words_ + 1 || record.followers > record.count)
+      throw ModelError("a word context record counts more than the text held");
+  }
+  return context;
+}
+
+}  // namespace kavolt::casual

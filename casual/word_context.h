@@ -1,0 +1,52 @@
+// Which words follow which in a language's text: a word trigram with Witten-Bell smoothing,
+// asked how much likelier a word is after the words typed just before it than anywhere.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "casual/binary_io.h"
+
+namespace kavolt::casual {
+
+class WordContext {
+ public:
+  // A sentence's start, as a word before: the words at a sentence's start are words too.
+  static constexpr std::string_view kSentenceStart{};
+
+  WordContext() = default;
+  // Counts the sentences' words (each sentence its words, in order); trigrams seen once are
+  // left out, their histories still counted as they were.
+  static WordContext Count(const std::vector<std::vector<std::string>>& sentences);
+
+  // The natural log of how much likelier word is after before (oldest first, the nearest last;
+  // kSentenceStart for a sentence's start) than in the text at large; 0 without a word before
+  // or with words before the text never had.
+  float Gain(std::span<const std::string> before, std::string_view word) const;
+  bool empty() const { return records_.empty(); }
+  std::size_t size() const { return records_.size(); }
+
+  // Each record a word, a pair or a triple, by the hash of its words: how often it was seen,
+  // and how many different words followed it.
+  struct Record {
+    std::uint64_t key = 0;
+    std::uint32_t count = 0;
+    std::uint32_t followers = 0;
+  };
+  static_assert(sizeof(Record) == 16, "the file's records have no padding");
+  void Write(BinaryWriter& out) const;
+  // Throws ModelError when the records are out of order or the totals do not fit them.
+  static WordContext Read(BinaryReader& in);
+
+ private:
+  const Record* Find(std::uint64_t key) const;
+
+  std::vector<Record> records_;  // by key
+  std::uint64_t words_ = 0;      // every word counted, sentence ends included
+  std::uint32_t vocabulary_ = 0;
+};
+
+}  // namespace kavolt::casual
