@@ -585,9 +585,11 @@ std::vector<std::string> Model::Candidates(std::string_view roman, std::size_t c
   std::vector<std::pair<float, std::size_t>> ranked;
   ranked.reserve(scored.size());
   const bool in_context = !before.empty() && weights_.context_weight != 0 && !context_.empty();
+  const WordContext::History history =
+      in_context ? context_.Before(before) : WordContext::History{};
   for (std::size_t i = 0; i < scored.size(); ++i) {
     float score = Combine(scored[i]);
-    if (in_context) score += weights_.context_weight * context_.Gain(before, scored[i].text);
+    if (in_context) score += weights_.context_weight * context_.Gain(history, scored[i].text);
     ranked.emplace_back(score, i);
   }
   std::sort(ranked.begin(), ranked.end(), [&](const auto& a, const auto& b) {

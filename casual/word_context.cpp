@@ -79,32 +79,60 @@ WordContext WordContext::Count(const std::vector<std::vector<std::string>>& sent
   }
   std::sort(context.records_.begin(), context.records_.end(),
             [](const Record& a, const Record& b) { return a.key < b.key; });
+  context.BuildIndex();
   return context;
 }
 
+void WordContext::BuildIndex() {
+  first_of_top_bits_.assign((std::size_t{1} << kIndexBits) + 1, 0);
+  for (const Record& record : records_)
+    ++first_of_top_bits_[(record.key >> (64 - kIndexBits)) + 1];
+  for (std::size_t i = 1; i < first_of_top_bits_.size(); ++i)
+    first_of_top_bits_[i] += first_of_top_bits_[i - 1];
+}
+
 const WordContext::Record* WordContext::Find(std::uint64_t key) const {
-  const auto found = std::lower_bound(records_.begin(), records_.end(), key,
+  if (records_.empty()) return nullptr;
+  const std::size_t top = key >> (64 - kIndexBits);
+  const auto first = records_.begin() + first_of_top_bits_[top];
+  const auto last = records_.begin() + first_of_top_bits_[top + 1];
+  const auto found = std::lower_bound(first, last, key,
                                       [](const Record& r, std::uint64_t k) { return r.key < k; });
-  return found != records_.end() && found->key == key ? &*found : nullptr;
+  return found != last && found->key == key ? &*found : nullptr;
+}
+
+WordContext::History WordContext::Before(std::span<const std::string> before) const {
+  History history;
+  // After the nearest word, then after the two nearest.
+  const std::size_t n = before.size();
+  if (n == 0) return history;
+  history.key[0] = WordKey(before[n - 1]);
+  history.seen[0] = Find(history.key[0]);
+  if (n >= 2 && history.seen[0]) {
+    history.key[1] = Then(WordKey(before[n - 2]), history.key[0]);
+    history.seen[1] = Find(history.key[1]);
+  }
+  return history;
 }
 
 float WordContext::Gain(std::span<const std::string> before, std::string_view word) const {
-  if (before.empty() || records_.empty()) return 0;
+  return Gain(Before(before), word);
+}
+
+float WordContext::Gain(const History& before, std::string_view word) const {
+  if (!before.seen[0] || before.seen[0]->followers == 0) return 0;
   const std::uint64_t key = WordKey(word);
   const Record* alone = Find(key);
   // Every word gets a little of the mass, however rare: the text holds few of a language's.
   const double anywhere = ((alone ? alone->count : 0) + 1.0) /
                           (static_cast<double>(words_) + static_cast<double>(vocabulary_) + 1.0);
   double likelihood = anywhere;
-  // After the nearest word, then after the two nearest: each given what the shorter history
-  // gives in proportion to how many different words followed it.
-  const std::size_t n = before.size();
-  std::uint64_t history = WordKey(before[n - 1]);
-  for (std::size_t words = 1; words <= std::min<std::size_t>(n, 2); ++words) {
-    if (words == 2) history = Then(WordKey(before[n - 2]), history);
-    const Record* seen = Find(history);
+  // Each history gives what the shorter one gives in proportion to how many different words
+  // followed it.
+  for (int words = 0; words < 2; ++words) {
+    const Record* seen = before.seen[words];
     if (!seen || seen->followers == 0) break;
-    const Record* next = Find(Then(history, key));
+    const Record* next = Find(Then(before.key[words], key));
     const double count = next ? next->count : 0;
     likelihood = (count + seen->followers * likelihood) / (seen->count + seen->followers);
   }
@@ -132,6 +160,7 @@ WordContext WordContext::Read(BinaryReader& in) {
     if (record.count > context.words_ + 1 || record.followers > record.count)
       throw ModelError("a word context record counts more than the text held");
   }
+  context.BuildIndex();
   return context;
 }
 

@@ -17,6 +17,15 @@ class WordContext {
   // A sentence's start, as a word before: the words at a sentence's start are words too.
   static constexpr std::string_view kSentenceStart{};
 
+  // Each record a word, a pair or a triple, by the hash of its words: how often it was seen,
+  // and how many different words followed it.
+  struct Record {
+    std::uint64_t key = 0;
+    std::uint32_t count = 0;
+    std::uint32_t followers = 0;
+  };
+  static_assert(sizeof(Record) == 16, "the file's records have no padding");
+
   WordContext() = default;
   // Counts the sentences' words (each sentence its words, in order); trigrams seen once are
   // left out, their histories still counted as they were.
@@ -26,26 +35,30 @@ class WordContext {
   // kSentenceStart for a sentence's start) than in the text at large; 0 without a word before
   // or with words before the text never had.
   float Gain(std::span<const std::string> before, std::string_view word) const;
+  // The words before, looked up once for the gains of many words after them.
+  struct History {
+    std::uint64_t key[2] = {};
+    const Record* seen[2] = {};  // after the nearest word, after the two nearest
+  };
+  History Before(std::span<const std::string> before) const;
+  float Gain(const History& before, std::string_view word) const;
   bool empty() const { return records_.empty(); }
   std::size_t size() const { return records_.size(); }
 
-  // Each record a word, a pair or a triple, by the hash of its words: how often it was seen,
-  // and how many different words followed it.
-  struct Record {
-    std::uint64_t key = 0;
-    std::uint32_t count = 0;
-    std::uint32_t followers = 0;
-  };
-  static_assert(sizeof(Record) == 16, "the file's records have no padding");
   void Write(BinaryWriter& out) const;
   // Throws ModelError when the records are out of order or the totals do not fit them.
   static WordContext Read(BinaryReader& in);
 
  private:
   const Record* Find(std::uint64_t key) const;
+  void BuildIndex();
 
   std::vector<Record> records_;  // by key
-  std::uint64_t words_ = 0;      // every word counted, sentence ends included
+  // Where the records of each value of a key's top bits begin, and one past the last: the keys
+  // are hashes, spread evenly, so a lookup searches a handful of records, not the table.
+  static constexpr int kIndexBits = 16;
+  std::vector<std::uint32_t> first_of_top_bits_;
+  std::uint64_t words_ = 0;  // every word counted, sentence ends included
   std::uint32_t vocabulary_ = 0;
 };
 

@@ -55,7 +55,7 @@ TEST(WordContext, TheWordsBeforeRankWhatFollows) {
 }
 
 TEST(WordContext, WithoutAKnownWordBeforeNothingChanges) {
-  EXPECT_EQ(kText.Gain({}, "कि"), 0);
+  EXPECT_EQ(kText.Gain(std::vector<std::string>{}, "कि"), 0);
   EXPECT_EQ(kText.Gain(std::vector<std::string>{"अनजाना"}, "कि"), 0);
   EXPECT_EQ(WordContext().Gain(std::vector<std::string>{"कहा"}, "कि"), 0);
   // A word the text never had is still given its share after a word it had.
