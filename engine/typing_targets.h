@@ -18,6 +18,7 @@ inline constexpr auto kShellWindowClasses = std::to_array<std::u16string_view>({
     u"XamlExplorerHostIslandWindow",         // Windows 11's taskbar flyouts
     u"Windows.UI.Core.CoreWindow",           // Start and search, Windows 10 and 11
     u"DV2ControlHost",                       // Start, Windows Vista and 7
+    u"__winex11_standalone_tray",            // Wine's notification area, where no desktop has one
 });
 
 inline bool IsShellWindow(Windowing& platform, WindowHandle window) {

@@ -865,6 +865,32 @@ TEST_F(Form1ApplicationsTest, EachProgramGetsBackItsStateAndLayout) {
 
 // An application that comes back to the front with its Casual layout finds the model read
 // already: it is read again only once its file has changed.
+// On the way to the tray menu the shell's window that holds the icon comes to the front (the
+// taskbar; under Wine its own tray window, of explorer.exe): it is no application, and the
+// layout chosen from the menu stays with the one typed in.
+TEST_F(Form1ApplicationsTest, TheTraysWindowInFrontIsNoApplication) {
+  for (const char16_t* tray : {u"Shell_TrayWnd", u"__winex11_standalone_tray"}) {
+    SCOPED_TRACE(Utf16ToUtf8(tray));
+    constexpr WindowHandle kTray = 0x700;
+    platform.AddWindow(kTray, tray, u"");
+    platform.SetExecutable(kTray, u"explorer.exe");
+    form.reset();
+    Start();
+    EXPECT_EQ(TypeIn(kChat), "typed");
+    EXPECT_EQ(TypeIn(kCode), "typed");
+    platform.SetForeground(kTray);
+    form->ForegroundChanged(kTray);
+    form->TntTrayIcon1.OnPopup();
+    form->Language1->operator[](1).Click();
+    TypeIn(kCode);
+    EXPECT_EQ(form->chooser.CurrentLanguage, u"Tamil");
+    TypeIn(kChat);
+    EXPECT_EQ(form->chooser.CurrentLanguage, u"Hindi");
+    TypeIn(kCode);
+    EXPECT_EQ(form->chooser.CurrentLanguage, u"Tamil");
+  }
+}
+
 TEST_F(Form1ApplicationsTest, AModelIsReadOnceUntilItsFileChanges) {
   std::filesystem::copy_file(testing::TestData("shipped/hindi-casual.xml"),
                              folder / "Data/hindi-casual.xml");
