@@ -48,9 +48,10 @@ TEST(ShippedKeymaps, EveryOneLoads) {
     ++loaded;
   }
   EXPECT_EQ(itrans, 10);
-  // Every language with real romanizations to learn from; Odia has none.
-  EXPECT_EQ(casual, 9);
-  EXPECT_EQ(loaded, 84);
+  // Every ITRANS language: nine with real romanizations to learn from, and Odia, whose spelling
+  // is borrowed.
+  EXPECT_EQ(casual, 10);
+  EXPECT_EQ(loaded, 85);
 }
 
 TEST(ShippedKeymaps, TypeTheTextOfEachCase) {
@@ -158,7 +159,7 @@ TEST(ShippedKeymaps, NoPrintableCharacterVanishes) {
     }
     ++keymaps;
   }
-  EXPECT_EQ(keymaps, 84);
+  EXPECT_EQ(keymaps, 85);
 }
 
 }  // namespace

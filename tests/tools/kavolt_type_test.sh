@@ -78,7 +78,7 @@ casual "up to N candidates, best first, a line each" 0 "^भारत(\t[^\t\n]+
 casual "a word that cannot be ranked: an empty line, and the rest goes on" 1 "^भारत\n\nक्या\n$" \
   "^line 2: no candidates" $'bharat\nbha rat\nkya\n' -- --language Hindi --layout Casual --candidates 1
 casual "the languages and layouts" 0 "Hindi\tITRANS\n(.*\n)*Hindi\tCasual\n" "" "" -- --list
-casual "Odia has no casual layout" 0 "^(?!(.*\n)*Odia\tCasual)" "" "" -- --list
+casual "Odia's casual layout, its spelling borrowed" 0 "^ଭାରତର ଭାଷା\n$" "" "" -- --language Odia --layout Casual 'bharatara bhasha'
 check "language without layout" 2 "" "--language and --layout go together" "" -- --language Test k
 
 ((failures == 0)) || { echo "$failures case(s) failed"; exit 1; }

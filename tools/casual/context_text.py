@@ -5,7 +5,7 @@ apart by single spaces, split and cleaned as the sentence figures compare words 
     tools/casual/context_text.py LANG DATA OUT
 
 Sentences end at . ? ! and the dandas. From DATA/LANG/LANG.wiki-text.txt.gz (Wikipedia) and
-DATA/text/LANG.sentences.txt (everyday sentences, where there are any). A line that is one of
+DATA/text/LANG.sentences.txt (everyday sentences), where there are any. A line that is one of
 the dev sentences is left out, so that the figures on them measure what the model learned, not
 what it remembers.
 """
@@ -26,10 +26,15 @@ def main():
         sys.exit(__doc__)
     lang, data, out = sys.argv[1], Path(sys.argv[2]), Path(sys.argv[3])
     dev_file = data / lang / f'{lang}.romanized.rejoined.dev.native.txt'
-    dev = {unicodedata.normalize('NFC', line.strip())
-           for line in dev_file.read_text(encoding='utf-8').splitlines()}
-    with gzip.open(data / lang / f'{lang}.wiki-text.txt.gz', 'rt', encoding='utf-8') as wiki:
-        lines = wiki.read().splitlines()
+    dev = set()
+    if dev_file.exists():
+        dev = {unicodedata.normalize('NFC', line.strip())
+               for line in dev_file.read_text(encoding='utf-8').splitlines()}
+    lines = []
+    wiki_file = data / lang / f'{lang}.wiki-text.txt.gz'
+    if wiki_file.exists():
+        with gzip.open(wiki_file, 'rt', encoding='utf-8') as wiki:
+            lines = wiki.read().splitlines()
     everyday = data / 'text' / f'{lang}.sentences.txt'
     if everyday.exists():
         lines += everyday.read_text(encoding='utf-8').splitlines()

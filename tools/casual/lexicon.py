@@ -30,6 +30,7 @@ LANGUAGES = {
 BORROWS = {'pa': ('hi', gurmukhi_from_devanagari)}
 # The most words a lexicon keeps.
 MAX_WORDS = 300000
+PUNCTUATION = '.,;:!?()[]{}"\'-\u2018\u2019\u201c\u201d\u0964\u0965'
 # Digits and dandas are no letters of a word.
 NOT_LETTERS = set(range(0x66, 0x70)) | {0x64, 0x65}
 
@@ -98,11 +99,20 @@ def text_counts(lang, data, block):
         with gzip.open(wiki, 'rt', encoding='utf-8') as f:
             for line in f:
                 for word in line.split():
-                    word = word.strip('.,;:!?()[]{}"\'-\u2018\u2019\u201c\u201d\u0964\u0965')
+                    word = word.strip(PUNCTUATION)
                     if is_word(word, block):
                         counts[word] += 1
     else:
-        print(f'{wiki}: missing', file=sys.stderr)
+        # Odia has no Wikipedia text of Dakshina's: its everyday sentences stand in.
+        everyday = os.path.join(data, 'text', f'{lang}.sentences.txt')
+        print(f'{wiki}: missing; counting {everyday}', file=sys.stderr)
+        if os.path.exists(everyday):
+            with open(everyday, encoding='utf-8') as f:
+                for line in f:
+                    for word in line.split():
+                        word = word.strip(PUNCTUATION)
+                        if is_word(word, block):
+                            counts[word] += 1
     subtitles = os.path.join(data, 'freq', f'{lang}.txt')
     if os.path.exists(subtitles):
         with open(subtitles, encoding='utf-8') as f:

@@ -268,12 +268,13 @@ def keymap_xml(notice: list[str], language: str, layout: str, locale: str, displ
 
 
 # The casual layouts: the model each language's words come from (./dev casual-models makes
-# them from real romanizations; Odia has none, so it has no casual layout). Digits and
-# punctuation keep their ITRANS meaning there.
+# them from real romanizations; Odia's from Bengali's, written in its script). Punctuation
+# keeps its ITRANS meaning there; the digits are the program's to choose.
 CASUAL_MODELS = {
     "hindi": "hi.casual", "marathi": "mr.casual", "bengali": "bn.casual",
     "punjabi": "pa.casual", "gujarati": "gu.casual", "tamil": "ta.casual",
     "telugu": "te.casual", "kannada": "kn.casual", "malayalam": "ml.casual",
+    "odia": "or.casual",
 }
 
 
