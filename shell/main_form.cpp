@@ -81,10 +81,9 @@ void TForm1::BuildMenu() {
       {&N1, kHyphens, 1, true, [] {}},
       {&oggleScollLock1, u"Toggle (Scoll Lock)", 1, true, [this] { oggleScollLock1Click(); }},
       {&pausepromode1, u"Pause ENPS Mode", 1, true, [this] { pausepromode1Click(); }},
-      {&LearnWords1, u"Learn words", 1, true, [this] { LearnWords1Click(); }},
-      {&ForgetLearnedWords1, u"Forget learned words", 1, true,
-       [this] { ForgetLearnedWords1Click(); }},
-      {&AlwaysOff1, u"Always off in", 1, false, [this] { AlwaysOff1Click(); }},
+      {&LearnWordsItem, u"Learn words", 1, true, [this] { ToggleLearnWords(); }},
+      {&ForgetLearnedWordsItem, u"Forget learned words", 1, true, [this] { ForgetLearnedWords(); }},
+      {&AlwaysOffItem, u"Always off in", 1, false, [this] { AddToAlwaysOff(); }},
       {&ManageProfiles1, u"Settings", 1, true, [this] { ManageProfiles1Click(); }},
       {&sett1, u"Key Preview", 3, false, nullptr},
       {&CheckforUpdatesnow1, u"Check for Updates", 3, false,
@@ -105,7 +104,7 @@ void TForm1::BuildMenu() {
   Layout1->Submenu = true;
   Language1->Submenu = true;
   oggleScollLock1->SetChecked(true);
-  LearnWords1->SetChecked(true);
+  LearnWordsItem->SetChecked(true);
 }
 
 void TForm1::Guarded(const std::function<void()>& step) { application_.Guard(step); }
@@ -265,11 +264,11 @@ void TForm1::TrayMenuOpening() {
                               : std::u16string();
   const bool offer =
       !application_for_menu_.empty() && !IsAlwaysOff(preferences_, application_for_menu_);
-  AlwaysOff1->Caption = u"Always off in " + application_for_menu_;
-  AlwaysOff1->Visible = offer;
+  AlwaysOffItem->Caption = u"Always off in " + application_for_menu_;
+  AlwaysOffItem->Visible = offer;
 }
 
-void TForm1::AlwaysOff1Click() {
+void TForm1::AddToAlwaysOff() {
   if (application_for_menu_.empty() || IsAlwaysOff(preferences_, application_for_menu_)) return;
   preferences_.always_off.push_back(application_for_menu_);
   SavePreferences();
@@ -335,14 +334,14 @@ void TForm1::TakeCandidate(std::size_t i) {
 
 void TForm1::pausepromode1Click() { pausepromode1->SetChecked(!pausepromode1->Checked()); }
 
-void TForm1::LearnWords1Click() {
-  LearnWords1->SetChecked(!LearnWords1->Checked());
-  engine.LearnWords = LearnWords1->Checked();
+void TForm1::ToggleLearnWords() {
+  LearnWordsItem->SetChecked(!LearnWordsItem->Checked());
+  engine.LearnWords = LearnWordsItem->Checked();
   preferences_.learn_words = engine.LearnWords;
   SavePreferences();
 }
 
-void TForm1::ForgetLearnedWords1Click() {
+void TForm1::ForgetLearnedWords() {
   engine.UserWords().Forget();
   SaveLearnedWords();
 }
@@ -407,7 +406,7 @@ void TForm1::LoadPreferences() {
 
 void TForm1::UsePreferences() {
   engine.LearnWords = preferences_.learn_words;
-  LearnWords1->SetChecked(preferences_.learn_words);
+  LearnWordsItem->SetChecked(preferences_.learn_words);
   engine.OfferCandidates = preferences_.candidates;
   keymap_menus->UseCasualDigits(preferences_.digits);
   std::vector<WindowPolicyTable::UserRow> rows;

@@ -94,9 +94,9 @@ class TForm1 : public TObject,
   void TrayMenuOpening();
   void oggleScollLock1Click();
   void pausepromode1Click();
-  void LearnWords1Click();
+  void ToggleLearnWords();
   // "Always off in <name>": the application in front when the menu opened joins the off list.
-  void AlwaysOff1Click();
+  void AddToAlwaysOff();
   // Another window came to the front: with per-application memory, the state and the layout
   // the application had come back.
   void ForegroundChanged(WindowHandle window);
@@ -114,7 +114,7 @@ class TForm1 : public TObject,
   void SetCandidateWindow(CandidateDisplay* window);
   // The candidate window: the user clicked candidate i.
   void TakeCandidate(std::size_t i);
-  void ForgetLearnedWords1Click();
+  void ForgetLearnedWords();
   void VisitHelppage1Click();
   void CheckforUpdatesnow1Click();
   // "Settings": the Settings window, one at a time.
@@ -145,7 +145,7 @@ class TForm1 : public TObject,
   std::vector<std::u16string> SettingsLanguages() override;
   std::vector<std::u16string> SettingsLayoutsOf(std::u16string_view language) override;
   std::optional<std::string> ApplySettings(const SettingsChoices& choices) override;
-  void ForgetLearnedWordsNow() override { ForgetLearnedWords1Click(); }
+  void ForgetLearnedWordsNow() override { ForgetLearnedWords(); }
 
   WindowHandle Handle = 0;  // the form's own (hidden) window
   // The candidate window's, whose clicks are its own; 0 while there is none.
@@ -153,23 +153,23 @@ class TForm1 : public TObject,
   TTrayIcon TntTrayIcon1;
   TMenuItem TntPopupMenu1;
   // The tray menu's items, by the names the program has always given them.
-  TMenuItem* Layout1;              // "Layout": the layouts of the chosen language
-  TMenuItem* Language1;            // "Language": the languages of the keymaps in Data
-  TMenuItem* N2;                   // the first separator
-  TMenuItem* SaveasDefault1;       // "Save as Default"
-  TMenuItem* OnScreenKeyboard1;    // "Display Keyboard ": the keyboard picture window
-  TMenuItem* N1;                   // the second separator
-  TMenuItem* oggleScollLock1;      // "Toggle (Scoll Lock)", spelt so on purpose
-  TMenuItem* pausepromode1;        // "Pause ENPS Mode"
-  TMenuItem* LearnWords1;          // "Learn words": a candidate taken is learned
-  TMenuItem* ForgetLearnedWords1;  // "Forget learned words"
-  TMenuItem* AlwaysOff1;           // "Always off in <name>", for the application in front
-  TMenuItem* ManageProfiles1;      // "Settings": the Settings window
-  TMenuItem* sett1;                // "Key Preview", hidden
-  TMenuItem* CheckforUpdatesnow1;  // "Check for Updates", hidden
-  TMenuItem* VisitHelppage1;       // "Visit Help page": Help.html
-  TMenuItem* About1;               // "About Kavolt"
-  TMenuItem* Exit1;                // "Exit"
+  TMenuItem* Layout1;                 // "Layout": the layouts of the chosen language
+  TMenuItem* Language1;               // "Language": the languages of the keymaps in Data
+  TMenuItem* N2;                      // the first separator
+  TMenuItem* SaveasDefault1;          // "Save as Default"
+  TMenuItem* OnScreenKeyboard1;       // "Display Keyboard ": the keyboard picture window
+  TMenuItem* N1;                      // the second separator
+  TMenuItem* oggleScollLock1;         // "Toggle (Scoll Lock)", spelt so on purpose
+  TMenuItem* pausepromode1;           // "Pause ENPS Mode"
+  TMenuItem* LearnWordsItem;          // "Learn words": a candidate taken is learned
+  TMenuItem* ForgetLearnedWordsItem;  // "Forget learned words"
+  TMenuItem* AlwaysOffItem;           // "Always off in <name>", for the application in front
+  TMenuItem* ManageProfiles1;         // "Settings": the Settings window
+  TMenuItem* sett1;                   // "Key Preview", hidden
+  TMenuItem* CheckforUpdatesnow1;     // "Check for Updates", hidden
+  TMenuItem* VisitHelppage1;          // "Visit Help page": Help.html
+  TMenuItem* About1;                  // "About Kavolt"
+  TMenuItem* Exit1;                   // "Exit"
 
   std::unique_ptr<TCPMouseHook> MouseHook;
   std::unique_ptr<TCPKeyHook> KeyHook;

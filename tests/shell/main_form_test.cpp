@@ -606,7 +606,7 @@ TEST_F(Form1Test, BrokenPreferencesMeanDefaultsAndOneMessage) {
   // Where the profile cannot be written, a change says why, once the save has failed.
   form->TrayMenuOpening();
   platform.FailNext("CreateFileW");
-  form->LearnWords1->Click();
+  form->LearnWordsItem->Click();
   form->WaitForBackgroundWork();
   platform.SendMessage(form->Handle, kShowErrorMessage, 0, 0);
   ASSERT_EQ(platform.message_boxes.size(), 1u);
@@ -687,7 +687,7 @@ TEST_F(Form1SettingsTest, ItsChoicesAreAppliedTogetherAndKeptAcrossARestart) {
   EXPECT_EQ(platform.hot_keys.at(kToggleHotKeyId), (std::pair{0x4003u, unsigned{'J'}}));
   EXPECT_EQ(RunEntry(), u"\"" + (folder / "KavoltWriter.exe").u16string() + u"\"");
   EXPECT_FALSE(form->engine.LearnWords);
-  EXPECT_FALSE(form->LearnWords1->Checked());
+  EXPECT_FALSE(form->LearnWordsItem->Checked());
   EXPECT_FALSE(form->engine.OfferCandidates);
   // The keymap in use stays; the one chosen is the one the next start-up takes.
   EXPECT_EQ(form->chooser.CurrentLanguage, u"Hindi");
@@ -939,9 +939,9 @@ TEST_F(Form1ApplicationsTest, TheOffListAndFullScreenKeepTypingLatin) {
   EXPECT_EQ(TypeIn(kCode), "typed");
   // "Always off in code.exe", from the tray menu opened over the code editor.
   form->TrayMenuOpening();
-  EXPECT_EQ(Ascii(form->AlwaysOff1->Caption), "Always off in code.exe");
-  EXPECT_TRUE(form->AlwaysOff1->Visible);
-  form->AlwaysOff1->Click();
+  EXPECT_EQ(Ascii(form->AlwaysOffItem->Caption), "Always off in code.exe");
+  EXPECT_TRUE(form->AlwaysOffItem->Visible);
+  form->AlwaysOffItem->Click();
   form->WaitForBackgroundWork();
   EXPECT_THAT(testing::ReadFile(profile / "Kavolt Writer/Preferences.xml"),
               ::testing::HasSubstr("<Application>code.exe</Application>"));
@@ -950,7 +950,7 @@ TEST_F(Form1ApplicationsTest, TheOffListAndFullScreenKeepTypingLatin) {
   EXPECT_EQ(form->TntTrayIcon1.Picture(), TrayPicture::KeymapOff);
   EXPECT_TRUE(form->engine.KeymapOn);  // the light is still on
   form->TrayMenuOpening();
-  EXPECT_FALSE(form->AlwaysOff1->Visible);  // on the list already
+  EXPECT_FALSE(form->AlwaysOffItem->Visible);  // on the list already
   EXPECT_EQ(TypeIn(kChat), "typed");
   EXPECT_EQ(form->TntTrayIcon1.Picture(), TrayPicture::KeymapOn);
   platform.SetFullScreen(kChat2, true);
@@ -1016,11 +1016,11 @@ TEST_F(Form1Test, LearnedWordsAreSavedInTheProfileAndComeBackAfterARestart) {
   EXPECT_EQ(form->engine.Candidates().words.front(), "भरत");
   type(" ");
 
-  form->LearnWords1->Click();
-  EXPECT_FALSE(form->LearnWords1->Checked());
+  form->LearnWordsItem->Click();
+  EXPECT_FALSE(form->LearnWordsItem->Checked());
   type("ghar2 ");
   EXPECT_EQ(form->engine.UserWords().size(), 1u);
-  form->ForgetLearnedWords1->Click();
+  form->ForgetLearnedWordsItem->Click();
   form->WaitForBackgroundWork();
   EXPECT_EQ(testing::ReadFile(learned), LearnedWordsText({}));
   EXPECT_THAT(platform.message_boxes, IsEmpty());
@@ -1201,8 +1201,8 @@ TEST_F(Form1Test, AUsersFileThatCannotBeReadIsNeverWrittenOver) {
     EXPECT_THAT(message, ::testing::HasSubstr("Nothing is written over the file"));
   }
   EXPECT_TRUE(form->engine.LearnWords);  // the default, for now
-  form->LearnWords1Click();
-  form->ForgetLearnedWords1Click();
+  form->ToggleLearnWords();
+  form->ForgetLearnedWords();
   form->WaitForBackgroundWork();
   EXPECT_EQ(testing::ReadFile(profile / "Kavolt Writer/Preferences.xml"), preferences);
   EXPECT_EQ(testing::ReadFile(profile / "Kavolt Writer/Learned words.txt"), words);
@@ -1221,7 +1221,7 @@ TEST_F(Form1Test, ADamagedFileThatCannotBeSetAsideIsNotReplaced) {
   Start();
   ASSERT_EQ(platform.message_boxes.size(), 1u);
   EXPECT_THAT(platform.message_boxes[0], ::testing::HasSubstr("Nothing is written over the file"));
-  form->LearnWords1Click();
+  form->ToggleLearnWords();
   form->WaitForBackgroundWork();
   EXPECT_EQ(testing::ReadFile(profile / "Kavolt Writer/Preferences.xml"), damaged);
 }
