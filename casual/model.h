@@ -21,6 +21,7 @@ namespace kavolt::casual {
 
 class UserDictionary;
 class Model;
+class BeamSearch;
 
 // What the search of a word keeps, so that the search of the same word with more letters (or
 // fewer) goes on from what the letters they share gave, instead of starting again: one per word
@@ -34,6 +35,7 @@ class SearchState {
 
  private:
   friend class Model;
+  friend class BeamSearch;
   struct Data;
   std::unique_ptr<Data> data_;
 };
@@ -114,6 +116,12 @@ class Model {
   static std::uint32_t NativeSymbol(std::uint32_t unit) { return unit + 1; }
 
  private:
+  friend class BeamSearch;
+  // The spelling n-gram's tokens for a word's start and end.
+  static constexpr std::uint32_t kStartToken = 0;
+  static constexpr std::uint32_t kEndToken = 1;
+  // A word's log probability in thousandths, which is finer than the lexicon's counts tell.
+  static constexpr float kWordScoreScale = 1000.0F;
   // The lexicon as a trie over units, its nodes in breadth-first order: a node's children
   // are consecutive and end where the next node's begin, so a node names only its first
   // child, and a child only its unit.
