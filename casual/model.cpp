@@ -236,6 +236,21 @@ std::vector<std::string> Model::Candidates(std::string_view roman, std::size_t c
   return out;
 }
 
+// The model file, little-endian, each count a u32 followed by that many records laid out as they
+// lie in memory (their types are checked to have no padding):
+//   "KAVOLT-CASUAL\n", u32 version (6)
+//   weights: f32 native, f32 lexicon, f32 open native, f32 open penalty, u32 lexicon beam,
+//            u32 open beam, f32 beam width, f32 context
+//   units: count, then each as u32 length and UTF-8 bytes (unit 0 is the word's start and end)
+//   tokens: count, then each as u32 unit and the chunk as u32 length and lower-case letters
+//   spelling n-gram, then the unit n-gram: u32 start history, count and histories
+//            (f32 log backoff, u32 shorter), count and transitions (u32 history, u32 symbol,
+//            f32 log probability, u32 next history), by history and symbol
+//   lexicon: u32 words, count and trie nodes (u32 first child, u16 unit, u16 word score),
+//            breadth first
+//   word context: u32 words counted (high, then low half), u32 vocabulary, count and records
+//            (u64 key, u32 count, u32 followers), by key
+// and nothing after.
 std::string Model::ToBytes() const {
   BinaryWriter w;
   w.Raw(kMagic);
