@@ -98,8 +98,8 @@ int main(int argc, char** argv) {
       std::vector<std::string> candidates;
       for (std::size_t length = 1; length <= word.size(); ++length) {
         const auto letter_start = std::chrono::steady_clock::now();
-        candidates = model.Candidates(std::string_view(word).substr(0, length), 5, nullptr,
-                                      &search, typed_before);
+        candidates = model.Candidates(std::string_view(word).substr(0, length), 5, nullptr, &search,
+                                      typed_before);
         letter_times.push_back(std::chrono::duration<double, std::milli>(
                                    std::chrono::steady_clock::now() - letter_start)
                                    .count());
