@@ -39,9 +39,9 @@ WordContext WordContext::Count(const std::vector<std::vector<std::string>>& sent
   struct Tally {
     std::uint32_t count = 0;
     std::unordered_set<std::uint64_t> followers;
+    int words = 1;  // 1, 2 or 3
   };
   std::unordered_map<std::uint64_t, Tally> tallies;
-  std::unordered_map<std::uint64_t, int> order;  // 1, 2 or 3 words
   WordContext context;
   for (const std::vector<std::string>& sentence : sentences) {
     std::vector<std::uint64_t> words{WordKey(kSentenceStart)};
@@ -54,26 +54,24 @@ WordContext WordContext::Count(const std::vector<std::vector<std::string>>& sent
       const std::uint64_t one = words[i];
       const std::uint64_t two = Then(words[i - 1], words[i]);
       ++tallies[one].count;
-      order[one] = 1;
+      tallies[one].words = 1;
       ++tallies[two].count;
-      order[two] = 2;
+      tallies[two].words = 2;
       tallies[words[i - 1]].followers.insert(words[i]);
       if (i >= 2) {
         const std::uint64_t pair = Then(words[i - 2], words[i - 1]);
         const std::uint64_t three = Then(pair, words[i]);
         ++tallies[three].count;
-        order[three] = 3;
+        tallies[three].words = 3;
         tallies[pair].followers.insert(words[i]);
       }
     }
     // The start as a history: how many sentences, and how many words began one.
     ++tallies[words[0]].count;
-    order.try_emplace(words[0], 1);
   }
   for (const auto& [key, tally] : tallies) {
-    const int n = order[key];
-    if (n == 1 && !tally.followers.empty()) ++context.vocabulary_;
-    if (n == 3 && tally.count < 2) continue;
+    if (tally.words == 1 && !tally.followers.empty()) ++context.vocabulary_;
+    if (tally.words == 3 && tally.count < 2) continue;
     context.records_.push_back(
         {key, tally.count, static_cast<std::uint32_t>(tally.followers.size())});
   }

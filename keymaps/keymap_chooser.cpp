@@ -30,18 +30,22 @@ std::u16string KeymapChooser::LayoutFile(std::u16string_view language,
   return found;
 }
 
+std::optional<KeymapFailure> KeymapChooser::Load(const std::u16string& file, LoadedKeymap& loaded) {
+  try {
+    loaded = LoadKeymapFile(files_, places_.data_folder / std::filesystem::path(file), &models_);
+  } catch (const std::exception& error) {
+    return KeymapFailure{file, error.what()};
+  }
+  UseDigits(loaded, casual_digits_);
+  return std::nullopt;
+}
+
 std::optional<KeymapFailure> KeymapChooser::UseCasualDigits(std::optional<Digits> digits) {
   if (digits == casual_digits_) return std::nullopt;
   casual_digits_ = digits;
   if (engine_.CasualLanguage().empty()) return std::nullopt;
   LoadedKeymap loaded;
-  try {
-    loaded = LoadKeymapFile(files_, places_.data_folder / std::filesystem::path(ActiveKeymapFile),
-                            &models_);
-  } catch (const std::exception& error) {
-    return KeymapFailure{ActiveKeymapFile, error.what()};
-  }
-  UseDigits(loaded, casual_digits_);
+  if (std::optional<KeymapFailure> failure = Load(ActiveKeymapFile, loaded)) return failure;
   engine_.MakeActive(std::move(loaded.table), std::move(loaded.casual),
                      std::move(loaded.casual_language));
   return std::nullopt;
@@ -49,11 +53,7 @@ std::optional<KeymapFailure> KeymapChooser::UseCasualDigits(std::optional<Digits
 
 std::optional<KeymapFailure> KeymapChooser::Choose(const std::u16string& file) {
   LoadedKeymap loaded;
-  try {
-    loaded = LoadKeymapFile(files_, places_.data_folder / std::filesystem::path(file), &models_);
-  } catch (const std::exception& error) {
-    return KeymapFailure{file, error.what()};
-  }
+  if (std::optional<KeymapFailure> failure = Load(file, loaded)) return failure;
   KeymapDisplay = std::move(loaded.display);
   ActiveKeymapFile = file;
   for (const TKeymapFile& entry : catalogue_.KeymapFiles) {
@@ -62,7 +62,6 @@ std::optional<KeymapFailure> KeymapChooser::Choose(const std::u16string& file) {
     CurrentLayout = entry.Layout;
   }
   locale_ = loaded.table.KeymapLocale();
-  UseDigits(loaded, casual_digits_);
   engine_.setallnull();
   engine_.MakeActive(std::move(loaded.table), std::move(loaded.casual),
                      std::move(loaded.casual_language));

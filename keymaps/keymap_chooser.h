@@ -76,6 +76,8 @@ class KeymapChooser {
   std::optional<KeymapFailure> UseCasualDigits(std::optional<Digits> digits);
 
  private:
+  // Loads keymap file, its casual digits as chosen; the failure when it cannot.
+  std::optional<KeymapFailure> Load(const std::u16string& file, LoadedKeymap& loaded);
   // Choose, for start-up: a file that has failed once is not tried again.
   bool TryAtStartUp(const std::u16string& file, std::vector<KeymapFailure>& failures);
 
