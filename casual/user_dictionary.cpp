@@ -36,14 +36,23 @@ std::vector<std::string> UserDictionary::ChoicesFor(std::string_view roman) cons
   return {found->second.native};
 }
 
-std::string UserDictionary::ToText() const {
-  std::vector<const std::pair<const std::string, Choice>*> in_order;
-  for (const auto& entry : choices_)
+std::vector<const UserDictionary::Entry*> UserDictionary::OldestFirst() const {
+  std::vector<const Entry*> in_order;
+  for (const Entry& entry : choices_)
     in_order.push_back(&entry);
   std::sort(in_order.begin(), in_order.end(),
-            [](const auto* a, const auto* b) { return a->second.order < b->second.order; });
+            [](const Entry* a, const Entry* b) { return a->second.order < b->second.order; });
+  return in_order;
+}
+
+void UserDictionary::ChooseAll(const UserDictionary& later) {
+  for (const Entry* entry : later.OldestFirst())
+    Choose(entry->first, entry->second.native);
+}
+
+std::string UserDictionary::ToText() const {
   std::string text;
-  for (const auto* entry : in_order)
+  for (const Entry* entry : OldestFirst())
     text += entry->first + '\t' + entry->second.native + '\n';
   return text;
 }

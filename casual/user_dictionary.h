@@ -22,6 +22,8 @@ class UserDictionary {
   std::vector<std::string> ChoicesFor(std::string_view roman) const;
   void Forget() { choices_.clear(); }
   std::size_t size() const { return choices_.size(); }
+  // later's choices, oldest first, as if made after these.
+  void ChooseAll(const UserDictionary& later);
 
   // One "roman<TAB>native" line per choice, oldest first.
   std::string ToText() const;
@@ -34,6 +36,9 @@ class UserDictionary {
     std::string native;
     std::uint64_t order = 0;
   };
+  using Entry = std::pair<const std::string, Choice>;
+  std::vector<const Entry*> OldestFirst() const;
+
   std::map<std::string, Choice> choices_;
   std::uint64_t next_order_ = 0;
 };
@@ -50,6 +55,11 @@ class UserDictionaries {
     return found == by_language_.end() ? nullptr : &found->second;
   }
   void Forget() { by_language_.clear(); }
+  // later's choices of each language, as if made after these.
+  void ChooseAll(const UserDictionaries& later) {
+    for (const auto& [language, words] : later.by_language_)
+      For(language).ChooseAll(words);
+  }
   // The choices of every language.
   std::size_t size() const {
     std::size_t count = 0;

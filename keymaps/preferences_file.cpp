@@ -140,6 +140,42 @@ void WritePreferencesFile(Files& files, const std::filesystem::path& path,
   ReplaceFileAtomically(files, path, PreferencesFileBytes(preferences));
 }
 
+namespace {
+
+template <typename Value>
+void MergeValue(const Value& base, const Value& mine, Value& merged) {
+  if (mine != base) merged = mine;
+}
+
+template <typename Item>
+void MergeList(const std::vector<Item>& base, const std::vector<Item>& mine,
+               std::vector<Item>& merged) {
+  const auto in = [](const std::vector<Item>& list, const Item& item) {
+    return std::ranges::find(list, item) != list.end();
+  };
+  std::erase_if(merged, [&](const Item& item) { return in(base, item) && !in(mine, item); });
+  for (const Item& item : mine) {
+    if (!in(base, item) && !in(merged, item)) merged.push_back(item);
+  }
+}
+
+}  // namespace
+
+Preferences MergePreferences(const Preferences& base, const Preferences& mine,
+                             const Preferences& theirs) {
+  Preferences merged = theirs;
+  MergeValue(base.hot_key, mine.hot_key, merged.hot_key);
+  MergeValue(base.remember_per_application, mine.remember_per_application,
+             merged.remember_per_application);
+  MergeValue(base.off_in_full_screen, mine.off_in_full_screen, merged.off_in_full_screen);
+  MergeValue(base.candidates, mine.candidates, merged.candidates);
+  MergeValue(base.learn_words, mine.learn_words, merged.learn_words);
+  MergeValue(base.digits, mine.digits, merged.digits);
+  MergeList(base.always_off, mine.always_off, merged.always_off);
+  MergeList(base.compatibility, mine.compatibility, merged.compatibility);
+  return merged;
+}
+
 bool IsAlwaysOff(const Preferences& preferences, std::u16string_view name) {
   return std::ranges::any_of(preferences.always_off, [name](const std::u16string& off) {
     return SameNameNoCase(off, name);

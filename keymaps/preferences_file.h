@@ -50,6 +50,12 @@ std::string PreferencesFileBytes(const Preferences& preferences);
 void WritePreferencesFile(Files& files, const std::filesystem::path& path,
                           const Preferences& preferences);
 
+// theirs (the file as it is now) with the changes made from base to mine (what was in use
+// while the file could not be read): a value changed takes mine, one left as it was takes
+// theirs, and a list gains mine's additions and loses mine's removals.
+Preferences MergePreferences(const Preferences& base, const Preferences& mine,
+                             const Preferences& theirs);
+
 // Whether name (an executable's, any letter case) is on the list.
 bool IsAlwaysOff(const Preferences& preferences, std::u16string_view name);
 

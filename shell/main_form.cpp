@@ -212,6 +212,14 @@ void TForm1::FormDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
   WaitForBackgroundWork();
+  if (preferences_held_ || learned_words_held_) {
+    // The last chance for the changes kept in memory: the file may be readable by now.
+    if (preferences_held_) ReadHeldPreferencesAgain();
+    if (learned_words_held_) ReadHeldLearnedWordsAgain();
+    saves_.WaitUntilIdle();
+    TakeHeldFilesRead();
+    saves_.WaitUntilIdle();
+  }
   if (preferences_.hot_key) platform_.UnregisterHotKey(Handle, kToggleHotKeyId);
   platform_.KillTimer(Handle, kForegroundTimerId);
   Watchdog.reset();
@@ -343,18 +351,23 @@ void TForm1::ToggleLearnWords() {
 
 void TForm1::ForgetLearnedWords() {
   engine.UserWords().Forget();
+  if (learned_words_held_) learned_words_forgotten_ = true;
   SaveLearnedWords();
+}
+
+std::string TForm1::OlderFilesDevanagariLanguage() const {
+  // An older file's Devanagari words were learned in Hindi or Marathi: the Casual layout in use
+  // tells which.
+  const std::string& language = engine.CasualLanguage();
+  return language == "hi" || language == "mr" ? language : "";
 }
 
 void TForm1::LoadLearnedWords() {
   const std::filesystem::path folder = platform_.GetUserDataFolder();
   if (folder.empty()) return;
   learned_words_file_ = folder / kLearnedWordsFile;
-  // An older file's Devanagari words were learned in Hindi or Marathi: the Casual layout in use
-  // tells which.
-  const std::string& language = engine.CasualLanguage();
-  LearnedWords learned = ReadLearnedWords(platform_, learned_words_file_,
-                                          language == "hi" || language == "mr" ? language : "");
+  LearnedWords learned =
+      ReadLearnedWords(platform_, learned_words_file_, OlderFilesDevanagariLanguage());
   engine.UserWords() = std::move(learned.words);
   learned_words_held_ = learned.hold;
   if (learned.older && learned.problem.empty()) SaveLearnedWords();  // with their languages
@@ -377,8 +390,9 @@ void TForm1::LoadPreferences() {
       try {
         preferences_ = ReadPreferencesFile(platform_, preferences_file_);
       } catch (const FileUnreadableError& error) {
-        // What it holds is unknown: left as it is, and never written over in this run.
+        // What it holds is unknown: left as it is, and never written over unread.
         preferences_held_ = true;
+        preferences_when_held_ = preferences_;
         platform_.MessageBoxW(0,
                               u"Your preferences could not be read, so the defaults are used.\n\n" +
                                   Utf8ToUtf16(error.what()) + kHeldFileNote,
@@ -390,6 +404,7 @@ void TForm1::LoadPreferences() {
         aside += ".bad";
         const bool moved = platform_.MoveFileExW(preferences_file_, aside);
         preferences_held_ = !moved;
+        preferences_when_held_ = preferences_;
         platform_.MessageBoxW(
             0,
             u"Your preferences could not be read, so the defaults are used.\n\n" +
@@ -521,17 +536,78 @@ void TForm1::RegisterToggleHotKey() {
 }
 
 void TForm1::SavePreferences() {
-  if (preferences_file_.empty() || preferences_held_) return;
+  if (preferences_file_.empty()) return;
+  if (preferences_held_) return ReadHeldPreferencesAgain();
   saves_.Save("preferences", [this, preferences = preferences_] {
     WritePreferencesFile(platform_, preferences_file_, preferences);
   });
 }
 
 void TForm1::SaveLearnedWords() {
-  if (learned_words_file_.empty() || learned_words_held_) return;
+  if (learned_words_file_.empty()) return;
+  if (learned_words_held_) return ReadHeldLearnedWordsAgain();
   saves_.Save("learned words", [this, words = engine.UserWords()] {
     WriteLearnedWords(platform_, learned_words_file_, words);
   });
+}
+
+void TForm1::ReadHeldPreferencesAgain() {
+  saves_.Save("preferences", [this] {
+    Preferences read;
+    if (platform_.FileExists(preferences_file_)) {
+      try {
+        read = ReadPreferencesFile(platform_, preferences_file_);
+      } catch (const FileUnreadableError&) {
+        return;  // still held
+      } catch (const FileFormatError&) {
+        std::filesystem::path aside = preferences_file_;
+        aside += ".bad";
+        if (!platform_.MoveFileExW(preferences_file_, aside)) return;
+      }
+    }
+    const std::lock_guard<std::mutex> lock(held_read_mutex_);
+    preferences_read_ = std::move(read);
+    platform_.PostMessageW(Handle, kHeldFileRead, 0, 0);
+  });
+}
+
+void TForm1::ReadHeldLearnedWordsAgain() {
+  saves_.Save("learned words", [this, devanagari = OlderFilesDevanagariLanguage()] {
+    LearnedWords read = ReadLearnedWords(platform_, learned_words_file_, devanagari);
+    if (read.hold) return;
+    const std::lock_guard<std::mutex> lock(held_read_mutex_);
+    learned_words_read_ = std::move(read.words);
+    platform_.PostMessageW(Handle, kHeldFileRead, 0, 0);
+  });
+}
+
+void TForm1::TakeHeldFilesRead() {
+  std::optional<Preferences> preferences;
+  std::optional<casual::UserDictionaries> words;
+  {
+    const std::lock_guard<std::mutex> lock(held_read_mutex_);
+    preferences.swap(preferences_read_);
+    words.swap(learned_words_read_);
+  }
+  if (preferences && preferences_held_) {
+    const Preferences merged = MergePreferences(preferences_when_held_, preferences_, *preferences);
+    const bool new_hot_key = merged.hot_key != preferences_.hot_key && !destroyed_;
+    if (new_hot_key && preferences_.hot_key) platform_.UnregisterHotKey(Handle, kToggleHotKeyId);
+    preferences_ = merged;
+    preferences_held_ = false;
+    if (!destroyed_) UsePreferences();
+    if (new_hot_key) RegisterToggleHotKey();
+    SavePreferences();
+  }
+  if (words && learned_words_held_) {
+    // A choice made meanwhile is the latest for its letters.
+    if (!learned_words_forgotten_) {
+      words->ChooseAll(engine.UserWords());
+      engine.UserWords() = std::move(*words);
+    }
+    learned_words_held_ = false;
+    SaveLearnedWords();
+  }
 }
 
 void TForm1::VisitHelppage1Click() {
@@ -646,6 +722,10 @@ std::intptr_t TForm1::WndProc(unsigned message, std::uintptr_t wparam, std::intp
   }
   if (message == kSaveLearnedWords) {
     SaveLearnedWords();
+    return 0;
+  }
+  if (message == kHeldFileRead) {
+    Guarded([this] { TakeHeldFilesRead(); });
     return 0;
   }
   if (message != kShowErrorMessage)

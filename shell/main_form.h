@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,10 +59,12 @@ inline constexpr unsigned kSaveLearnedWords = 0x8002;  // WM_APP + 2, to our own
 // WM_APP + 3, from the system's watch of the focus: wparam 1 for a password field, lparam the
 // window that holds the focus.
 inline constexpr unsigned kPasswordFocus = 0x8003;
+// WM_APP + 4, from the saves' worker: a file of the user's that could not be read has been read.
+inline constexpr unsigned kHeldFileRead = 0x8004;
 // Told with a file of the user's that is left as it is.
 inline constexpr const char16_t* kHeldFileNote =
-    u"\n\nNothing is written over the file while Kavolt Writer runs: your changes are kept "
-    u"until you quit, and the file is read again at the next start.";
+    u"\n\nNothing is written over the file: your changes are kept, and joined with what it "
+    u"holds as soon as it can be read.";
 inline constexpr unsigned kWmHotKey = 0x0312;  // WM_HOTKEY
 inline constexpr int kToggleHotKeyId = 1;
 // Where the system tells of no program coming to the front (Wine sends no foreground event),
@@ -200,12 +203,19 @@ class TForm1 : public TObject,
   void SetKeymapOn(bool on);
   // The words the user took, from their profile; a damaged file is set aside and told once.
   void LoadLearnedWords();
+  // The language of an older learned-words file's Devanagari words; empty when it cannot be told.
+  std::string OlderFilesDevanagariLanguage() const;
   // Saves the learned words as they are now, off the hooks' thread.
   void SaveLearnedWords();
   // The user's preferences from their profile: defaults when there are none, and when the file
   // is broken (told once). Then the hot key is registered.
   void LoadPreferences();
   void SavePreferences();
+  // A held file is read again off the hooks' thread; once it can be, our window is told
+  // (kHeldFileRead) and takes what it holds with the changes made meanwhile.
+  void ReadHeldPreferencesAgain();
+  void ReadHeldLearnedWordsAgain();
+  void TakeHeldFilesRead();
   void RegisterToggleHotKey();
   // Writes Settings.xml with save (a chooser's settings writer), off the hooks' thread, one
   // write at a time.
@@ -237,6 +247,11 @@ class TForm1 : public TObject,
   // set aside: nothing is written over it while the program runs, and changes stay in memory.
   bool preferences_held_ = false;
   bool learned_words_held_ = false;
+  Preferences preferences_when_held_;     // what was in use when the file was held
+  bool learned_words_forgotten_ = false;  // while held: the file's words go too
+  std::mutex held_read_mutex_;            // the slots are filled on the saves' worker
+  std::optional<Preferences> preferences_read_;
+  std::optional<casual::UserDictionaries> learned_words_read_;
   // Per application (by executable name, in lower case): whether the keymap was on and which
   // keymap file was in use when it was last left.
   struct ApplicationState {

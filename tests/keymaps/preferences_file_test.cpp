@@ -144,5 +144,26 @@ TEST(AlwaysOff, ComparesExecutableNamesWithoutLetterCase) {
   EXPECT_FALSE(IsAlwaysOff(Preferences{}, u"game.exe"));
 }
 
+// The file read again after a run without it: each value the user changed meanwhile is theirs,
+// every other value is the file's, and the lists take the user's additions and removals.
+TEST(MergePreferences, TakesTheChangesMadeMeanwhileOverTheFile) {
+  Preferences base;
+  base.always_off = {u"old.exe"};
+  Preferences mine = base;
+  mine.candidates = false;
+  mine.always_off = {u"notes.exe"};  // old.exe taken off, notes.exe put on
+  Preferences theirs;
+  theirs.off_in_full_screen = true;
+  theirs.candidates = true;
+  theirs.always_off = {u"game.exe", u"old.exe"};
+  theirs.compatibility = {{u"Chrome_WidgetWin_1", u"", "ENPS"}};
+
+  Preferences expected = theirs;
+  expected.candidates = false;
+  expected.always_off = {u"game.exe", u"notes.exe"};
+  EXPECT_EQ(MergePreferences(base, mine, theirs), expected);
+  EXPECT_EQ(MergePreferences(base, base, theirs), theirs);
+}
+
 }  // namespace
 }  // namespace kavolt

@@ -1211,7 +1211,86 @@ TEST_F(Form1Test, AUsersFileThatCannotBeReadIsNeverWrittenOver) {
   EXPECT_EQ(platform.message_boxes.size(), 2u);
 }
 
-// A damaged preferences file that cannot be set aside is not replaced either.
+// A file that could not be read is read again at the next change, once it can be: what it
+// holds comes back joined with the changes made meanwhile, the later choice of a word winning.
+TEST_F(Form1Test, AHeldFileIsJoinedWithTheChangesMadeMeanwhileOnceItCanBeRead) {
+  testing::ScratchFolder profile;
+  platform.SetUserDataFolder(profile.path());
+  Preferences theirs;
+  theirs.off_in_full_screen = true;
+  theirs.always_off = {u"game.exe"};
+  casual::UserDictionaries words;
+  words.For("hi").Choose("bharat", "भारत");
+  words.For("hi").Choose("ghar", "घर");
+  WriteFile(profile / "Kavolt Writer/Preferences.xml", PreferencesFileBytes(theirs));
+  WriteFile(profile / "Kavolt Writer/Learned words.txt", LearnedWordsText(words));
+  platform.RefuseToRead("Preferences.xml");
+  platform.RefuseToRead("Learned words.txt");
+  Start();
+  ASSERT_EQ(platform.message_boxes.size(), 2u);
+  const auto told_read = [this] {
+    return std::ranges::count_if(platform.CallsNamed("PostMessageW"), [](const std::string& call) {
+      return call.find("," + std::to_string(kHeldFileRead) + ",") != std::string::npos;
+    });
+  };
+  form->ToggleLearnWords();  // the drive does not answer yet
+  form->engine.UserWords().For("hi").Choose("ghar", "घर्");
+  platform.SendMessage(form->Handle, kSaveLearnedWords, 0, 0);
+  form->WaitForBackgroundWork();
+  EXPECT_EQ(told_read(), 0);
+  EXPECT_EQ(testing::ReadFile(profile / "Kavolt Writer/Preferences.xml"),
+            PreferencesFileBytes(theirs));
+
+  platform.AllowToRead("Preferences.xml");
+  platform.AllowToRead("Learned words.txt");
+  form->engine.UserWords().For("hi").Choose("kal", "कल");
+  platform.SendMessage(form->Handle, kSaveLearnedWords, 0, 0);
+  form->ToggleLearnWords();
+  form->ToggleLearnWords();  // changed back and forth: still changed from the defaults
+  form->WaitForBackgroundWork();
+  EXPECT_GE(told_read(), 1);
+  platform.SendMessage(form->Handle, kHeldFileRead, 0, 0);
+  form->WaitForBackgroundWork();
+
+  Preferences joined = theirs;
+  joined.learn_words = false;
+  EXPECT_EQ(ReadPreferencesFile(platform, profile / "Kavolt Writer/Preferences.xml"), joined);
+  EXPECT_FALSE(form->engine.LearnWords);
+  casual::UserDictionaries expected = words;
+  expected.For("hi").Choose("ghar", "घर्");
+  expected.For("hi").Choose("kal", "कल");
+  EXPECT_EQ(testing::ReadFile(profile / "Kavolt Writer/Learned words.txt"),
+            LearnedWordsText(expected));
+  EXPECT_EQ(form->engine.UserWords().For("hi").ChoicesFor("bharat"),
+            std::vector<std::string>{"भारत"});
+  EXPECT_EQ(platform.message_boxes.size(), 2u);
+}
+
+// At quit a held file gets its last chance: read and joined if it can be read by then. Words
+// forgotten while it was held are forgotten from the file too.
+TEST_F(Form1Test, AHeldFileIsJoinedAtQuitAndForgettingReachesIt) {
+  testing::ScratchFolder profile;
+  platform.SetUserDataFolder(profile.path());
+  casual::UserDictionaries words;
+  words.For("hi").Choose("bharat", "भारत");
+  WriteFile(profile / "Kavolt Writer/Learned words.txt", LearnedWordsText(words));
+  platform.RefuseToRead("Learned words.txt");
+  Start();
+  form->ForgetLearnedWords();
+  form->engine.UserWords().For("hi").Choose("kal", "कल");
+  form->WaitForBackgroundWork();
+  EXPECT_EQ(testing::ReadFile(profile / "Kavolt Writer/Learned words.txt"),
+            LearnedWordsText(words));
+  platform.AllowToRead("Learned words.txt");
+  form->FormDestroy();
+  casual::UserDictionaries expected;
+  expected.For("hi").Choose("kal", "कल");
+  EXPECT_EQ(testing::ReadFile(profile / "Kavolt Writer/Learned words.txt"),
+            LearnedWordsText(expected));
+}
+
+// A damaged preferences file that cannot be set aside is not replaced either, until it can be
+// set aside at a later change.
 TEST_F(Form1Test, ADamagedFileThatCannotBeSetAsideIsNotReplaced) {
   testing::ScratchFolder profile;
   platform.SetUserDataFolder(profile.path());
@@ -1221,9 +1300,17 @@ TEST_F(Form1Test, ADamagedFileThatCannotBeSetAsideIsNotReplaced) {
   Start();
   ASSERT_EQ(platform.message_boxes.size(), 1u);
   EXPECT_THAT(platform.message_boxes[0], ::testing::HasSubstr("Nothing is written over the file"));
-  form->ToggleLearnWords();
   form->WaitForBackgroundWork();
   EXPECT_EQ(testing::ReadFile(profile / "Kavolt Writer/Preferences.xml"), damaged);
+
+  form->ToggleLearnWords();
+  form->WaitForBackgroundWork();
+  EXPECT_EQ(testing::ReadFile(profile / "Kavolt Writer/Preferences.xml.bad"), damaged);
+  platform.SendMessage(form->Handle, kHeldFileRead, 0, 0);
+  form->WaitForBackgroundWork();
+  Preferences changed;
+  changed.learn_words = false;
+  EXPECT_EQ(ReadPreferencesFile(platform, profile / "Kavolt Writer/Preferences.xml"), changed);
 }
 
 // A word chosen in Hindi is offered in Hindi only: Tamil's candidates for the same letters are

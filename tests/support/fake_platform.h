@@ -64,6 +64,8 @@ class FakePlatform : public Platform, public SimulatedKeyboard {
   // Files of this name are there but never read, as with access denied or a network drive
   // that does not answer.
   void RefuseToRead(const std::filesystem::path& name) { unreadable_.insert(name); }
+  // ... until the drive answers again.
+  void AllowToRead(const std::filesystem::path& name) { unreadable_.erase(name); }
   void FailNext(const std::string& call) {
     const std::lock_guard<std::mutex> one_at_a_time(record_mutex_);
     failing_.insert(call);
