@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_path.h"
 #include "engine/hook_records.h"
 #include "engine/virtual_keys.h"
-#include "simulation/engine_path.h"
 #include "simulation/typing_hosts.h"
 #include "simulation/typing_platform.h"
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/window_policy.h"
 #include "platform/platform.h"
 
 namespace kavolt {
@@ -19,14 +20,13 @@ class KeyBlocker {
   virtual bool UpdateHook() = 0;
 };
 
-// The tray's keymap icon and the two tray-menu check marks the engine reads and writes:
+// The tray's keymap icon and the two tray-menu check marks that show the engine's state:
 // "Pause ENPS Mode" and "Toggle (Scoll Lock)".
 class TrayIndicators {
  public:
   virtual ~TrayIndicators() = default;
   // 1 shows the keymap-on icon, 0 the keymap-off icon.
   virtual void seticon(int inn) = 0;
-  virtual bool PauseEnpsChecked() const = 0;
   virtual void SetPauseEnpsChecked(bool checked) = 0;
   virtual void SetToggleScrollLockChecked(bool checked) = 0;
 };
@@ -48,12 +48,23 @@ class ErrorReporter {
   virtual void ReportError(const std::string& message) = 0;
 };
 
-// Makes the focused application's text that ends in the output la end in te instead.
-// Both are runs of 4-hex-digit groups.
+// Where an edit is typed and how that window takes it, as the key handler found when the
+// window became the target: the sender looks nothing up.
+struct EditTarget {
+  WindowHandle window = 0;
+  const WindowPolicy* policy = &kPlainWindow;
+  // The policy wraps typed runs (ENPS) and "Pause ENPS Mode" is not checked.
+  bool wraps_typed_runs = false;
+  bool operator==(const EditTarget&) const = default;
+};
+
+// Makes the focused application's text that ends in the output la end in te instead, the way
+// the target takes it. Both are runs of 4-hex-digit groups.
 class OutputSink {
  public:
   virtual ~OutputSink() = default;
-  virtual void backNfront(const std::string& la, const std::string& te) = 0;
+  virtual void backNfront(const std::string& la, const std::string& te,
+                          const EditTarget& target) = 0;
 };
 
 }  // namespace kavolt

@@ -80,25 +80,16 @@ std::vector<EditStep> PlanEdit(std::string_view before, std::string_view after,
 
 EraseAndRetype::EraseAndRetype(UnicodeKeystrokes& keystrokes) : keystrokes_(keystrokes) {}
 
-void EraseAndRetype::backNfront(const std::string& la, const std::string& te) {
+void EraseAndRetype::backNfront(const std::string& la, const std::string& te,
+                                const EditTarget& target) {
   try {
-    // By class alone, and only to erase: the one policy that also needs a title only wraps
-    // what is typed, which the sender does.
-    const WindowPolicyTable shipped;
-    const WindowHandle target = keystrokes_.TargetWindow();
-    const WindowPolicy& policy =
-        la.empty()
-            ? kPlainWindow
-            : (table_ ? *table_ : shipped).For(keystrokes_.GetWindowClassText(target), {}, [&] {
-                return keystrokes_.GetWindowExecutable(target);
-              });
-    Send(PlanEdit(la, te, policy));
+    Send(PlanEdit(la, te, *target.policy), target.wraps_typed_runs);
   } catch (const std::exception&) {
     // The composition stays as it is; the next key erases and types from it again.
   }
 }
 
-void EraseAndRetype::Send(const std::vector<EditStep>& steps) {
+void EraseAndRetype::Send(const std::vector<EditStep>& steps, bool wrap_typed_runs) {
   for (const EditStep& step : steps) {
     switch (step.kind) {
       case EditStep::Kind::kBackspace:
@@ -112,7 +103,7 @@ void EraseAndRetype::Send(const std::vector<EditStep>& steps) {
         keystrokes_.SendKeyUp(vk::kDelete);
         break;
       case EditStep::Kind::kType:
-        keystrokes_.SendunicodeKey(step.groups);
+        keystrokes_.SendunicodeKey(step.groups, wrap_typed_runs);
         break;
     }
   }

@@ -34,16 +34,13 @@ class EraseAndRetype : public OutputSink {
   explicit EraseAndRetype(UnicodeKeystrokes& keystrokes);
 
   // Catches every error while it erases and types (what was sent stays sent) and ends quietly.
-  void backNfront(const std::string& la, const std::string& te) override;
-  // The policies to erase by, with the user's rows; without, the shipped ones.
-  void SetPolicyTable(const WindowPolicyTable* table) { table_ = table; }
+  void backNfront(const std::string& la, const std::string& te, const EditTarget& target) override;
 
  private:
   // Sends the steps: the one place an edit becomes keystrokes.
-  void Send(const std::vector<EditStep>& steps);
+  void Send(const std::vector<EditStep>& steps, bool wrap_typed_runs);
 
   UnicodeKeystrokes& keystrokes_;
-  const WindowPolicyTable* table_ = nullptr;
 };
 
 }  // namespace kavolt

@@ -3,14 +3,14 @@
 namespace kavolt {
 
 void KeyResultApplier::Apply(const KeyResult& result) {
-  if (result.flip_pause_enps) tray_.SetPauseEnpsChecked(!tray_.PauseEnpsChecked());
+  tray_.SetPauseEnpsChecked(result.pause_enps);
   ShowKeymapOn(result.keymap_on);
   // A running hook reads a new value only through UpdateHook: tell it of changes alone.
   if (result.withhold != hook_.DisableKeyboard()) {
     hook_.SetDisableKeyboard(result.withhold);
     hook_.UpdateHook();
   }
-  if (result.edit) output_.backNfront(result.edit->before, result.edit->after);
+  if (result.edit) output_.backNfront(result.edit->before, result.edit->after, result.edit->target);
   ShowCandidates(result.candidates);
 }
 

@@ -16,6 +16,7 @@ namespace kavolt {
 struct OutputEdit {
   std::string before;
   std::string after;
+  EditTarget target;
   bool operator==(const OutputEdit&) const = default;
 };
 
@@ -32,7 +33,7 @@ struct KeyResult {
   bool withhold = false;           // the hook keeps the key from the application
   std::optional<OutputEdit> edit;  // typed in place of the key; none for no edit
   bool keymap_on = false;          // what the tray's icon and "Toggle (Scoll Lock)" show
-  bool flip_pause_enps = false;    // "Pause ENPS Mode" changes
+  bool pause_enps = false;         // what "Pause ENPS Mode" shows
   CandidateList candidates;        // after the key
   bool learned_word = false;       // the user's learned words changed, to be saved
   bool operator==(const KeyResult&) const = default;
@@ -47,8 +48,8 @@ class CandidateDisplay {
   virtual void ShowCandidates(const CandidateList& list) = 0;
 };
 
-// Applies each key's result: the tray first (the sender reads "Pause ENPS Mode"), then the
-// hook's switch, then the edit, then the candidates.
+// Applies each key's result: the tray first, then the hook's switch, then the edit, then the
+// candidates. It reads nothing but the result.
 class KeyResultApplier {
  public:
   KeyResultApplier(KeyBlocker& hook, TrayIndicators& tray, OutputSink& output)

@@ -49,13 +49,13 @@ KeyResult Transliterator::OnKeyPressed(TObject& /*Sender*/, TKeyStates AKeyState
   LastKeyStates = AKeyStates;
   result_ = {};
 
-  // The Pause toggle flips "Pause ENPS Mode" at every key event while it is on.
-  result_.flip_pause_enps = platform_.GetKeyState(vk::kPause) == 1;
+  if (platform_.GetKeyState(vk::kPause) == 1) PauseEnps = !PauseEnps;
   KeymapOn = ReadKeymapOn(AKeyStates);
 
   werefresh();
   // What the tray shows: off where a rule or a password field keeps it off.
   result_.keymap_on = ShownOn();
+  result_.pause_enps = PauseEnps;
   if (AKeyStates.InjectedKey) {
     // Another program's key (a text expander, a password manager, a remap, the on-screen
     // keyboard) may move the caret or type: it reaches the application as it is, and what
@@ -143,12 +143,29 @@ void Transliterator::HandleKey() {
 }
 
 void Transliterator::Show() {
-  result_.edit = OutputEdit{composition_.lastext, composition_.curtext};
+  EditTarget target = target_;
+  target.wraps_typed_runs = target_.wraps_typed_runs && !PauseEnps;
+  result_.edit = OutputEdit{composition_.lastext, composition_.curtext, target};
+}
+
+void Transliterator::SetTargetWindow(WindowHandle window) {
+  if (window == target_.window) return;
+  target_.window = window;
+  SetPolicyTable(policy_table_);
+}
+
+void Transliterator::SetPolicyTable(const WindowPolicyTable* table) {
+  policy_table_ = table;
+  // Before the first target there is no window to ask: a plain one.
+  target_.policy =
+      target_.window == 0 ? &kPlainWindow : &PolicyOfWindow(platform_, table, target_.window);
+  target_.wraps_typed_runs = target_.policy->wraps_typed_runs;
 }
 
 KeyResult Transliterator::TakeCandidate(std::size_t i) {
   result_ = {};
   result_.keymap_on = ShownOn();
+  result_.pause_enps = PauseEnps;
   // What the word shows can only be erased in the window it was typed into.
   if (platform_.GetForegroundWindow() != composition_window_) setallnull();
   if (i < candidates_.words.size()) {
@@ -214,8 +231,8 @@ void Transliterator::werefresh() {
   // Keys pressed in our own windows (the tray menu's, a message box, the keyboard picture) are
   // theirs: never withheld, and those windows never become the target.
   own_window_in_front_ = IsOwnWindow(platform_, foreground);
-  if (foreground != TargetWindow && IsTypingTarget(platform_, foreground))
-    TargetWindow = foreground;
+  if (foreground != target_.window && IsTypingTarget(platform_, foreground))
+    SetTargetWindow(foreground);
 
   if (LastKeyStates.KeyDown) {
     releasing_withheld_ = false;

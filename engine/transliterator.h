@@ -116,9 +116,17 @@ class Transliterator {
   // has landed read the state the program chose, not the light.
   void LightFlipSent(std::uint32_t tick);
   // Receives the output and gets the focus back after the tray menu: never one of our own
-  // windows, nor the shell's, nor null.
-  WindowHandle TargetWindow = 0;
+  // windows, nor the shell's, nor null (0 before the first). How it takes erasing and typing is
+  // looked up when it becomes the target, and each edit carries it.
+  WindowHandle TargetWindow() const { return target_.window; }
+  void SetTargetWindow(WindowHandle window);
+  // The policies of windows, with the user's rows; none: the shipped ones. The target's policy
+  // is looked up again.
+  void SetPolicyTable(const WindowPolicyTable* table);
   WindowHandle OwnWindow = 0;
+  // "Pause ENPS Mode": typed runs are not wrapped in ENPS's windows. The Pause toggle flips it
+  // at every key event while it is on.
+  bool PauseEnps = false;
 
  private:
   // Refreshes PrintableKey and TargetWindow, ends the composition when another window is in
@@ -184,6 +192,8 @@ class Transliterator {
 
   Platform& platform_;
   KeyResult result_;  // of the key being handled
+  const WindowPolicyTable* policy_table_ = nullptr;
+  EditTarget target_;  // wraps_typed_runs as the policy says, before "Pause ENPS Mode"
   kavolt::KeymapTable keymap_;
   int table_count_ = 0;
   int max_key_length_ = 5;

@@ -6,6 +6,7 @@
 #include <array>
 #include <string_view>
 
+#include "engine/window_policy.h"
 #include "platform/platform.h"
 
 namespace kavolt {
@@ -33,5 +34,13 @@ inline bool IsShellWindow(Windowing& platform, WindowHandle window) {
 inline bool IsTypingTarget(Windowing& platform, WindowHandle window) {
   return window != 0 && !IsOwnWindow(platform, window) && !IsShellWindow(platform, window);
 }
+
+inline constexpr int kWindowTextCapacity = 257;  // 256 characters and the terminator
+
+// How window takes erasing and typing, by table (the shipped rows without one). Its title is
+// asked only of a class whose row names one, its program only when a user's row names one:
+// each is a call to the window or the system, made when the window becomes the target.
+const WindowPolicy& PolicyOfWindow(Platform& platform, const WindowPolicyTable* table,
+                                   WindowHandle window);
 
 }  // namespace kavolt

@@ -149,7 +149,7 @@ bool KeymapMenus::set_climate(const std::u16string& xmn) {
 
 void KeymapMenus::FollowActiveKeymap() {
   // Typing goes on in the application the user was in before the menu took the focus.
-  platform_.SetForegroundWindow(engine_.TargetWindow);
+  platform_.SetForegroundWindow(engine_.TargetWindow());
   SwitchLanguageAndPicture();
 }
 

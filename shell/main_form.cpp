@@ -35,10 +35,7 @@ void ShowModal(bool& showing, const std::function<void()>& show) {
 
 TForm1::TForm1(Platform& platform, TApplication& application, TForm5& form5, ShellWindows& shell,
                std::filesystem::path program_folder)
-    : engine(platform),
-      keystrokes(platform, *this, engine.TargetWindow),
-      output(keystrokes),
-      applier(*this, *this, output),
+    : path(platform, *this, *this),
       chooser(platform, engine, catalogue,
               {program_folder / "Data", program_folder / "Settings.xml"}),
       platform_(platform),
@@ -123,8 +120,7 @@ void TForm1::FormCreate() {
   MouseHook->OnMouse = [this](TObject& sender, TMouseStates states) {
     // A click on the candidate window takes a candidate: the window itself handles it.
     if (CandidateWindowHandle != 0 && states.Window == CandidateWindowHandle) return;
-    engine.OnMouseEvent(sender, states);
-    applier.ShowCandidates(engine.Candidates());
+    path.OnMouse(sender, states);
   };
   KeyHook = std::make_unique<TCPKeyHook>(platform_, *this, program_folder_ / "Bus.dll");
   KeyHook->SetUserHookMsg(platform_.RegisterWindowMessageW(u"keyhook_msg"));
@@ -132,8 +128,7 @@ void TForm1::FormCreate() {
   KeyHook->SetLowLevelHook(true);
   KeyHook->SetHookInjected(false);
   KeyHook->OnKey = [this](TObject& sender, TKeyStates states, TKeyNames names) {
-    const KeyResult result = engine.OnKeyPressed(sender, states, names);
-    applier.Apply(result);
+    const KeyResult result = path.OnKey(sender, states, names);
     // Saved once the hook has returned: the hook touches no file.
     if (result.learned_word) platform_.PostMessageW(Handle, kSaveLearnedWords, 0, 0);
   };
@@ -265,10 +260,10 @@ void TForm1::TrayMenuOpening() {
   const WindowHandle front = platform_.GetForegroundWindow();
   // The taskbar is in front when the tray icon is clicked: the focus goes back to the window
   // the user typed in before.
-  if (IsTypingTarget(platform_, front)) engine.TargetWindow = front;
+  if (IsTypingTarget(platform_, front)) engine.SetTargetWindow(front);
   // "Always off in <name>" for the application typed in, unless it is on the list already.
-  application_for_menu_ = engine.TargetWindow != 0
-                              ? platform_.GetWindowExecutableName(engine.TargetWindow)
+  application_for_menu_ = engine.TargetWindow() != 0
+                              ? platform_.GetWindowExecutableName(engine.TargetWindow())
                               : std::u16string();
   const bool offer =
       !application_for_menu_.empty() && !IsAlwaysOff(preferences_, application_for_menu_);
@@ -303,7 +298,7 @@ void TForm1::ForegroundChanged(WindowHandle window) {
   application_in_front_ = application;
   const auto found = application_states_.find(application);
   if (found == application_states_.end()) return;  // new here: the state as it is goes on
-  engine.TargetWindow = window;                    // the input language follows the keymap there
+  engine.SetTargetWindow(window);                  // the input language follows the keymap there
   if (!found->second.keymap_file.empty() && found->second.keymap_file != chooser.ActiveKeymapFile) {
     // Making a keymap active switches typing on; here only the light decides.
     const bool on = engine.KeymapOn;
@@ -340,7 +335,10 @@ void TForm1::TakeCandidate(std::size_t i) {
   if (result.learned_word) SaveLearnedWords();
 }
 
-void TForm1::pausepromode1Click() { pausepromode1->SetChecked(!pausepromode1->Checked()); }
+void TForm1::pausepromode1Click() {
+  engine.PauseEnps = !engine.PauseEnps;
+  pausepromode1->SetChecked(engine.PauseEnps);
+}
 
 void TForm1::ToggleLearnWords() {
   LearnWordsItem->SetChecked(!LearnWordsItem->Checked());
@@ -428,8 +426,7 @@ void TForm1::UsePreferences() {
   for (const Preferences::Compatibility& row : preferences_.compatibility)
     rows.push_back({row.window_class, row.application, PolicyNamed(row.erase)});
   window_policies_.SetUserRows(std::move(rows));
-  output.SetPolicyTable(&window_policies_);
-  keystrokes.SetPolicyTable(&window_policies_);
+  engine.SetPolicyTable(&window_policies_);
   SetCandidateWindow(candidate_window_);
 }
 
@@ -646,7 +643,7 @@ void TForm1::SaveSettingsFile(std::function<void()> save) {
 
 void TForm1::KeymapHelp2Click() {
   OnScreenKeyboard1->SetChecked(!OnScreenKeyboard1->Checked());
-  if (OnScreenKeyboard1->Checked()) form5_.PlaceOnMonitorOf(engine.TargetWindow);
+  if (OnScreenKeyboard1->Checked()) form5_.PlaceOnMonitorOf(engine.TargetWindow());
   form5_.SetVisible(OnScreenKeyboard1->Checked());
   if (!form5_.Visible) return;
   platform_.ShowWindow(application_.Handle, kSwHide);
@@ -678,13 +675,13 @@ void TForm1::SetDisableKeyboard(bool value) {
 }
 
 void TForm1::SwitchInputLanguage(const std::u16string& locale) {
-  kavolt::SwitchInputLanguage(platform_, engine.TargetWindow, locale);
+  kavolt::SwitchInputLanguage(platform_, engine.TargetWindow(), locale);
 }
 
 void TForm1::keyitup() {
   applier.ShowKeymapOn(engine.KeymapOn);
   UpdateTooltip();  // it names the keymap now in use
-  form5_.keyitup(program_folder_, chooser.KeymapDisplay, engine.TargetWindow);
+  form5_.keyitup(program_folder_, chooser.KeymapDisplay, engine.TargetWindow());
 }
 
 void TForm1::ReportError(const std::string& message) {

@@ -14,10 +14,7 @@
 #include <vector>
 
 #include "engine/engine_host.h"
-#include "engine/erase_retype.h"
-#include "engine/key_result.h"
-#include "engine/transliterator.h"
-#include "engine/unicode_keystrokes.h"
+#include "engine/engine_path.h"
 #include "hooks/hook_watchdog.h"
 #include "hooks/key_hook_component.h"
 #include "hooks/mouse_hook_component.h"
@@ -130,7 +127,7 @@ class TForm1 : public TObject,
 
   // TrayIndicators: the tray picture and two check marks, for the engine.
   void seticon(int inn) override;
-  bool PauseEnpsChecked() const override { return pausepromode1->Checked(); }
+  bool PauseEnpsChecked() const { return pausepromode1->Checked(); }
   void SetPauseEnpsChecked(bool checked) override { pausepromode1->SetChecked(checked); }
   void SetToggleScrollLockChecked(bool checked) override { oggleScollLock1->SetChecked(checked); }
   // KeyBlocker: the engine's blocking switch, passed to the keyboard hook once it exists.
@@ -182,10 +179,10 @@ class TForm1 : public TObject,
   bool AboutShowing = false;
   bool SettingsShowing = false;
 
-  Transliterator engine;
-  UnicodeKeystrokes keystrokes;
-  EraseAndRetype output;
-  KeyResultApplier applier;  // each key's result, to the tray, the hook and the output
+  // The key handler and what applies each key's result to the tray, the hook and the output.
+  EnginePath path;
+  Transliterator& engine = path.engine;
+  KeyResultApplier& applier = path.applier;
   KeymapCatalogue catalogue;
   KeymapChooser chooser;
   std::unique_ptr<KeymapMenus> keymap_menus;  // made once the menus it fills exist

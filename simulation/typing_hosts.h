@@ -17,7 +17,6 @@ class SimulatedKeyBlocker : public KeyBlocker {
 class SimulatedTray : public TrayIndicators {
  public:
   void seticon(int) override {}
-  bool PauseEnpsChecked() const override { return pause_enps; }
   void SetPauseEnpsChecked(bool checked) override { pause_enps = checked; }
   void SetToggleScrollLockChecked(bool) override {}
   bool pause_enps = false;

@@ -7,9 +7,9 @@
 #include <string>
 #include <utility>
 
+#include "engine/engine_path.h"
 #include "engine/virtual_keys.h"
 #include "engine/window_policy.h"
-#include "simulation/engine_path.h"
 #include "simulation/key_driver.h"
 #include "simulation/simulated_desktop.h"
 #include "simulation/simulated_editor.h"
@@ -36,7 +36,7 @@ class TypingRigOn {
                                 names.KeyChar);
               }
             },
-            [this](TObject& sender, TMouseStates states) { engine.OnMouseEvent(sender, states); }),
+            [this](TObject& sender, TMouseStates states) { path.OnMouse(sender, states); }),
         policy_(&PolicyForWindow(window_class, [&] { return title; })) {
     editor = SimulatedEditor(*policy_);
     platform.AddWindow(kTarget, std::move(window_class), std::move(title));

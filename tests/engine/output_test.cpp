@@ -6,6 +6,7 @@
 
 #include "engine/erase_retype.h"
 #include "engine/hex.h"
+#include "engine/utf.h"
 #include "engine/window_policy.h"
 #include "simulation/key_notation.h"
 #include "tests/support/fake_output.h"
@@ -45,22 +46,21 @@ TEST(SendunicodeKey, TypesEachGroupAsACharacterKeyDown) {
     SCOPED_TRACE(std::string(c.str) + " " + testing::Ascii(c.window_class));
     OutputRig rig;
     rig.Window(c.window_class, c.title);
-    rig.tray.pause_enps = c.pause_enps;
-    rig.keystrokes.SendunicodeKey(c.str);
+    rig.pause_enps = c.pause_enps;
+    rig.SendunicodeKey(c.str);
     EXPECT_EQ(FormatKeystrokes(rig.platform.sent()), c.keystrokes);
-    EXPECT_EQ(rig.keystrokes.EnpsMode, !c.pause_enps);
   }
 }
 
 TEST(SendunicodeKey, AsksTheTitleOnlyOfAnEnpsClassWindow) {
   OutputRig rig;
   rig.Window(kPlain, u"ENPS");
-  rig.keystrokes.SendunicodeKey("0915");
+  rig.SendunicodeKey("0915");
   EXPECT_TRUE(rig.platform.CallsNamed("GetWindowTextW").empty());
   EXPECT_EQ(rig.platform.CallsNamed("GetClassNameW"),
             std::vector<std::string>{"GetClassNameW(0x100,257)"});
   rig.Window(kEnps, u"ENPS");
-  rig.keystrokes.SendunicodeKey("0915");
+  rig.SendunicodeKey("0915");
   EXPECT_EQ(rig.platform.CallsNamed("GetWindowTextW"),
             std::vector<std::string>{"GetWindowTextW(0x100,257)"});
 }
@@ -68,7 +68,7 @@ TEST(SendunicodeKey, AsksTheTitleOnlyOfAnEnpsClassWindow) {
 TEST(SendunicodeKey, StopsAtAGroupThatIsNotHexadecimal) {
   OutputRig rig;
   rig.Window(kEnps, u"ENPS");
-  EXPECT_THROW(rig.keystrokes.SendunicodeKey("0915zz410916"), ConversionError);
+  EXPECT_THROW(rig.SendunicodeKey("0915zz410916"), ConversionError);
   EXPECT_EQ(FormatKeystrokes(rig.platform.sent()), "{U+200C}{U+0915}");
 }
 
@@ -114,7 +114,7 @@ TEST(BackNFront, ErasesWhatDiffersAndTypesTheRest) {
                  testing::Ascii(c.window_class));
     OutputRig rig;
     rig.Window(c.window_class);
-    rig.output.backNfront(c.old_output, c.new_output);
+    rig.backNfront(c.old_output, c.new_output);
     EXPECT_EQ(FormatKeystrokes(rig.platform.sent()), c.keystrokes);
   }
 }
@@ -122,7 +122,7 @@ TEST(BackNFront, ErasesWhatDiffersAndTypesTheRest) {
 TEST(BackNFront, EnpsWrapsEveryTypedRunIncludingTheRetypedLetter) {
   OutputRig rig;
   rig.Window(kEnps, u"ENPS");
-  rig.output.backNfront("0915", "0916");
+  rig.backNfront("0915", "0916");
   EXPECT_EQ(FormatKeystrokes(rig.platform.sent()),
             "{BKSP down}{BKSP up}{U+200C}{U+0916}{BKSP down}{BKSP up}");
 }
@@ -130,16 +130,16 @@ TEST(BackNFront, EnpsWrapsEveryTypedRunIncludingTheRetypedLetter) {
 TEST(BackNFront, UnchangedOutputStillMakesAnEmptyTypingCall) {
   OutputRig rig;
   rig.Window(kEnps, u"ENPS");
-  rig.output.backNfront("0915", "0915");
+  rig.backNfront("0915", "0915");
   EXPECT_EQ(FormatKeystrokes(rig.platform.sent()), "{U+200C}{BKSP down}{BKSP up}");
 }
 
 TEST(BackNFront, SwallowsABadGroupKeepingWhatWasSent) {
   OutputRig rig;
   rig.Window(kPlain);
-  rig.output.backNfront("0915", "0915zzzz0916");
+  rig.backNfront("0915", "0915zzzz0916");
   EXPECT_EQ(FormatKeystrokes(rig.platform.sent()), "");
-  rig.output.backNfront("", "0916zzzz0917");
+  rig.backNfront("", "0916zzzz0917");
   EXPECT_EQ(FormatKeystrokes(rig.platform.sent()), "{U+0916}");
 }
 
@@ -147,11 +147,11 @@ TEST(BackNFront, ReadsTheTargetWindowAtEveryCall) {
   OutputRig rig;
   rig.platform.AddWindow(0x100, kPlain, u"");
   rig.platform.AddWindow(0x300, u"Chrome_XPFrame", u"");
-  rig.output.backNfront("0915", "");
+  rig.backNfront("0915", "");
   rig.target_window = 0x300;
-  rig.output.backNfront("0915", "");
+  rig.backNfront("0915", "");
   rig.target_window = 0;  // before the first key: no class, a plain window
-  rig.output.backNfront("0915", "");
+  rig.backNfront("0915", "");
   EXPECT_EQ(FormatKeystrokes(rig.platform.sent()),
             "{BKSP down}{BKSP up}{Left down}{Left up}{Del down}{Del up}{BKSP down}{BKSP up}");
 }
@@ -274,26 +274,15 @@ TEST(WindowPolicies, TheUsersRowsComeFirst) {
   EXPECT_EQ(&table.For(u"Edit"), &kPlainWindow);  // no program known: no program's row
   OutputRig rig;
   rig.Window(u"MyEditor");
-  rig.output.SetPolicyTable(&table);
-  rig.keystrokes.SetPolicyTable(&table);
-  rig.output.backNfront("0915093F", "0915");
+  rig.table = &table;
+  rig.backNfront("0915093F", "0915");
   EXPECT_EQ(FormatKeystrokes(rig.platform.sent()),
             "{Left down}{Left up}{Del down}{Del up}{U+0915}");
   OutputRig old;
   old.Window(u"OldEditor");
-  old.output.SetPolicyTable(&table);
-  old.keystrokes.SetPolicyTable(&table);
-  old.output.backNfront("", "0916");
+  old.table = &table;
+  old.backNfront("", "0916");
   EXPECT_EQ(FormatKeystrokes(old.platform.sent()), "{U+200C}{U+0916}{BKSP down}{BKSP up}");
-}
-
-TEST(WindowTexts, AreCutTo256Characters) {
-  OutputRig rig;
-  const std::u16string long_name(300, u'x');
-  rig.Window(long_name, long_name);
-  EXPECT_EQ(rig.keystrokes.GetWindowClassText(0x100).size(), 256u);
-  EXPECT_EQ(rig.keystrokes.GetWindowTitleText(0x100).size(), 256u);
-  EXPECT_EQ(rig.keystrokes.GetWindowTitleText(0x999), u"");
 }
 
 }  // namespace

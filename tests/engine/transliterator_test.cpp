@@ -284,14 +284,14 @@ TEST_F(TransliteratorTest, ScrollLockHeldDownCountsAsOff) {
 TEST_F(TransliteratorTest, PauseToggleFlipsTheEnpsMarkAtEveryKeyEvent) {
   platform.SetToggled(vk::kPause, true);
   keys.KeyDown('K');
-  EXPECT_TRUE(Last().flip_pause_enps);
+  EXPECT_TRUE(Last().pause_enps);
   EXPECT_TRUE(tray.pause_enps);
   keys.KeyUp('K');
-  EXPECT_TRUE(Last().flip_pause_enps);
+  EXPECT_FALSE(Last().pause_enps);
   EXPECT_FALSE(tray.pause_enps);
   platform.SetKeyStateByte(vk::kPause, 0x81);  // held: not exactly 1
   keys.KeyDown('K');
-  EXPECT_FALSE(Last().flip_pause_enps);
+  EXPECT_FALSE(Last().pause_enps);
   EXPECT_FALSE(tray.pause_enps);
 }
 
@@ -309,17 +309,17 @@ TEST_F(TransliteratorTest, TargetIsTheLastForegroundWindowThatIsNeitherOursNorNu
     platform.AddWindow(own.window, own.class_name, u"", testing::FakePlatform::kOwnProcess);
     platform.SetForeground(kEditor);
     keys.Type("k");
-    EXPECT_EQ(engine.TargetWindow, kEditor);
+    EXPECT_EQ(engine.TargetWindow(), kEditor);
     platform.SetForeground(own.window);
     keys.Type("{Down}{Enter}k");
-    EXPECT_EQ(engine.TargetWindow, kEditor) << Utf16ToUtf8(own.class_name);
+    EXPECT_EQ(engine.TargetWindow(), kEditor) << Utf16ToUtf8(own.class_name);
   }
   platform.SetForeground(0);
   keys.Type("k");
-  EXPECT_EQ(engine.TargetWindow, kEditor);
+  EXPECT_EQ(engine.TargetWindow(), kEditor);
   platform.SetForeground(0x300);
   keys.Type("{Shift}");  // any key event, typed or not
-  EXPECT_EQ(engine.TargetWindow, 0x300u);
+  EXPECT_EQ(engine.TargetWindow(), 0x300u);
 }
 
 TEST_F(TransliteratorTest, MouseMovesAndReleasesKeepTheComposition) {
@@ -405,9 +405,11 @@ TEST_F(TransliteratorTest, AnotherWindowInFrontStartsAFreshComposition) {
   keys.Type("k");
   platform.SetForeground(0x300);
   keys.Type("{h down}");
-  EXPECT_EQ(Last(), (KeyResult{true, OutputEdit{"", ""}, true, false, {}, false}));
+  EXPECT_EQ(
+      Last(),
+      (KeyResult{true, OutputEdit{"", "", {0x300, &kPlainWindow, false}}, true, false, {}, false}));
   EXPECT_EQ(Ascii(engine.composition().cfstr), "h");
-  EXPECT_EQ(engine.TargetWindow, 0x300u);
+  EXPECT_EQ(engine.TargetWindow(), 0x300u);
 }
 
 // The taskbar, the hidden icons and Start are in front on the way to our tray menu: the focus
@@ -419,7 +421,7 @@ TEST_F(TransliteratorTest, TheShellsWindowsNeverBecomeTheTarget) {
     platform.AddWindow(window, std::u16string(shell), u"");
     platform.SetForeground(window++);
     keys.Type("{Shift}");
-    EXPECT_EQ(engine.TargetWindow, kEditor) << Utf16ToUtf8(shell);
+    EXPECT_EQ(engine.TargetWindow(), kEditor) << Utf16ToUtf8(shell);
   }
 }
 

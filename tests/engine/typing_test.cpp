@@ -73,7 +73,7 @@ TEST(Typing, WithScrollLockOffLatinTextPassesThrough) {
 
 TEST(Typing, PausedEnpsModeTypesPlainlyIntoAnEnpsWindow) {
   TypingRig rig(SignKeymap(), u"ThunderRT6FormDC", u"ENPS");
-  rig.tray.pause_enps = true;
+  rig.engine.PauseEnps = true;
   rig.Type("kh");
   EXPECT_EQ(rig.platform.sent().size(), 4u);  // k, then one Backspace pair and kh
   EXPECT_EQ(Ascii(rig.editor.text()), Ascii(u"\u0916"));

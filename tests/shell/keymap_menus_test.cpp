@@ -23,7 +23,7 @@ class KeymapMenusTest : public ::testing::Test {
     WriteFile(folder / "Data/a.xml", KeymapXml("P", "X", Entries(3), "0439"));
     WriteFile(folder / "Data/b.xml", KeymapXml("Q", "X", Entries(1), "0449"));
     WriteFile(folder / "Data/c.xml", KeymapXml("P", "Y", Entries(2), "044E"));
-    engine.TargetWindow = kEditor;
+    engine.SetTargetWindow(kEditor);
   }
 
   // n entries: k, kk, kkk, ... mapping to as many KA letters.

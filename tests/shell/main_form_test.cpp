@@ -337,7 +337,7 @@ TEST_F(Form1Test, AMenuChoiceGivesTheFocusBackToTheWindowInFrontWhenTheMenuOpene
                           "PostMessageW(0x600,81,0x449,0x4490449)"));
   platform.ClearRecords();
   keys.Type("k");
-  EXPECT_EQ(form->engine.TargetWindow, kClicked);
+  EXPECT_EQ(form->engine.TargetWindow(), kClicked);
 }
 
 // Clicking the tray icon brings the taskbar (or, on Windows 11, the overflow of hidden icons)
@@ -1404,7 +1404,7 @@ TEST_F(Form1Test, TheKeyboardPictureAppearsOnTheMonitorOfTheWindowTypedIn) {
   Start();  // no picture: the window keeps its size, 647 by 180
   platform.AddWindow(0x300, u"Edit", u"");
   platform.SetMonitorOf(0x300, ScreenArea{1920, 0, 3200, 1024});
-  form->engine.TargetWindow = 0x300;
+  form->engine.SetTargetWindow(0x300);
   form->OnScreenKeyboard1->Click();
   EXPECT_EQ(keyboard_window.bounds, (std::vector<int>{1920 + (1280 - 647) / 2, 20, 647, 180}));
 }

@@ -33,7 +33,6 @@ class FakeKeyBlocker : public KeyBlocker {
 class FakeTray : public TrayIndicators {
  public:
   void seticon(int inn) override { icons.push_back(inn); }
-  bool PauseEnpsChecked() const override { return pause_enps; }
   void SetPauseEnpsChecked(bool checked) override { pause_enps = checked; }
   void SetToggleScrollLockChecked(bool checked) override { toggle_scroll_lock = checked; }
 
@@ -44,10 +43,12 @@ class FakeTray : public TrayIndicators {
 
 class RecordingOutput : public OutputSink {
  public:
-  void backNfront(const std::string& la, const std::string& te) override {
+  void backNfront(const std::string& la, const std::string& te, const EditTarget& target) override {
     calls.emplace_back(la, te);
+    targets.push_back(target);
   }
   std::vector<std::pair<std::string, std::string>> calls;
+  std::vector<EditTarget> targets;
 };
 
 class FakeErrorReporter : public ErrorReporter {

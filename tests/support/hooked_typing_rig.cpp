@@ -13,7 +13,7 @@ constexpr unsigned kWmKeyDown = 0x100, kWmKeyUp = 0x101, kWmSysKeyDown = 0x104, 
 HookedTypingRig::HookedTypingRig(KeymapTable keymap, std::u16string window_class,
                                  std::u16string title)
     : keys(platform, {},
-           [this](TObject& sender, TMouseStates states) { engine.OnMouseEvent(sender, states); }) {
+           [this](TObject& sender, TMouseStates states) { path.OnMouse(sender, states); }) {
   editor = SimulatedEditor(PolicyForWindow(window_class, [&] { return title; }));
   platform.AddWindow(kTarget, std::move(window_class), std::move(title));
   platform.AddWindow(kOtherWindow, u"Edit", u"");

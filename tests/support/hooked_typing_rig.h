@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/engine_path.h"
 #include "hooks/key_hook_component.h"
-#include "simulation/engine_path.h"
 #include "simulation/key_driver.h"
 #include "simulation/simulated_desktop.h"
 #include "simulation/simulated_editor.h"
