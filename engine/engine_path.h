@@ -19,8 +19,8 @@ struct EnginePath {
 
   // The hook component's OnKey: the key handled and its result applied. The result tells the
   // caller what is left to it (a learned word to save).
-  KeyResult OnKey(TObject& sender, const TKeyStates& states, const TKeyNames& names) {
-    KeyResult result = engine.OnKeyPressed(sender, states, names);
+  const KeyResult& OnKey(TObject& sender, const TKeyStates& states, const TKeyNames& names) {
+    const KeyResult& result = engine.OnKeyPressed(sender, states, names);
     applier.Apply(result);
     return result;
   }

@@ -65,17 +65,23 @@ void PlanErase(std::size_t cc, const WindowPolicy& policy, std::string_view cute
 
 std::vector<EditStep> PlanEdit(std::string_view before, std::string_view after,
                                const WindowPolicy& policy) {
+  std::vector<EditStep> steps;
+  PlanEditInto(before, after, policy, steps);
+  return steps;
+}
+
+void PlanEditInto(std::string_view before, std::string_view after, const WindowPolicy& policy,
+                  std::vector<EditStep>& steps) {
+  steps.clear();
   // Shared leading groups, compared as text: 093f and 093F differ.
   std::size_t shared = 0;
   while ((shared + 1) * 4 <= before.size() && (shared + 1) * 4 <= after.size() &&
          before.substr(shared * 4, 4) == after.substr(shared * 4, 4)) {
     ++shared;
   }
-  std::vector<EditStep> steps;
   if (!before.empty()) PlanErase(before.size() / 4 - shared, policy, before, steps);
   if (!after.empty())
     steps.push_back({EditStep::Kind::kType, std::string(after.substr(shared * 4))});
-  return steps;
 }
 
 EraseAndRetype::EraseAndRetype(UnicodeKeystrokes& keystrokes) : keystrokes_(keystrokes) {}
@@ -83,7 +89,8 @@ EraseAndRetype::EraseAndRetype(UnicodeKeystrokes& keystrokes) : keystrokes_(keys
 void EraseAndRetype::backNfront(const std::string& la, const std::string& te,
                                 const EditTarget& target) {
   try {
-    Send(PlanEdit(la, te, *target.policy), target.wraps_typed_runs);
+    PlanEditInto(la, te, *target.policy, steps_);
+    Send(steps_, target.wraps_typed_runs);
   } catch (const std::exception&) {
     // The composition stays as it is; the next key erases and types from it again.
   }

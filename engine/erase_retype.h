@@ -28,6 +28,9 @@ struct EditStep {
 // windows). Plans only; nothing is sent.
 std::vector<EditStep> PlanEdit(std::string_view before, std::string_view after,
                                const WindowPolicy& policy);
+// The same into steps, replacing what they held (and reusing their room).
+void PlanEditInto(std::string_view before, std::string_view after, const WindowPolicy& policy,
+                  std::vector<EditStep>& steps);
 
 class EraseAndRetype : public OutputSink {
  public:
@@ -41,6 +44,7 @@ class EraseAndRetype : public OutputSink {
   void Send(const std::vector<EditStep>& steps, bool wrap_typed_runs);
 
   UnicodeKeystrokes& keystrokes_;
+  std::vector<EditStep> steps_;  // of the latest edit, their room kept for the next
 };
 
 }  // namespace kavolt

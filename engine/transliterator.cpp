@@ -43,11 +43,11 @@ void Transliterator::MakeActive(kavolt::KeymapTable table,
   trie_ = KeymapTrie(keymap_, table_count_);
 }
 
-KeyResult Transliterator::OnKeyPressed(TObject& /*Sender*/, TKeyStates AKeyStates,
-                                       TKeyNames AKeyNames) {
+const KeyResult& Transliterator::OnKeyPressed(TObject& /*Sender*/, TKeyStates AKeyStates,
+                                              TKeyNames AKeyNames) {
   LastKeyChar = AKeyNames.KeyChar;
   LastKeyStates = AKeyStates;
-  result_ = {};
+  ClearResult();
 
   if (platform_.GetKeyState(vk::kPause) == 1) PauseEnps = !PauseEnps;
   KeymapOn = ReadKeymapOn(AKeyStates);
@@ -63,11 +63,11 @@ KeyResult Transliterator::OnKeyPressed(TObject& /*Sender*/, TKeyStates AKeyState
     Withhold(false);
     setallnull();
     result_.candidates = candidates_;
-    return std::move(result_);
+    return result_;
   }
   HandleKey();
   result_.candidates = candidates_;
-  return std::move(result_);
+  return result_;
 }
 
 void Transliterator::LightFlipSent(std::uint32_t tick) {
@@ -137,7 +137,7 @@ void Transliterator::HandleKey() {
   if (casual_model_ && IsSentenceEnd(LastKeyChar))
     casual_before_.assign(1, std::string(casual::WordContext::kSentenceStart));
   check_continuity(std::u16string_view(&LastKeyChar, 1));
-  composition_.curtext = convert_text(composition_.cfstr);
+  ConvertInto(composition_.cfstr, composition_.curtext);
   // A lone carriage return types nothing: the hook lets the Enter key itself through.
   if (composition_.curtext != "000D") Show();
 }
@@ -145,7 +145,23 @@ void Transliterator::HandleKey() {
 void Transliterator::Show() {
   EditTarget target = target_;
   target.wraps_typed_runs = target_.wraps_typed_runs && !PauseEnps;
-  result_.edit = OutputEdit{composition_.lastext, composition_.curtext, target};
+  // Into the buffers of an earlier edit: a key's edit allocates nothing once typing runs.
+  OutputEdit& edit = result_.edit.emplace(std::move(spare_edit_));
+  edit.before = composition_.lastext;
+  edit.after = composition_.curtext;
+  edit.target = target;
+}
+
+void Transliterator::ClearResult() {
+  if (result_.edit) spare_edit_ = std::move(*result_.edit);
+  result_.edit.reset();
+  result_.withhold = false;
+  result_.keymap_on = false;
+  result_.pause_enps = false;
+  result_.learned_word = false;
+  result_.candidates.words.clear();
+  result_.candidates.typed.clear();
+  result_.candidates.highlight = 0;
 }
 
 void Transliterator::SetTargetWindow(WindowHandle window) {
@@ -162,8 +178,8 @@ void Transliterator::SetPolicyTable(const WindowPolicyTable* table) {
   target_.wraps_typed_runs = target_.policy->wraps_typed_runs;
 }
 
-KeyResult Transliterator::TakeCandidate(std::size_t i) {
-  result_ = {};
+const KeyResult& Transliterator::TakeCandidate(std::size_t i) {
+  ClearResult();
   result_.keymap_on = ShownOn();
   result_.pause_enps = PauseEnps;
   // What the word shows can only be erased in the window it was typed into.
@@ -173,7 +189,7 @@ KeyResult Transliterator::TakeCandidate(std::size_t i) {
     TakeCasualWord();
   }
   result_.candidates = candidates_;
-  return std::move(result_);
+  return result_;
 }
 
 void Transliterator::PasswordFocus(WindowHandle control, bool password) {
@@ -258,31 +274,35 @@ void Transliterator::Withhold(bool withhold) {
 }
 
 void Transliterator::check_continuity(std::u16string_view str) {
-  std::u16string cand = composition_.cfstr;
+  // In buffers kept from key to key: a key allocates nothing once typing runs.
+  std::u16string& cand = candidate_input_;
+  cand.assign(composition_.cfstr);
   cand += str;
   if (BinSearch(cand) != -1) {
-    composition_.lastext = convert_text(composition_.cfstr);
-    composition_.cfstr = std::move(cand);
+    ConvertInto(composition_.cfstr, composition_.lastext);
+    composition_.cfstr.swap(cand);
     composition_.tsrr.clear();
     return;
   }
   if (HasInputPrefix(cand)) {
-    composition_.lastext = convert_text(composition_.cfstr);
-    composition_.cfstr = std::move(cand);
+    ConvertInto(composition_.cfstr, composition_.lastext);
+    composition_.cfstr.swap(cand);
     composition_.tsrr = str;
     return;
   }
-  std::u16string tail = composition_.tsrr;
+  std::u16string& tail = candidate_input_;
+  tail.assign(composition_.tsrr);
   tail += str;
   if (HasInputPrefix(tail)) {
-    std::string replaced = convert_text(composition_.tsrr);
+    std::string& replaced = replaced_output_;
+    ConvertInto(composition_.tsrr, replaced);
     // Only the composition's own output may be erased. The latest character's output stands
     // at its end unless a longer match took that character in with the ones before it; then
     // the composition starts afresh instead. That output is curtext: the latest key converted
     // cfstr into it (and with tsrr empty since a break, nothing is replaced).
     if (EndsWithGroups(composition_.curtext, replaced)) {
-      composition_.lastext = std::move(replaced);
-      composition_.cfstr = std::move(tail);
+      composition_.lastext.swap(replaced);
+      composition_.cfstr.swap(tail);
       composition_.tsrr = str;
       return;
     }
@@ -294,6 +314,12 @@ void Transliterator::check_continuity(std::u16string_view str) {
 
 std::string Transliterator::convert_text(std::u16string_view srctext) const {
   std::string result;
+  ConvertInto(srctext, result);
+  return result;
+}
+
+void Transliterator::ConvertInto(std::u16string_view srctext, std::string& result) const {
+  result.clear();
   const std::size_t length = srctext.size();
   std::size_t pos = 0;
   while (pos < length) {
@@ -313,7 +339,6 @@ std::string Transliterator::convert_text(std::u16string_view srctext) const {
       ++pos;  // a character no length matches contributes nothing
     }
   }
-  return result;
 }
 
 std::pair<std::size_t, int> Transliterator::LongestEntryAt(std::u16string_view text,

@@ -27,12 +27,14 @@ class Transliterator {
 
   // The keyboard hook's OnKey handler: called for every key-down and key-up typed anywhere;
   // returns what the key comes to.
-  [[nodiscard]] KeyResult OnKeyPressed(TObject& Sender, TKeyStates AKeyStates, TKeyNames AKeyNames);
+  // returns what the key comes to, valid until the next key or candidate taken.
+  [[nodiscard]] const KeyResult& OnKeyPressed(TObject& Sender, TKeyStates AKeyStates,
+                                              TKeyNames AKeyNames);
   // The mouse hook's OnMouse handler: a click or the wheel ends the composition.
   void OnMouseEvent(TObject& Sender, TMouseStates AMouseStates);
   // The user took candidate i of the open word with the mouse: as its digit would, if the
   // word's window is still the one in front; otherwise the word is given up.
-  [[nodiscard]] KeyResult TakeCandidate(std::size_t i);
+  [[nodiscard]] const KeyResult& TakeCandidate(std::size_t i);
   // Another window came to the front, with no key to tell (a reminder, a program of its own
   // accord): the composition typed into the window before ends, as the next key would find.
   void WindowInFront(WindowHandle window);
@@ -41,6 +43,8 @@ class Transliterator {
   void check_continuity(std::u16string_view str);
   // Greedy longest-match conversion of Latin text into output hex groups.
   std::string convert_text(std::u16string_view srctext) const;
+  // The same into result, replacing what it held (and reusing its room).
+  void ConvertInto(std::u16string_view srctext, std::string& result) const;
   // Ends the composition, and with it what the next casual word is typed after: the text may
   // have changed or the caret moved.
   void setallnull();
@@ -191,7 +195,13 @@ class Transliterator {
   void Show();
 
   Platform& platform_;
-  KeyResult result_;  // of the key being handled
+  KeyResult result_;       // of the key being handled
+  OutputEdit spare_edit_;  // the buffers of the edit before, for the next
+  // The composition's next Latin text and what a shorter match typed, while a key is judged.
+  std::u16string candidate_input_;
+  std::string replaced_output_;
+  // Empties result_ for the next key, keeping its buffers.
+  void ClearResult();
   const WindowPolicyTable* policy_table_ = nullptr;
   EditTarget target_;  // wraps_typed_runs as the policy says, before "Pause ENPS Mode"
   kavolt::KeymapTable keymap_;

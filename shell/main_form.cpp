@@ -128,7 +128,7 @@ void TForm1::FormCreate() {
   KeyHook->SetLowLevelHook(true);
   KeyHook->SetHookInjected(false);
   KeyHook->OnKey = [this](TObject& sender, TKeyStates states, TKeyNames names) {
-    const KeyResult result = path.OnKey(sender, states, names);
+    const KeyResult& result = path.OnKey(sender, states, names);
     // Saved once the hook has returned: the hook touches no file.
     if (result.learned_word) platform_.PostMessageW(Handle, kSaveLearnedWords, 0, 0);
   };
@@ -330,7 +330,7 @@ void TForm1::SetCandidateWindow(CandidateDisplay* window) {
 }
 
 void TForm1::TakeCandidate(std::size_t i) {
-  const KeyResult result = engine.TakeCandidate(i);
+  const KeyResult& result = engine.TakeCandidate(i);
   applier.Apply(result);
   if (result.learned_word) SaveLearnedWords();
 }
