@@ -450,6 +450,11 @@ void Transliterator::EndComposition() {
 }
 
 std::u16string Transliterator::GetCharFromVirtualKey(std::uint16_t Key) {
+  // The hook component has translated the key already (KeyChar), but as the application will
+  // see it: after a dead key that did not combine, KeyChar is the waiting accent, while the
+  // composition takes the key's own character. Both translations read the same thread's key
+  // state in the same callback, so that on every other key they agree
+  // (KeyHookTest.TheKeyHandlersCharacterIsTheOneThisComponentGives).
   KeyboardState state{};
   platform_.GetKeyboardState(state);
   std::array<char16_t, 2> chars{};
