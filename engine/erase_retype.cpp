@@ -1,5 +1,6 @@
 #include "engine/erase_retype.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/sign_lists.h"
@@ -74,11 +75,11 @@ void PlanEditInto(std::string_view before, std::string_view after, const WindowP
                   std::vector<EditStep>& steps) {
   steps.clear();
   // Shared leading groups, compared as text: 093f and 093F differ.
-  std::size_t shared = 0;
-  while ((shared + 1) * 4 <= before.size() && (shared + 1) * 4 <= after.size() &&
-         before.substr(shared * 4, 4) == after.substr(shared * 4, 4)) {
-    ++shared;
-  }
+  const std::size_t common = std::min(before.size(), after.size());
+  std::size_t same = 0;
+  while (same < common && before[same] == after[same])
+    ++same;
+  const std::size_t shared = same / 4;
   if (!before.empty()) PlanErase(before.size() / 4 - shared, policy, before, steps);
   if (!after.empty())
     steps.push_back({EditStep::Kind::kType, std::string(after.substr(shared * 4))});

@@ -30,4 +30,16 @@ constexpr int HexDigitValue(char c) {
   return -1;
 }
 
+// The code unit of one output group (four hex digits), read without the general parse's cost:
+// it runs for every character typed. Throws as HexToInt does for one that is not hexadecimal.
+inline std::uint16_t ReadGroup(std::string_view group) {
+  unsigned value = 0;
+  for (const char c : group) {
+    const int digit = HexDigitValue(c);
+    if (digit < 0) return static_cast<std::uint16_t>(HexToInt(group));  // throws
+    value = value * 16 + static_cast<unsigned>(digit);
+  }
+  return static_cast<std::uint16_t>(value);
+}
+
 }  // namespace kavolt

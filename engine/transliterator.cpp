@@ -43,8 +43,8 @@ void Transliterator::MakeActive(kavolt::KeymapTable table,
   trie_ = KeymapTrie(keymap_, table_count_);
 }
 
-const KeyResult& Transliterator::OnKeyPressed(TObject& /*Sender*/, TKeyStates AKeyStates,
-                                              TKeyNames AKeyNames) {
+const KeyResult& Transliterator::OnKeyPressed(TObject& /*Sender*/, const TKeyStates& AKeyStates,
+                                              const TKeyNames& AKeyNames) {
   LastKeyChar = AKeyNames.KeyChar;
   LastKeyStates = AKeyStates;
   ClearResult();
@@ -62,11 +62,11 @@ const KeyResult& Transliterator::OnKeyPressed(TObject& /*Sender*/, TKeyStates AK
     // was typed before can no longer be erased safely.
     Withhold(false);
     setallnull();
-    result_.candidates = candidates_;
+    TakeCandidatesIntoResult();
     return result_;
   }
   HandleKey();
-  result_.candidates = candidates_;
+  TakeCandidatesIntoResult();
   return result_;
 }
 
@@ -152,6 +152,11 @@ void Transliterator::Show() {
   edit.target = target;
 }
 
+void Transliterator::TakeCandidatesIntoResult() {
+  // Most keys open no word: an empty list stays as ClearResult left it.
+  if (!candidates_.typed.empty() || !candidates_.words.empty()) result_.candidates = candidates_;
+}
+
 void Transliterator::ClearResult() {
   if (result_.edit) spare_edit_ = std::move(*result_.edit);
   result_.edit.reset();
@@ -188,7 +193,7 @@ const KeyResult& Transliterator::TakeCandidate(std::size_t i) {
     ShowCandidate(i);
     TakeCasualWord();
   }
-  result_.candidates = candidates_;
+  TakeCandidatesIntoResult();
   return result_;
 }
 
@@ -241,12 +246,12 @@ void Transliterator::werefresh() {
     setallnull();
     composition_window_ = foreground;
     off_in_front_ = window_rules_ != nullptr && window_rules_->KeymapOffIn(foreground);
+    // Keys pressed in our own windows (the tray menu's, a message box, the keyboard picture)
+    // are theirs: never withheld, and those windows never become the target.
+    own_window_in_front_ = IsOwnWindow(platform_, foreground);
   }
   // The caret went elsewhere with the focus; a password field is asked about only then.
   FocusMovedTo(platform_.GetFocusedControl(foreground));
-  // Keys pressed in our own windows (the tray menu's, a message box, the keyboard picture) are
-  // theirs: never withheld, and those windows never become the target.
-  own_window_in_front_ = IsOwnWindow(platform_, foreground);
   if (foreground != target_.window && IsTypingTarget(platform_, foreground))
     SetTargetWindow(foreground);
 

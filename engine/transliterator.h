@@ -28,8 +28,8 @@ class Transliterator {
   // The keyboard hook's OnKey handler: called for every key-down and key-up typed anywhere;
   // returns what the key comes to.
   // returns what the key comes to, valid until the next key or candidate taken.
-  [[nodiscard]] const KeyResult& OnKeyPressed(TObject& Sender, TKeyStates AKeyStates,
-                                              TKeyNames AKeyNames);
+  [[nodiscard]] const KeyResult& OnKeyPressed(TObject& Sender, const TKeyStates& AKeyStates,
+                                              const TKeyNames& AKeyNames);
   // The mouse hook's OnMouse handler: a click or the wheel ends the composition.
   void OnMouseEvent(TObject& Sender, TMouseStates AMouseStates);
   // The user took candidate i of the open word with the mouse: as its digit would, if the
@@ -202,6 +202,8 @@ class Transliterator {
   std::string replaced_output_;
   // Empties result_ for the next key, keeping its buffers.
   void ClearResult();
+  // The open word's candidates, as the result of the key gives them.
+  void TakeCandidatesIntoResult();
   const WindowPolicyTable* policy_table_ = nullptr;
   EditTarget target_;  // wraps_typed_runs as the policy says, before "Pause ENPS Mode"
   kavolt::KeymapTable keymap_;
