@@ -1,6 +1,7 @@
 #include "engine/transliterator.h"
 
 #include <algorithm>
+#include <cassert>
 #include <iterator>
 
 #include "engine/break_events.h"
@@ -138,6 +139,7 @@ void Transliterator::HandleKey() {
     casual_before_.assign(1, std::string(casual::WordContext::kSentenceStart));
   check_continuity(std::u16string_view(&LastKeyChar, 1));
   ConvertInto(composition_.cfstr, composition_.curtext);
+  curtext_converts_cfstr_ = true;
   // A lone carriage return types nothing: the hook lets the Enter key itself through.
   if (composition_.curtext != "000D") Show();
 }
@@ -283,14 +285,18 @@ void Transliterator::check_continuity(std::u16string_view str) {
   std::u16string& cand = candidate_input_;
   cand.assign(composition_.cfstr);
   cand += str;
+  // What the composition shows before the key: the key before converted it already, unless
+  // something else has changed the composition since.
+  const bool shown_is_known = curtext_converts_cfstr_;
+  curtext_converts_cfstr_ = false;
   if (BinSearch(cand) != -1) {
-    ConvertInto(composition_.cfstr, composition_.lastext);
+    ConvertedComposition(shown_is_known, composition_.lastext);
     composition_.cfstr.swap(cand);
     composition_.tsrr.clear();
     return;
   }
   if (HasInputPrefix(cand)) {
-    ConvertInto(composition_.cfstr, composition_.lastext);
+    ConvertedComposition(shown_is_known, composition_.lastext);
     composition_.cfstr.swap(cand);
     composition_.tsrr = str;
     return;
@@ -321,6 +327,15 @@ std::string Transliterator::convert_text(std::u16string_view srctext) const {
   std::string result;
   ConvertInto(srctext, result);
   return result;
+}
+
+void Transliterator::ConvertedComposition(bool shown_is_known, std::string& out) const {
+  if (shown_is_known) {
+    out = composition_.curtext;
+    assert(out == convert_text(composition_.cfstr));  // the tests and fuzzers hold it to this
+  } else {
+    ConvertInto(composition_.cfstr, out);
+  }
 }
 
 void Transliterator::ConvertInto(std::u16string_view srctext, std::string& result) const {
@@ -357,6 +372,7 @@ void Transliterator::TypeCasualLetter(char16_t letter) {
   if (!showing) EndComposition();
   candidates_.typed += static_cast<char>(letter);
   composition_.cfstr += letter;
+  curtext_converts_cfstr_ = false;
   composition_.tsrr.clear();
   RankCasualWord(showing);
 }
@@ -385,6 +401,7 @@ void Transliterator::HandleOpenWordKey(int virtual_key) {
     case vk::kBack:
       candidates_.typed.pop_back();
       if (!composition_.cfstr.empty()) composition_.cfstr.pop_back();
+      curtext_converts_cfstr_ = false;
       if (!candidates_.typed.empty()) {
         RankCasualWord(true);
         return;
@@ -410,6 +427,7 @@ void Transliterator::RankCasualWord(bool showing) {
                                                 ModelUserWords(), &casual_search_, casual_before_);
   candidates_.highlight = 0;
   composition_.lastext = showing ? composition_.curtext : std::string();
+  curtext_converts_cfstr_ = false;
   // A word the model cannot spell shows as it was typed.
   composition_.curtext = HexGroups(
       Utf8ToUtf16(candidates_.words.empty() ? candidates_.typed : candidates_.words.front()));
@@ -424,6 +442,7 @@ void Transliterator::ShowCandidate(std::size_t i) {
 void Transliterator::ShowInPlace(std::string text) {
   composition_.lastext = std::move(composition_.curtext);
   composition_.curtext = std::move(text);
+  curtext_converts_cfstr_ = false;
   Show();
 }
 
@@ -450,6 +469,7 @@ void Transliterator::setallnull() {
 void Transliterator::EndComposition() {
   candidates_ = {};
   composition_.cfstr.clear();
+  curtext_converts_cfstr_ = false;
   composition_.lastext.clear();
   composition_.tsrr.clear();
 }

@@ -200,6 +200,10 @@ class Transliterator {
   // The composition's next Latin text and what a shorter match typed, while a key is judged.
   std::u16string candidate_input_;
   std::string replaced_output_;
+  // curtext is what the latest key converted cfstr into, and neither has changed since.
+  bool curtext_converts_cfstr_ = false;
+  // cfstr's conversion into out: curtext when shown_is_known.
+  void ConvertedComposition(bool shown_is_known, std::string& out) const;
   // Empties result_ for the next key, keeping its buffers.
   void ClearResult();
   // The open word's candidates, as the result of the key gives them.
