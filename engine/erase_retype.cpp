@@ -38,10 +38,10 @@ void PlanErase(std::size_t cc, const WindowPolicy& policy, std::string_view cute
     return false;
   };
   // The old output still standing, one group shorter per pass.
-  std::string standing(cutext);
+  std::string_view standing = cutext;
   for (std::size_t i = 0; i < cc; ++i) {
-    const std::string erased(LastGroup(standing));
-    standing.resize(standing.size() < 4 ? 0 : standing.size() - 4);
+    const std::string_view erased = LastGroup(standing);
+    standing = standing.substr(0, standing.size() < 4 ? 0 : standing.size() - 4);
     if (!in_list(erased)) {
       steps.push_back({EditStep::Kind::kLeftDelete, {}});
       continue;
@@ -50,7 +50,7 @@ void PlanErase(std::size_t cc, const WindowPolicy& policy, std::string_view cute
     // what of it is ours; if the letter is not ours (text that stood before the composition),
     // it cannot be typed back, so take the sign alone with a Backspace.
     std::size_t cluster = standing.size();
-    while (cluster >= 4 && in_list(std::string_view(standing).substr(cluster - 4, 4))) {
+    while (cluster >= 4 && in_list(standing.substr(cluster - 4, 4))) {
       cluster -= 4;
     }
     if (cluster < 4) {
@@ -81,8 +81,7 @@ void PlanEditInto(std::string_view before, std::string_view after, const WindowP
     ++same;
   const std::size_t shared = same / 4;
   if (!before.empty()) PlanErase(before.size() / 4 - shared, policy, before, steps);
-  if (!after.empty())
-    steps.push_back({EditStep::Kind::kType, std::string(after.substr(shared * 4))});
+  if (!after.empty()) steps.push_back({EditStep::Kind::kType, after.substr(shared * 4)});
 }
 
 EraseAndRetype::EraseAndRetype(UnicodeKeystrokes& keystrokes) : keystrokes_(keystrokes) {}

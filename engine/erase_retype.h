@@ -18,14 +18,16 @@ namespace kavolt {
 struct EditStep {
   enum class Kind { kBackspace, kLeftDelete, kType };
   Kind kind;
-  std::string groups;  // what kType types, as 4-hex-digit groups
+  // What kType types, as 4-hex-digit groups: a part of the edit's before or after, as long as
+  // they are there.
+  std::string_view groups;
   bool operator==(const EditStep&) const = default;
 };
 
 // What turns the output before into the output after in a window of this policy: the groups
 // both share at their start stay, the rest of before is erased and the rest of after typed
 // (a typing step even when nothing is left to type, as the sender wraps every run in some
-// windows). Plans only; nothing is sent.
+// windows). Plans only; nothing is sent. The steps point into before and after.
 std::vector<EditStep> PlanEdit(std::string_view before, std::string_view after,
                                const WindowPolicy& policy);
 // The same into steps, replacing what they held (and reusing their room).
