@@ -51,7 +51,7 @@ const KeyResult& Transliterator::OnKeyPressed(TObject& /*Sender*/, const TKeySta
   ClearResult();
 
   if (platform_.GetKeyState(vk::kPause) == 1) PauseEnps = !PauseEnps;
-  KeymapOn = ReadKeymapOn(AKeyStates);
+  SetKeymapOn(ReadKeymapOn(AKeyStates));
 
   werefresh();
   // What the tray shows: off where a rule or a password field keeps it off.
@@ -83,7 +83,7 @@ bool Transliterator::ReadKeymapOn(const TKeyStates& key) {
   // Keys typed before the flip reached the system still see the light as it was: a switch
   // made just before them, or two in a row, would otherwise be undone until the next key.
   const auto since_flip = static_cast<std::int32_t>(key.KeyInfo.time - light_flip_sent_);
-  if (light != KeymapOn && since_flip <= kLightFlipLostAfterMs) return KeymapOn;
+  if (light != keymap_on_ && since_flip <= kLightFlipLostAfterMs) return keymap_on_;
   awaiting_light_ = false;
   return light;
 }

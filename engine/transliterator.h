@@ -82,7 +82,7 @@ class Transliterator {
   // system's watch reported it once the focus had moved: a password field or not.
   void PasswordFocus(WindowHandle control, bool password);
   // What the tray shows: on, unless the light, a rule or a password field says off.
-  bool ShownOn() const { return KeymapOn && !off_in_front_ && !PasswordInFront(); }
+  bool ShownOn() const { return keymap_on_ && !off_in_front_ && !PasswordInFront(); }
   // The word being typed with a casual-typing model, as its Latin letters; empty when none.
   const std::string& CasualWord() const { return candidates_.typed; }
   // The open casual word's candidates, as the candidate window shows them; none when no word
@@ -112,9 +112,10 @@ class Transliterator {
   };
   const Composition& composition() const { return composition_; }
 
-  // Transliteration is on: the Scroll Lock light, read at every key. Whoever sets it shows it
-  // with KeyResultApplier::ShowKeymapOn.
-  bool KeymapOn = true;
+  // Transliteration is on: the Scroll Lock light, read at every key. Set here only; whoever
+  // sets it from outside shows it with KeyResultApplier::ShowKeymapOn.
+  bool KeymapOn() const { return keymap_on_; }
+  void SetKeymapOn(bool on) { keymap_on_ = on; }
   // The program switched KeymapOn itself and, at tick, sent a Scroll Lock keystroke for the
   // light to follow. Until the light shows KeymapOn, the keys that come before the keystroke
   // has landed read the state the program chose, not the light.
@@ -159,7 +160,7 @@ class Transliterator {
   // withheld key.
   // Nor while one of our own windows is in front: a key typed there is meant for it.
   bool Transliterating() const {
-    return KeymapOn && table_count_ > 0 && !own_window_in_front_ && !off_in_front_ &&
+    return keymap_on_ && table_count_ > 0 && !own_window_in_front_ && !off_in_front_ &&
            !PasswordInFront();
   }
   // Whether to withhold the key being handled, remembered for the key's release.
@@ -195,6 +196,7 @@ class Transliterator {
   void Show();
 
   Platform& platform_;
+  bool keymap_on_ = true;
   KeyResult result_;       // of the key being handled
   OutputEdit spare_edit_;  // the buffers of the edit before, for the next
   // The composition's next Latin text and what a shorter match typed, while a key is judged.

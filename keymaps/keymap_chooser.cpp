@@ -65,7 +65,7 @@ std::optional<KeymapFailure> KeymapChooser::Choose(const std::u16string& file) {
   engine_.setallnull();
   engine_.MakeActive(std::move(loaded.table), std::move(loaded.casual),
                      std::move(loaded.casual_language));
-  engine_.KeymapOn = true;
+  engine_.SetKeymapOn(true);
   return std::nullopt;
 }
 

@@ -133,7 +133,7 @@ void TForm1::FormCreate() {
     if (result.learned_word) platform_.PostMessageW(Handle, kSaveLearnedWords, 0, 0);
   };
   // The keymap on, and the keyboard layout to give back at Exit.
-  engine.KeymapOn = true;
+  engine.SetKeymapOn(true);
   DefaultKeyboardLayout = GetDefaultKeyboardLayout(platform_);
   // The catalogue, then the saved choice; files that cannot be used are reported.
   Guarded([this] {
@@ -294,19 +294,19 @@ void TForm1::ForegroundChanged(WindowHandle window) {
     c = c < 128 ? static_cast<char16_t>(std::tolower(c)) : c;
   if (application.empty() || application == application_in_front_) return;
   if (!application_in_front_.empty())
-    application_states_[application_in_front_] = {engine.KeymapOn, chooser.ActiveKeymapFile};
+    application_states_[application_in_front_] = {engine.KeymapOn(), chooser.ActiveKeymapFile};
   application_in_front_ = application;
   const auto found = application_states_.find(application);
   if (found == application_states_.end()) return;  // new here: the state as it is goes on
   engine.SetTargetWindow(window);                  // the input language follows the keymap there
   if (!found->second.keymap_file.empty() && found->second.keymap_file != chooser.ActiveKeymapFile) {
     // Making a keymap active switches typing on; here only the light decides.
-    const bool on = engine.KeymapOn;
+    const bool on = engine.KeymapOn();
     Guarded([&] { keymap_menus->RestoreKeymap(found->second.keymap_file); });
-    engine.KeymapOn = on;
+    engine.SetKeymapOn(on);
   }
   // The light stays the one switch: it is flipped, as the menu's toggle does.
-  if (found->second.on != engine.KeymapOn) oggleScollLock1Click();
+  if (found->second.on != engine.KeymapOn()) oggleScollLock1Click();
 }
 
 void TForm1::oggleScollLock1Click() {
@@ -316,11 +316,11 @@ void TForm1::oggleScollLock1Click() {
   const auto scan = static_cast<std::uint8_t>(platform_.MapVirtualKeyW(vk::kScroll, 0));
   platform_.keybd_event(vk::kScroll, scan, kKeyEventExtendedKey, kOwnKeystroke);
   platform_.keybd_event(vk::kScroll, scan, kKeyEventExtendedKey | kKeyEventKeyUp, kOwnKeystroke);
-  SetKeymapOn(!engine.KeymapOn);
+  SetKeymapOn(!engine.KeymapOn());
 }
 
 void TForm1::SetKeymapOn(bool on) {
-  engine.KeymapOn = on;
+  engine.SetKeymapOn(on);
   applier.ShowKeymapOn(on);
 }
 
@@ -679,7 +679,7 @@ void TForm1::SwitchInputLanguage(const std::u16string& locale) {
 }
 
 void TForm1::keyitup() {
-  applier.ShowKeymapOn(engine.KeymapOn);
+  applier.ShowKeymapOn(engine.KeymapOn());
   UpdateTooltip();  // it names the keymap now in use
   form5_.keyitup(program_folder_, chooser.KeymapDisplay, engine.TargetWindow());
 }

@@ -128,7 +128,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
       form1.KeyHook->OnKey = [&, handler](TObject& sender, TKeyStates states, TKeyNames names) {
         handler(sender, states, names);
         std::fprintf(trace, "vk=%u down=%d char=%u on=%d block=%d table=%d cfstr=%s curtext=%s\n",
-                     states.KeyInfo.vkCode, states.KeyDown, names.KeyChar, form1.engine.KeymapOn,
+                     states.KeyInfo.vkCode, states.KeyDown, names.KeyChar, form1.engine.KeymapOn(),
                      form1.DisableKeyboard(), form1.engine.TableCount(),
                      Utf16ToUtf8(form1.engine.composition().cfstr).c_str(),
                      form1.engine.composition().curtext.c_str());

@@ -256,7 +256,7 @@ TEST_F(TransliteratorTest, ScrollLockOffTypesNothingButBreaksStillEnd) {
   platform.SetToggled(vk::kScroll, false);
   results.clear();
   keys.Type("h");
-  EXPECT_FALSE(engine.KeymapOn);
+  EXPECT_FALSE(engine.KeymapOn());
   for (const KeyResult& result : results) {
     EXPECT_EQ(result, PassedUntouched(false));
   }
@@ -268,7 +268,7 @@ TEST_F(TransliteratorTest, ScrollLockOffTypesNothingButBreaksStillEnd) {
 
   platform.SetToggled(vk::kScroll, true);
   keys.Type("k");
-  EXPECT_TRUE(engine.KeymapOn);
+  EXPECT_TRUE(engine.KeymapOn());
   EXPECT_TRUE(Last().keymap_on);
   EXPECT_TRUE(tray.toggle_scroll_lock);
   EXPECT_EQ(tray.icons.back(), 1);
@@ -277,7 +277,7 @@ TEST_F(TransliteratorTest, ScrollLockOffTypesNothingButBreaksStillEnd) {
 TEST_F(TransliteratorTest, ScrollLockHeldDownCountsAsOff) {
   platform.SetKeyStateByte(vk::kScroll, 0x81);  // on, but still held
   keys.KeyDown('K');
-  EXPECT_FALSE(engine.KeymapOn);
+  EXPECT_FALSE(engine.KeymapOn());
   EXPECT_EQ(Last(), PassedUntouched(false));
 }
 
@@ -472,7 +472,7 @@ TEST_F(TransliteratorTest, EmptyActiveKeymapConvertsNothingNotEvenASpace) {
 TEST(TransliteratorStart, BeforeAnyKeymapOnlySpaceAndReturnConvert) {
   testing::FakePlatform platform;
   Transliterator engine(platform);
-  EXPECT_TRUE(engine.KeymapOn);
+  EXPECT_TRUE(engine.KeymapOn());
   EXPECT_EQ(engine.TableCount(), 0);
   EXPECT_EQ(engine.MaxKeyLength(), 5);
   EXPECT_EQ(engine.convert_text(u"a b\r"), "0020000D");

@@ -44,11 +44,11 @@ class KeymapChooserTest : public ::testing::Test {
 
 TEST_F(KeymapChooserTest, ChoosingAFileMakesItActiveAndAFailureIsAValue) {
   chooser.ReadCatalogue();
-  engine.KeymapOn = false;
+  engine.SetKeymapOn(false);
   EXPECT_EQ(chooser.Choose(u"c.xml"), std::nullopt);
   EXPECT_EQ(Choice(), "P/Y@c.xml");
   EXPECT_EQ(engine.TableCount(), 2);
-  EXPECT_TRUE(engine.KeymapOn);
+  EXPECT_TRUE(engine.KeymapOn());
   EXPECT_EQ(Ascii(chooser.Locale()), "044E");
 
   Break("b.xml");

@@ -89,7 +89,7 @@ TEST_F(KeymapMenusTest, ChoosingALayoutMakesItsKeymapActive) {
   Start();
   Language1[0].Click();
   engine.check_continuity(u"k");  // a composition in progress
-  engine.KeymapOn = false;
+  engine.SetKeymapOn(false);
   platform.ClearRecords();
   host.calls.clear();
   Layout1[1].Click();  // Y, c.xml
@@ -98,7 +98,7 @@ TEST_F(KeymapMenusTest, ChoosingALayoutMakesItsKeymapActive) {
   EXPECT_EQ(engine.TableCount(), 2);
   EXPECT_EQ(engine.MaxKeyLength(), 2);
   EXPECT_EQ(engine.composition().cfstr, u"");
-  EXPECT_TRUE(engine.KeymapOn);
+  EXPECT_TRUE(engine.KeymapOn());
   EXPECT_EQ(Ascii(chooser.KeymapDisplay), "picture.jpg");
   EXPECT_THAT(platform.CallsNamed("SetForegroundWindow"),
               ElementsAre("SetForegroundWindow(0x100)"));

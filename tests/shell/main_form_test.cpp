@@ -149,7 +149,7 @@ TEST_F(Form1Test, TheScrollLockLightDecidesTheStartingState) {
                               ScrollCase{0x81, false}, ScrollCase{0x80, false}}) {
     platform.SetKeyStateByte(vk::kScroll, c.state);
     Start();
-    EXPECT_EQ(form->engine.KeymapOn, c.on) << int{c.state};
+    EXPECT_EQ(form->engine.KeymapOn(), c.on) << int{c.state};
     EXPECT_EQ(form->oggleScollLock1->Checked(), c.on);
     EXPECT_EQ(form->TntTrayIcon1.Picture(), c.on ? TrayPicture::KeymapOn : TrayPicture::KeymapOff);
     form.reset();
@@ -388,7 +388,7 @@ TEST_F(Form1Test, ToggleFlipsTheStateTheMarkTheIconAndTheLight) {
   Start();
   platform.ClearRecords();
   form->oggleScollLock1->Click();
-  EXPECT_FALSE(form->engine.KeymapOn);
+  EXPECT_FALSE(form->engine.KeymapOn());
   EXPECT_FALSE(form->oggleScollLock1->Checked());
   EXPECT_EQ(form->TntTrayIcon1.Picture(), TrayPicture::KeymapOff);
   // The flip is marked as the program's own keystroke.
@@ -397,7 +397,7 @@ TEST_F(Form1Test, ToggleFlipsTheStateTheMarkTheIconAndTheLight) {
       platform.CallsNamed("keybd_event"),
       ElementsAre("keybd_event(145,0x46,1," + own + ")", "keybd_event(145,0x46,3," + own + ")"));
   form->oggleScollLock1->Click();
-  EXPECT_TRUE(form->engine.KeymapOn);
+  EXPECT_TRUE(form->engine.KeymapOn());
   EXPECT_EQ(form->TntTrayIcon1.Picture(), TrayPicture::KeymapOn);
 }
 
@@ -423,9 +423,9 @@ TEST_F(Form1Test, SmallCommands) {
   form->trayclick(MouseButton::Right);
   EXPECT_THAT(platform.calls(), IsEmpty());
   // A left click switches as the menu's toggle does: the state, the icon and the light.
-  const bool on = form->engine.KeymapOn;
+  const bool on = form->engine.KeymapOn();
   form->trayclick(MouseButton::Left);
-  EXPECT_EQ(form->engine.KeymapOn, !on);
+  EXPECT_EQ(form->engine.KeymapOn(), !on);
   EXPECT_EQ(form->oggleScollLock1->Checked(), !on);
   const std::string own = std::to_string(kOwnKeystroke);
   EXPECT_THAT(platform.calls(),
@@ -527,7 +527,7 @@ TEST_F(Form1Test, TheHotKeySwitchesAsTheToggleDoes) {
     EXPECT_EQ(platform.hot_keys.at(kToggleHotKeyId), *c.registered);
     for (const bool on : {false, true}) {
       platform.SendMessage(form->Handle, kWmHotKey, kToggleHotKeyId, 0);
-      EXPECT_EQ(form->engine.KeymapOn, on);
+      EXPECT_EQ(form->engine.KeymapOn(), on);
       EXPECT_EQ(form->oggleScollLock1->Checked(), on);
       EXPECT_EQ(form->TntTrayIcon1.Picture(), on ? TrayPicture::KeymapOn : TrayPicture::KeymapOff);
       EXPECT_EQ(platform.KeyStateByte(vk::kScroll) & 1, on ? 1 : 0);
@@ -560,10 +560,10 @@ TEST_F(Form1Test, EveryPressOfTheHotKeySwitchesThoughTheLightLags) {
   const auto shown_on = [&] { return form->TntTrayIcon1.Picture() == TrayPicture::KeymapOn; };
 
   press_hot_key();
-  EXPECT_FALSE(form->engine.KeymapOn);
+  EXPECT_FALSE(form->engine.KeymapOn());
   EXPECT_FALSE(shown_on());
   press_hot_key();
-  EXPECT_TRUE(form->engine.KeymapOn);
+  EXPECT_TRUE(form->engine.KeymapOn());
   EXPECT_TRUE(shown_on());
   platform.LandLockFlips();
   EXPECT_EQ(platform.KeyStateByte(vk::kScroll) & 1, 1);
@@ -573,20 +573,20 @@ TEST_F(Form1Test, EveryPressOfTheHotKeySwitchesThoughTheLightLags) {
 
   press_hot_key();
   keys.Type("k");  // before the light has followed: typed as itself
-  EXPECT_FALSE(form->engine.KeymapOn);
+  EXPECT_FALSE(form->engine.KeymapOn());
   platform.LandLockFlips();
   keys.Type("k");
-  EXPECT_FALSE(form->engine.KeymapOn);
+  EXPECT_FALSE(form->engine.KeymapOn());
   EXPECT_FALSE(shown_on());
 
   // The flip never lands: after a second the light is the switch again.
   press_hot_key();
-  EXPECT_TRUE(form->engine.KeymapOn);
+  EXPECT_TRUE(form->engine.KeymapOn());
   TKeyStates late = keys.StatesFor('K', true);
   late.KeyInfo.time = platform.tick_count + 1001;
   TObject sender;
   form->applier.Apply(form->engine.OnKeyPressed(sender, late, keys.NamesFor('K')));
-  EXPECT_FALSE(form->engine.KeymapOn);
+  EXPECT_FALSE(form->engine.KeymapOn());
   EXPECT_FALSE(shown_on());
 }
 
@@ -787,13 +787,13 @@ TEST_F(Form1SettingsTest, TheDigitsChosenAreTypedAtOnce) {
               choices.digits.reset();
             }),
             std::nullopt);
-  EXPECT_TRUE(form->engine.KeymapOn);
+  EXPECT_TRUE(form->engine.KeymapOn());
   EXPECT_EQ(digit_typed(), "0032");
   EXPECT_THAT(testing::ReadFile(profile / "Kavolt Writer/Preferences.xml"),
               ::testing::Not(::testing::HasSubstr("<Digits>")));
-  form->engine.KeymapOn = false;
+  form->engine.SetKeymapOn(false);
   InSettings([](SettingsChoices& choices) { choices.digits = Digits::Native; });
-  EXPECT_FALSE(form->engine.KeymapOn);
+  EXPECT_FALSE(form->engine.KeymapOn());
   EXPECT_THAT(testing::ReadFile(profile / "Kavolt Writer/Preferences.xml"),
               ::testing::HasSubstr("<Digits>Native</Digits>"));
 }
@@ -948,7 +948,7 @@ TEST_F(Form1ApplicationsTest, TheOffListAndFullScreenKeepTypingLatin) {
   EXPECT_EQ(TypeIn(kChat), "typed");
   EXPECT_EQ(TypeIn(kCode, "kha"), "passed");
   EXPECT_EQ(form->TntTrayIcon1.Picture(), TrayPicture::KeymapOff);
-  EXPECT_TRUE(form->engine.KeymapOn);  // the light is still on
+  EXPECT_TRUE(form->engine.KeymapOn());  // the light is still on
   form->TrayMenuOpening();
   EXPECT_FALSE(form->AlwaysOffItem->Visible);  // on the list already
   EXPECT_EQ(TypeIn(kChat), "typed");
