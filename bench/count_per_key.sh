@@ -41,14 +41,11 @@ tool=$build/tools/kavolt-type/kavolt-type
 kavolt=$((($(instructions "$tool" --keymap Data/hindi.xml <"$text/twice") -
   $(instructions "$tool" --keymap Data/hindi.xml <"$text/once")) / chars))
 echo "kavolt-type, instructions per typed character: $kavolt; the engine path: $engine_per_char (ratio $((100 * kavolt / engine_per_char))%)"
-if ! pkg-config --exists m17n-shell 2>/dev/null; then
-  echo "libm17n is not installed (./dev setup installs it): its figure is left out"
+m17n=$build/tools/m17n/m17n-type
+if [[ ! -x $m17n ]]; then
+  echo "libm17n was not installed when $build was made (./dev bench installs it): its figure is left out"
   exit 0
 fi
-m17n=$text/m17n-type
-# shellcheck disable=SC2046  # pkg-config's flags are words
-cc -std=c11 -O2 -Wall -Wextra -Werror tools/m17n/m17n_type.c \
-  $(pkg-config --cflags --libs m17n-shell) -o "$m17n"
 m17n_per_char=$((($(instructions "$m17n" hi itrans <"$text/twice") -
   $(instructions "$m17n" hi itrans <"$text/once")) / chars))
 echo "libm17n (hi-itrans), instructions per typed character: $m17n_per_char; kavolt-type types with $(awk -v m="$m17n_per_char" -v k="$kavolt" 'BEGIN { printf "%.1f", m / k }') times fewer"
