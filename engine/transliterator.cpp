@@ -154,21 +154,18 @@ void Transliterator::Show() {
   edit.target = target;
 }
 
-void Transliterator::TakeCandidatesIntoResult() {
-  // Most keys open no word: an empty list stays as ClearResult left it.
-  if (!candidates_.typed.empty() || !candidates_.words.empty()) result_.candidates = candidates_;
-}
-
 void Transliterator::ClearResult() {
-  if (result_.edit) spare_edit_ = std::move(*result_.edit);
-  result_.edit.reset();
+  if (result_.edit) {
+    spare_edit_ = std::move(*result_.edit);
+    result_.edit.reset();
+  }
   result_.withhold = false;
   result_.keymap_on = false;
   result_.pause_enps = false;
   result_.learned_word = false;
-  result_.candidates.words.clear();
-  result_.candidates.typed.clear();
-  result_.candidates.highlight = 0;
+  // Most keys open no word: an empty list is left as it is.
+  if (!result_.candidates.typed.empty() || !result_.candidates.words.empty())
+    result_.candidates = {};
 }
 
 void Transliterator::SetTargetWindow(WindowHandle window) {
@@ -480,8 +477,8 @@ std::u16string Transliterator::GetCharFromVirtualKey(std::uint16_t Key) {
   // composition takes the key's own character. Both translations read the same thread's key
   // state in the same callback, so that on every other key they agree
   // (KeyHookTest.TheKeyHandlersCharacterIsTheOneThisComponentGives).
-  KeyboardState state{};
-  platform_.GetKeyboardState(state);
+  KeyboardState state;  // filled by the system: 256 bytes not cleared at every key first
+  if (!platform_.GetKeyboardState(state)) state.fill(0);
   std::array<char16_t, 2> chars{};
   const int count = platform_.ToAscii(Key, platform_.MapVirtualKeyW(Key, 0), state, chars, 0);
   if (count == 1) return std::u16string(1, chars[0]);

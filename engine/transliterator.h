@@ -208,8 +208,11 @@ class Transliterator {
   void ConvertedComposition(bool shown_is_known, std::string& out) const;
   // Empties result_ for the next key, keeping its buffers.
   void ClearResult();
-  // The open word's candidates, as the result of the key gives them.
-  void TakeCandidatesIntoResult();
+  // The open word's candidates, as the result of the key gives them. Most keys open no word:
+  // an empty list stays as ClearResult left it.
+  void TakeCandidatesIntoResult() {
+    if (!candidates_.typed.empty() || !candidates_.words.empty()) result_.candidates = candidates_;
+  }
   const WindowPolicyTable* policy_table_ = nullptr;
   EditTarget target_;  // wraps_typed_runs as the policy says, before "Pause ENPS Mode"
   kavolt::KeymapTable keymap_;
