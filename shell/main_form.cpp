@@ -197,7 +197,7 @@ void TForm1::RunOffTheHooksThread(std::function<void()> work) {
 }
 
 void TForm1::WaitForBackgroundWork() {
-  saves_.WaitUntilIdle();
+  profile_.Saves().WaitUntilIdle();
   for (std::future<void>& work : background_)
     work.wait();
   background_.clear();
@@ -207,13 +207,12 @@ void TForm1::FormDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
   WaitForBackgroundWork();
-  if (preferences_held_ || learned_words_held_) {
+  if (profile_.Holding()) {
     // The last chance for the changes kept in memory: the file may be readable by now.
-    if (preferences_held_) ReadHeldPreferencesAgain();
-    if (learned_words_held_) ReadHeldLearnedWordsAgain();
-    saves_.WaitUntilIdle();
+    profile_.ReadHeldFilesAgain(OlderFilesDevanagariLanguage());
+    profile_.Saves().WaitUntilIdle();
     TakeHeldFilesRead();
-    saves_.WaitUntilIdle();
+    profile_.Saves().WaitUntilIdle();
   }
   if (preferences_.hot_key) platform_.UnregisterHotKey(Handle, kToggleHotKeyId);
   platform_.KillTimer(Handle, kForegroundTimerId);
@@ -349,7 +348,7 @@ void TForm1::ToggleLearnWords() {
 
 void TForm1::ForgetLearnedWords() {
   engine.UserWords().Forget();
-  if (learned_words_held_) learned_words_forgotten_ = true;
+  profile_.ForgetLearnedWords();
   SaveLearnedWords();
 }
 
@@ -361,58 +360,11 @@ std::string TForm1::OlderFilesDevanagariLanguage() const {
 }
 
 void TForm1::LoadLearnedWords() {
-  const std::filesystem::path folder = platform_.GetUserDataFolder();
-  if (folder.empty()) return;
-  learned_words_file_ = folder / kLearnedWordsFile;
-  LearnedWords learned =
-      ReadLearnedWords(platform_, learned_words_file_, OlderFilesDevanagariLanguage());
-  engine.UserWords() = std::move(learned.words);
-  learned_words_held_ = learned.hold;
-  if (learned.older && learned.problem.empty()) SaveLearnedWords();  // with their languages
-  if (learned.problem.empty()) return;
-  // The sound lines, written back now: the damaged file has been set aside.
-  SaveLearnedWords();
-  platform_.MessageBoxW(0,
-                        u"The learned words could not all be read: " +
-                            Utf8ToUtf16(learned.problem) +
-                            u".\n\nTyping goes on with the words that could be read." +
-                            (learned.hold ? kHeldFileNote : u""),
-                        application_.Title, kMbOk | kMbIconError);
+  engine.UserWords() = profile_.ReadLearnedWords(OlderFilesDevanagariLanguage());
 }
 
 void TForm1::LoadPreferences() {
-  const std::filesystem::path folder = platform_.GetUserDataFolder();
-  if (!folder.empty()) {
-    preferences_file_ = folder / kPreferencesFile;
-    if (platform_.FileExists(preferences_file_)) {
-      try {
-        preferences_ = ReadPreferencesFile(platform_, preferences_file_);
-      } catch (const FileUnreadableError& error) {
-        // What it holds is unknown: left as it is, and never written over unread.
-        preferences_held_ = true;
-        preferences_when_held_ = preferences_;
-        platform_.MessageBoxW(0,
-                              u"Your preferences could not be read, so the defaults are used.\n\n" +
-                                  Utf8ToUtf16(error.what()) + kHeldFileNote,
-                              application_.Title, kMbOk | kMbIconError);
-      } catch (const FileFormatError& error) {
-        // Set aside, so that the message comes once and a later save keeps what was there;
-        // what cannot be set aside is not replaced either.
-        std::filesystem::path aside = preferences_file_;
-        aside += ".bad";
-        const bool moved = platform_.MoveFileExW(preferences_file_, aside);
-        preferences_held_ = !moved;
-        preferences_when_held_ = preferences_;
-        platform_.MessageBoxW(
-            0,
-            u"Your preferences could not be read, so the defaults are used.\n\n" +
-                Utf8ToUtf16(error.what()) +
-                (moved ? u"\n\nThe file was set aside as \"" + aside.u16string() + u"\"."
-                       : kHeldFileNote),
-            application_.Title, kMbOk | kMbIconError);
-      }
-    }
-  }
+  preferences_ = profile_.ReadPreferences();
   UsePreferences();
   RegisterToggleHotKey();
 }
@@ -532,77 +484,24 @@ void TForm1::RegisterToggleHotKey() {
                         application_.Title, kMbOk | kMbIconInformation);
 }
 
-void TForm1::SavePreferences() {
-  if (preferences_file_.empty()) return;
-  if (preferences_held_) return ReadHeldPreferencesAgain();
-  saves_.Save("preferences", [this, preferences = preferences_] {
-    WritePreferencesFile(platform_, preferences_file_, preferences);
-  });
-}
+void TForm1::SavePreferences() { profile_.SavePreferences(preferences_); }
 
 void TForm1::SaveLearnedWords() {
-  if (learned_words_file_.empty()) return;
-  if (learned_words_held_) return ReadHeldLearnedWordsAgain();
-  saves_.Save("learned words", [this, words = engine.UserWords()] {
-    WriteLearnedWords(platform_, learned_words_file_, words);
-  });
-}
-
-void TForm1::ReadHeldPreferencesAgain() {
-  saves_.Save("preferences", [this] {
-    Preferences read;
-    if (platform_.FileExists(preferences_file_)) {
-      try {
-        read = ReadPreferencesFile(platform_, preferences_file_);
-      } catch (const FileUnreadableError&) {
-        return;  // still held
-      } catch (const FileFormatError&) {
-        std::filesystem::path aside = preferences_file_;
-        aside += ".bad";
-        if (!platform_.MoveFileExW(preferences_file_, aside)) return;
-      }
-    }
-    const std::lock_guard<std::mutex> lock(held_read_mutex_);
-    preferences_read_ = std::move(read);
-    platform_.PostMessageW(Handle, kHeldFileRead, 0, 0);
-  });
-}
-
-void TForm1::ReadHeldLearnedWordsAgain() {
-  saves_.Save("learned words", [this, devanagari = OlderFilesDevanagariLanguage()] {
-    LearnedWords read = ReadLearnedWords(platform_, learned_words_file_, devanagari);
-    if (read.hold) return;
-    const std::lock_guard<std::mutex> lock(held_read_mutex_);
-    learned_words_read_ = std::move(read.words);
-    platform_.PostMessageW(Handle, kHeldFileRead, 0, 0);
-  });
+  profile_.SaveLearnedWords(engine.UserWords(), OlderFilesDevanagariLanguage());
 }
 
 void TForm1::TakeHeldFilesRead() {
-  std::optional<Preferences> preferences;
-  std::optional<casual::UserDictionaries> words;
-  {
-    const std::lock_guard<std::mutex> lock(held_read_mutex_);
-    preferences.swap(preferences_read_);
-    words.swap(learned_words_read_);
-  }
-  if (preferences && preferences_held_) {
-    const Preferences merged = MergePreferences(preferences_when_held_, preferences_, *preferences);
-    const bool new_hot_key = merged.hot_key != preferences_.hot_key && !destroyed_;
+  if (std::optional<Preferences> joined = profile_.JoinedPreferences(preferences_)) {
+    const bool new_hot_key = joined->hot_key != preferences_.hot_key && !destroyed_;
     if (new_hot_key && preferences_.hot_key) platform_.UnregisterHotKey(Handle, kToggleHotKeyId);
-    preferences_ = merged;
-    preferences_held_ = false;
+    preferences_ = std::move(*joined);
     if (!destroyed_) UsePreferences();
     if (new_hot_key) RegisterToggleHotKey();
     SavePreferences();
   }
-  if (words && learned_words_held_) {
-    // A choice made meanwhile is the latest for its letters.
-    if (!learned_words_forgotten_) {
-      words->ChooseAll(engine.UserWords());
-      engine.UserWords() = std::move(*words);
-    }
-    learned_words_held_ = false;
+  if (std::optional<casual::UserDictionaries> joined =
+          profile_.JoinedLearnedWords(engine.UserWords())) {
+    engine.UserWords() = std::move(*joined);
     SaveLearnedWords();
   }
 }
@@ -638,7 +537,7 @@ void TForm1::Exit1Click() {
 void TForm1::SaveasDefault1Click() { SaveSettingsFile(chooser.SettingsWriter()); }
 
 void TForm1::SaveSettingsFile(std::function<void()> save) {
-  saves_.Save("settings", std::move(save));
+  profile_.Saves().Save("settings", std::move(save));
 }
 
 void TForm1::KeymapHelp2Click() {

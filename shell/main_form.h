@@ -26,8 +26,8 @@
 #include "platform/platform.h"
 #include "shell/keyboard_picture_form.h"
 #include "shell/keymap_menus.h"
-#include "shell/save_worker.h"
 #include "shell/settings_form.h"
+#include "shell/user_profile.h"
 #include "ui_model/application.h"
 #include "ui_model/menu.h"
 #include "ui_model/tray_icon.h"
@@ -58,10 +58,6 @@ inline constexpr unsigned kSaveLearnedWords = 0x8002;  // WM_APP + 2, to our own
 inline constexpr unsigned kPasswordFocus = 0x8003;
 // WM_APP + 4, from the saves' worker: a file of the user's that could not be read has been read.
 inline constexpr unsigned kHeldFileRead = 0x8004;
-// Told with a file of the user's that is left as it is.
-inline constexpr const char16_t* kHeldFileNote =
-    u"\n\nNothing is written over the file: your changes are kept, and joined with what it "
-    u"holds as soon as it can be read.";
 inline constexpr unsigned kWmHotKey = 0x0312;  // WM_HOTKEY
 inline constexpr int kToggleHotKeyId = 1;
 // Where the system tells of no program coming to the front (Wine sends no foreground event),
@@ -208,10 +204,8 @@ class TForm1 : public TObject,
   // is broken (told once). Then the hot key is registered.
   void LoadPreferences();
   void SavePreferences();
-  // A held file is read again off the hooks' thread; once it can be, our window is told
-  // (kHeldFileRead) and takes what it holds with the changes made meanwhile.
-  void ReadHeldPreferencesAgain();
-  void ReadHeldLearnedWordsAgain();
+  // A held file has been read again (kHeldFileRead): what it holds is joined with the changes
+  // made meanwhile, used and saved.
   void TakeHeldFilesRead();
   void RegisterToggleHotKey();
   // Writes Settings.xml with save (a chooser's settings writer), off the hooks' thread, one
@@ -236,19 +230,7 @@ class TForm1 : public TObject,
   std::filesystem::path program_folder_;
   std::mutex errors_mutex_;  // pending_errors_ is filled from the background work too
   std::deque<std::string> pending_errors_;
-  // In the user's profile; empty when the system gives no folder for it.
-  std::filesystem::path learned_words_file_;
-  std::filesystem::path preferences_file_;
   Preferences preferences_;
-  // A file of the user's that is there but could not be read, or was damaged and could not be
-  // set aside: nothing is written over it while the program runs, and changes stay in memory.
-  bool preferences_held_ = false;
-  bool learned_words_held_ = false;
-  Preferences preferences_when_held_;     // what was in use when the file was held
-  bool learned_words_forgotten_ = false;  // while held: the file's words go too
-  std::mutex held_read_mutex_;            // the slots are filled on the saves' worker
-  std::optional<Preferences> preferences_read_;
-  std::optional<casual::UserDictionaries> learned_words_read_;
   // Per application (by executable name, in lower case): whether the keymap was on and which
   // keymap file was in use when it was last left.
   struct ApplicationState {
@@ -266,7 +248,13 @@ class TForm1 : public TObject,
   unsigned started_again_message_ = 0;  // a second copy was started
   bool destroyed_ = false;
   // Last: it finishes its saves before anything they use goes.
-  SaveWorker saves_{[this](const std::string& error) { ReportError(error); }};
+  // The user's files, saved off the hooks' thread.
+  UserProfile profile_{platform_,
+                       {[this](const std::u16string& text) {
+                          platform_.MessageBoxW(0, text, application_.Title, kMbOk | kMbIconError);
+                        },
+                        [this] { platform_.PostMessageW(Handle, kHeldFileRead, 0, 0); },
+                        [this](const std::string& error) { ReportError(error); }}};
 };
 
 }  // namespace kavolt
