@@ -277,9 +277,7 @@ void TForm1::AddToAlwaysOff() {
 }
 
 bool TForm1::KeymapOffIn(WindowHandle window) {
-  const bool listed = !preferences_.always_off.empty() &&
-                      IsAlwaysOff(preferences_, platform_.GetWindowExecutableName(window));
-  return listed || (preferences_.off_in_full_screen && platform_.IsFullScreen(window));
+  return KeymapOffByPreferences(platform_, preferences_, window);
 }
 
 void TForm1::ForegroundChanged(WindowHandle window) {
@@ -288,24 +286,18 @@ void TForm1::ForegroundChanged(WindowHandle window) {
   engine.WindowInFront(window);
   applier.ShowCandidates(engine.Candidates());
   if (!preferences_.remember_per_application || !IsTypingTarget(platform_, window)) return;
-  std::u16string application = platform_.GetWindowExecutableName(window);
-  for (char16_t& c : application)
-    c = c < 128 ? static_cast<char16_t>(std::tolower(c)) : c;
-  if (application.empty() || application == application_in_front_) return;
-  if (!application_in_front_.empty())
-    application_states_[application_in_front_] = {engine.KeymapOn(), chooser.ActiveKeymapFile};
-  application_in_front_ = application;
-  const auto found = application_states_.find(application);
-  if (found == application_states_.end()) return;  // new here: the state as it is goes on
-  engine.SetTargetWindow(window);                  // the input language follows the keymap there
-  if (!found->second.keymap_file.empty() && found->second.keymap_file != chooser.ActiveKeymapFile) {
+  const std::optional<ApplicationMemory::State> back = applications_.CameToFront(
+      platform_.GetWindowExecutableName(window), {engine.KeymapOn(), chooser.ActiveKeymapFile});
+  if (!back) return;
+  engine.SetTargetWindow(window);  // the input language follows the keymap there
+  if (!back->keymap_file.empty() && back->keymap_file != chooser.ActiveKeymapFile) {
     // Making a keymap active switches typing on; here only the light decides.
     const bool on = engine.KeymapOn();
-    Guarded([&] { keymap_menus->RestoreKeymap(found->second.keymap_file); });
+    Guarded([&] { keymap_menus->RestoreKeymap(back->keymap_file); });
     engine.SetKeymapOn(on);
   }
   // The light stays the one switch: it is flipped, as the menu's toggle does.
-  if (found->second.on != engine.KeymapOn()) oggleScollLock1Click();
+  if (back->on != engine.KeymapOn()) oggleScollLock1Click();
 }
 
 void TForm1::oggleScollLock1Click() {

@@ -24,6 +24,7 @@
 #include "keymaps/preferences_file.h"
 #include "keymaps/xml_file.h"
 #include "platform/platform.h"
+#include "shell/application_memory.h"
 #include "shell/keyboard_picture_form.h"
 #include "shell/keymap_menus.h"
 #include "shell/settings_form.h"
@@ -231,14 +232,7 @@ class TForm1 : public TObject,
   std::mutex errors_mutex_;  // pending_errors_ is filled from the background work too
   std::deque<std::string> pending_errors_;
   Preferences preferences_;
-  // Per application (by executable name, in lower case): whether the keymap was on and which
-  // keymap file was in use when it was last left.
-  struct ApplicationState {
-    bool on = true;
-    std::u16string keymap_file;
-  };
-  std::map<std::u16string, ApplicationState> application_states_;
-  std::u16string application_in_front_;
+  ApplicationMemory applications_;    // each application's state, given back
   WindowHandle window_in_front_ = 0;  // as the latest check saw it
   // The application the tray menu's "Always off in" names.
   std::u16string application_for_menu_;

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "casual/user_dictionary.h"
+#include "keymaps/learned_words_file.h"
 #include "keymaps/preferences_file.h"
 #include "platform/platform.h"
 #include "shell/save_worker.h"
