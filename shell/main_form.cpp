@@ -379,87 +379,22 @@ void TForm1::ManageProfiles1Click() {
     shell_.BringSettingsToFront();
     return;
   }
-  ShowModal(SettingsShowing, [this] { shell_.ShowSettingsModal(*this); });
+  ShowModal(SettingsShowing, [this] { shell_.ShowSettingsModal(settings_); });
 }
 
-SettingsChoices TForm1::CurrentSettings() {
-  SettingsChoices choices;
-  choices.hot_key = HotKeyFieldText(preferences_.hot_key);
-  const std::optional<std::u16string> run =
-      platform_.RegQueryString(RegistryRoot::CurrentUser, kRunKey, kRunValue);
-  choices.start_at_sign_in = run && !run->empty();
-  choices.remember_per_application = preferences_.remember_per_application;
-  choices.off_in_full_screen = preferences_.off_in_full_screen;
-  choices.always_off = preferences_.always_off;
-  choices.candidates = preferences_.candidates;
-  choices.learn_words = preferences_.learn_words;
-  choices.digits = preferences_.digits;
-  // The keymap the program starts with is the saved one; without a readable file, the one in use
-  // (which a start-up would fall back to).
-  choices.language = chooser.CurrentLanguage;
-  choices.layout = chooser.CurrentLayout;
-  try {
-    const SavedChoice saved = ReadSettingsFile(platform_, chooser.Places().settings_file);
-    if (!chooser.LayoutFile(saved.Lang, saved.Layout).empty()) {
-      choices.language = saved.Lang;
-      choices.layout = saved.Layout;
-    }
-  } catch (const std::exception&) {
-  }
-  return choices;
-}
+const Preferences& TForm1::PreferencesInUse() const { return preferences_; }
 
-std::vector<std::u16string> TForm1::SettingsLanguages() { return chooser.Catalogue().Languages; }
-
-std::vector<std::u16string> TForm1::SettingsLayoutsOf(std::u16string_view language) {
-  std::vector<std::u16string> layouts;
-  for (const TKeymapFile& file : chooser.LayoutsOf(language)) {
-    if (std::ranges::find(layouts, file.Layout) == layouts.end()) layouts.push_back(file.Layout);
-  }
-  return layouts;
-}
-
-std::optional<std::string> TForm1::ApplySettings(const SettingsChoices& choices) {
-  // Everything is checked before anything changes: a choice refused leaves all as it was.
-  const HotKeyField hot_key = ReadHotKeyField(choices.hot_key);
-  if (!hot_key.problem.empty()) return hot_key.problem;
-  const bool keymap_known = !chooser.LayoutFile(choices.language, choices.layout).empty();
-  if (!choices.language.empty() && !keymap_known) {
-    return "There is no keymap for " + Utf16ToUtf8(choices.language) + " " +
-           Utf16ToUtf8(choices.layout) + " in the Data folder.";
-  }
-  const SettingsChoices before = CurrentSettings();
-  if (choices.start_at_sign_in != before.start_at_sign_in) {
-    const bool written =
-        choices.start_at_sign_in
-            ? platform_.RegSetString(
-                  kRunKey, kRunValue,
-                  u"\"" + (program_folder_ / "KavoltWriter.exe").u16string() + u"\"")
-            : platform_.RegDeleteValueW(kRunKey, kRunValue);
-    if (!written) {
-      return choices.start_at_sign_in
-                 ? "Kavolt Writer cannot be set to start at sign-in: Windows refused to write "
-                   "its entry in the registry."
-                 : "Kavolt Writer cannot stop starting at sign-in: Windows refused to remove "
-                   "its entry from the registry.";
-    }
-  }
-  if (hot_key.key != preferences_.hot_key) {
-    if (preferences_.hot_key) platform_.UnregisterHotKey(Handle, kToggleHotKeyId);
-    preferences_.hot_key = hot_key.key;
-    RegisterToggleHotKey();
-  }
-  preferences_.remember_per_application = choices.remember_per_application;
-  preferences_.off_in_full_screen = choices.off_in_full_screen;
-  preferences_.always_off = choices.always_off;
-  preferences_.candidates = choices.candidates;
-  preferences_.learn_words = choices.learn_words;
-  preferences_.digits = choices.digits;
+void TForm1::ChangePreferences(Preferences preferences) {
+  const bool new_hot_key = preferences.hot_key != preferences_.hot_key;
+  if (new_hot_key && preferences_.hot_key) platform_.UnregisterHotKey(Handle, kToggleHotKeyId);
+  preferences_ = std::move(preferences);
+  if (new_hot_key) RegisterToggleHotKey();
   UsePreferences();
   SavePreferences();
-  if (keymap_known && (choices.language != before.language || choices.layout != before.layout))
-    SaveSettingsFile(chooser.SettingsWriter(choices.language, choices.layout));
-  return std::nullopt;
+}
+
+void TForm1::SaveStartKeymap(const std::u16string& language, const std::u16string& layout) {
+  SaveSettingsFile(chooser.SettingsWriter(language, layout));
 }
 
 void TForm1::RegisterToggleHotKey() {
@@ -484,12 +419,13 @@ void TForm1::SaveLearnedWords() {
 
 void TForm1::TakeHeldFilesRead() {
   if (std::optional<Preferences> joined = profile_.JoinedPreferences(preferences_)) {
-    const bool new_hot_key = joined->hot_key != preferences_.hot_key && !destroyed_;
-    if (new_hot_key && preferences_.hot_key) platform_.UnregisterHotKey(Handle, kToggleHotKeyId);
-    preferences_ = std::move(*joined);
-    if (!destroyed_) UsePreferences();
-    if (new_hot_key) RegisterToggleHotKey();
-    SavePreferences();
+    if (destroyed_) {
+      // At quit: only saved, the hot key and the menus are going.
+      preferences_ = std::move(*joined);
+      SavePreferences();
+    } else {
+      ChangePreferences(std::move(*joined));
+    }
   }
   if (std::optional<casual::UserDictionaries> joined =
           profile_.JoinedLearnedWords(engine.UserWords())) {

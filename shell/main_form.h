@@ -27,6 +27,7 @@
 #include "shell/application_memory.h"
 #include "shell/keyboard_picture_form.h"
 #include "shell/keymap_menus.h"
+#include "shell/settings_controller.h"
 #include "shell/settings_form.h"
 #include "shell/user_profile.h"
 #include "ui_model/application.h"
@@ -49,8 +50,6 @@ class ShellWindows {
 };
 
 // The entry that starts the program at sign-in, the one the setup program writes.
-inline constexpr std::u16string_view kRunKey = u"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-inline constexpr std::u16string_view kRunValue = u"Kavolt Writer";
 
 inline constexpr unsigned kShowErrorMessage = 0x8001;  // WM_APP + 1, to our own window
 inline constexpr unsigned kSaveLearnedWords = 0x8002;  // WM_APP + 2, to our own window
@@ -72,7 +71,7 @@ class TForm1 : public TObject,
                public WindowRules,
                public ClimateHost,
                public ErrorReporter,
-               public SettingsHost {
+               public SettingsOwner {
  public:
   TForm1(Platform& platform, TApplication& application, TForm5& form5, ShellWindows& shell,
          std::filesystem::path program_folder);
@@ -111,7 +110,7 @@ class TForm1 : public TObject,
   void SetCandidateWindow(CandidateDisplay* window);
   // The candidate window: the user clicked candidate i.
   void TakeCandidate(std::size_t i);
-  void ForgetLearnedWords();
+  void ForgetLearnedWords() override;
   void VisitHelppage1Click();
   void CheckforUpdatesnow1Click();
   // "Settings": the Settings window, one at a time.
@@ -137,12 +136,10 @@ class TForm1 : public TObject,
   void ShowError(const std::string& message) override { application_.ShowException(message); }
   // ErrorReporter: shown from our own window's message, after the hook callback returned.
   void ReportError(const std::string& message) override;
-  // SettingsHost: the Settings window's content.
-  SettingsChoices CurrentSettings() override;
-  std::vector<std::u16string> SettingsLanguages() override;
-  std::vector<std::u16string> SettingsLayoutsOf(std::u16string_view language) override;
-  std::optional<std::string> ApplySettings(const SettingsChoices& choices) override;
-  void ForgetLearnedWordsNow() override { ForgetLearnedWords(); }
+  // SettingsOwner: what applying the Settings window's choices asks of the program.
+  const Preferences& PreferencesInUse() const override;
+  void ChangePreferences(Preferences preferences) override;
+  void SaveStartKeymap(const std::u16string& language, const std::u16string& layout) override;
 
   WindowHandle Handle = 0;  // the form's own (hidden) window
   // The candidate window's, whose clicks are its own; 0 while there is none.
@@ -249,6 +246,8 @@ class TForm1 : public TObject,
                         },
                         [this] { platform_.PostMessageW(Handle, kHeldFileRead, 0, 0); },
                         [this](const std::string& error) { ReportError(error); }}};
+  // The Settings window's program side.
+  SettingsController settings_{platform_, chooser, *this, program_folder_};
 };
 
 }  // namespace kavolt
