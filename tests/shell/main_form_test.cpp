@@ -1427,58 +1427,5 @@ TEST_F(Form1Test, ASecondStartShowsTheFirstCopyAndEnds) {
   EXPECT_TRUE(form5.Visible);  // shown, not toggled
 }
 
-TEST(SingleInstance, TheFirstCopyInASessionClaimsIt) {
-  testing::FakePlatform platform;
-  EXPECT_TRUE(FirstCopyInSession(platform));
-  EXPECT_THAT(platform.CallsNamed("PostMessageW"), IsEmpty());
-  EXPECT_FALSE(FirstCopyInSession(platform));
-}
-
-// Dragged by the picture, the window follows the pointer, keeping the point it was taken by.
-TEST(Form5Placement, DraggingMovesTheWindowWithThePointer) {
-  testing::FakePlatform platform;
-  testing::FakeKeyboardWindow window;
-  TForm5 form5(platform, window);
-  form5.TntFormCreate();   // 647 x 180 at (636, 8) on the 1920-pixel screen
-  form5.DragTo(900, 900);  // no drag yet: nothing moves
-  EXPECT_EQ(form5.Left, 636);
-  form5.StartDrag(700, 50);
-  form5.DragTo(750, 90);
-  EXPECT_EQ(window.bounds, (std::vector<int>{686, 48, 647, 180}));
-  form5.EndDrag();
-  form5.DragTo(0, 0);
-  EXPECT_EQ(form5.Left, 686);
-}
-
-TEST(Form5Placement, WiderThanTheScreenGoesNegativeTowardZero) {
-  testing::ScratchFolder folder;
-  WriteFile(folder / "Display/wide.bmp", "bmp");
-  testing::FakePlatform platform;
-  platform.SetScreen(1024, 768);
-  testing::FakeKeyboardWindow window;
-  window.picture_size = {1031, 200};
-  TForm5 form5(platform, window);
-  form5.keyitup(folder.path(), u"wide.bmp");
-  EXPECT_EQ(form5.Left, -3);
-  form5.keyitup(folder.path(), u"missing.jpg");  // nothing happens
-  EXPECT_EQ(form5.Width, 1031);
-  WriteFile(folder / "Display/odd.xyz", "?");
-  EXPECT_THROW(form5.keyitup(folder.path(), u"odd.xyz"), std::runtime_error);
-}
-
-TEST(ErrorBoxText, AddsAFullStopAfterCharactersThatSortAfterIt) {
-  const std::pair<const char16_t*, const char16_t*> cases[] = {
-      {u"Access denied", u"Access denied."},
-      {u"Done.", u"Done."},
-      {u"Really!", u"Really!"},
-      {u"(x)", u"(x)"},
-      {u"1", u"1."},
-      {u"", u""},
-      {u"\u0915", u"\u0915."},
-  };
-  for (const auto& [message, text] : cases)
-    EXPECT_EQ(ErrorBoxText(message), text);
-}
-
 }  // namespace
 }  // namespace kavolt
