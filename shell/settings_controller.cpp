@@ -9,24 +9,32 @@
 namespace kavolt {
 namespace {
 
-// The preferences the window shows, and the preferences its choices make of those in use.
+// The preferences the window shows as they are, each in a control of its own (the hot key is
+// written as text, and read back by the window's rules).
+struct ShownAsIs {
+  bool SettingsChoices::*choice;
+  bool Preferences::*preference;
+};
+constexpr ShownAsIs kYesNo[] = {
+    {&SettingsChoices::remember_per_application, &Preferences::remember_per_application},
+    {&SettingsChoices::off_in_full_screen, &Preferences::off_in_full_screen},
+    {&SettingsChoices::candidates, &Preferences::candidates},
+    {&SettingsChoices::learn_words, &Preferences::learn_words},
+};
+
 void ShowPreferences(const Preferences& preferences, SettingsChoices& choices) {
   choices.hot_key = HotKeyFieldText(preferences.hot_key);
-  choices.remember_per_application = preferences.remember_per_application;
-  choices.off_in_full_screen = preferences.off_in_full_screen;
+  for (const ShownAsIs& same : kYesNo)
+    choices.*same.choice = preferences.*same.preference;
   choices.always_off = preferences.always_off;
-  choices.candidates = preferences.candidates;
-  choices.learn_words = preferences.learn_words;
   choices.digits = preferences.digits;
 }
 void TakePreferences(const SettingsChoices& choices, const std::optional<HotKey>& hot_key,
                      Preferences& preferences) {
   preferences.hot_key = hot_key;
-  preferences.remember_per_application = choices.remember_per_application;
-  preferences.off_in_full_screen = choices.off_in_full_screen;
+  for (const ShownAsIs& same : kYesNo)
+    preferences.*same.preference = choices.*same.choice;
   preferences.always_off = choices.always_off;
-  preferences.candidates = choices.candidates;
-  preferences.learn_words = choices.learn_words;
   preferences.digits = choices.digits;
 }
 
