@@ -8,8 +8,8 @@ least 99.5% of its sequences do.
     python3 tools/m17n/check_layouts.py --kavolt-type PATH --m17n-type PATH [--table]
         [--differences N] [LAYOUT...]
 
-Prints one line per layout and, with --table, the README's table. Exit status 1 when a layout
-disagrees, or when the README's table is not what the check found.
+Prints one line per layout and, with --table, the table of docs/m17n-layouts.md. Exit status 1
+when a layout disagrees, or when that table is not what the check found.
 """
 import argparse
 import random
@@ -77,8 +77,9 @@ def check(stem: str, args,
 
 
 def table(results: dict[str, tuple[int, int]], m17n: Path) -> str:
-    """The README's table: every input method of these languages in m17n-db, whether it was
-    converted, what its keymap leaves out or why there is none, and how often it agrees."""
+    """The table of docs/m17n-layouts.md: every input method of these languages in m17n-db,
+    whether it was converted, what its keymap leaves out or why there is none, and how often it
+    agrees."""
     rows = ["| Input method | Language | Layout | What the keymap leaves out, or why there is none "
             "| Sequences typed as libm17n types them |",
             "|---|---|---|---|---|"]
@@ -100,7 +101,7 @@ def table(results: dict[str, tuple[int, int]], m17n: Path) -> str:
 
 def check_unshipped(args, results: dict[str, tuple[int, int]]):
     """What the input methods that do not ship would give, converted as far as they can be:
-    the README says how far each is from typing as libm17n does."""
+    the table says how far each is from typing as libm17n does."""
     with tempfile.TemporaryDirectory() as folder:
         for path in candidates(args.m17n):
             if path.stem in LAYOUTS:
@@ -115,11 +116,11 @@ def check_unshipped(args, results: dict[str, tuple[int, int]]):
                   f"({100 * same / total:.1f}%)")
 
 
-def readme_table_current(text: str) -> bool:
-    readme = (REPOSITORY / "README.md").read_text(encoding="utf-8")
-    start, end = readme.find(TABLE_START), readme.find(TABLE_END)
+def table_current(text: str) -> bool:
+    page = (REPOSITORY / "docs" / "m17n-layouts.md").read_text(encoding="utf-8")
+    start, end = page.find(TABLE_START), page.find(TABLE_END)
     return start >= 0 and end > start and \
-        readme[start + len(TABLE_START):end].strip() == text.strip()
+        page[start + len(TABLE_START):end].strip() == text.strip()
 
 
 def main() -> int:
@@ -127,7 +128,8 @@ def main() -> int:
     parser.add_argument("--kavolt-type", type=Path, required=True)
     parser.add_argument("--m17n-type", type=Path, required=True)
     parser.add_argument("--m17n", type=Path, default=M17N_FOLDER, help="the .mim folder")
-    parser.add_argument("--table", action="store_true", help="print the README's table")
+    parser.add_argument("--table", action="store_true",
+                        help="print the table of docs/m17n-layouts.md")
     parser.add_argument("--differences", type=int, default=5,
                         help="how many differing sequences to show per layout")
     parser.add_argument("layouts", nargs="*", help="file names without .xml (default: all)")
@@ -155,9 +157,9 @@ def main() -> int:
     if failed:
         print(f"below {THRESHOLD}%: {', '.join(failed)}", file=sys.stderr)
         return 1
-    if not args.layouts and not readme_table_current(text):
-        print("README.md's table of m17n layouts is not what the check found: run with --table "
-              "and put the table between its markers", file=sys.stderr)
+    if not args.layouts and not table_current(text):
+        print("docs/m17n-layouts.md's table of m17n layouts is not what the check found: run "
+              "with --table and put the table between its markers", file=sys.stderr)
         return 1
     return 0
 
