@@ -48,6 +48,17 @@ class TransliteratorTest : public ::testing::Test {
 
   // The latest key event's result.
   const KeyResult& Last() const { return results.back(); }
+  // What an h typed now, with the light on, makes: kh while the composition holds k
+  // (kEditsToKh), nothing once it has ended (h begins no Input).
+  std::pair<std::string, std::string> WhatHMakes() {
+    platform.SetToggled(vk::kScroll, true);
+    results.clear();
+    keys.Type("h");
+    const Calls edits = Edits();
+    return edits.empty() ? std::pair<std::string, std::string>{"none", "none"} : edits.back();
+  }
+  static inline const std::pair<std::string, std::string> kEditsToKh{"0915", "0916"};
+  static inline const std::pair<std::string, std::string> kEndedBefore{"", ""};
   // The edits of the key events since results was cleared, as (before, after), in order.
   Calls Edits() const {
     Calls edits;
@@ -76,54 +87,48 @@ class TransliteratorTest : public ::testing::Test {
 
 struct CompositionCase {
   const char* keys;
-  const char16_t* cfstr;
-  const char16_t* tsrr;
-  const char* lastext;
-  const char* curtext;
   Calls calls;  // the results' edits (before, after), in order
+  // What an h typed next makes of the composition left: kh while it holds k, ksh while it ends
+  // in ks, nothing (h begins no Input) once it has ended or holds anything else.
+  std::pair<std::string, std::string> then_h;
 };
 
 TEST_F(TransliteratorTest, KeySequencesMoveTheCompositionAndTheOutput) {
   const CompositionCase cases[] = {
       // exact match
-      {"k", u"k", u"", "", "0915", {{"", "0915"}}},
-      {"kh", u"kh", u"", "0915", "0916", {{"", "0915"}, {"0915", "0916"}}},
+      {"k", {{"", "0915"}}, {"0915", "0916"}},
+      {"kh", {{"", "0915"}, {"0915", "0916"}}, {"", ""}},
       // growing prefix, then exact: only the changed tail is erased
-      {"ks", u"ks", u"s", "0915", "09150938", {{"", "0915"}, {"0915", "09150938"}}},
-      {"ksh",
-       u"ksh",
-       u"",
-       "09150938",
-       "0915094D0937",
-       {{"", "0915"}, {"0915", "09150938"}, {"09150938", "0915094D0937"}}},
+      {"ks", {{"", "0915"}, {"0915", "09150938"}}, {"09150938", "0915094D0937"}},
+      {"ksh", {{"", "0915"}, {"0915", "09150938"}, {"09150938", "0915094D0937"}}, {"", ""}},
       // tail restart: sa replaces s alone, k stays on screen
-      {"ksa", u"sa", u"a", "0938", "0938", {{"", "0915"}, {"0915", "09150938"}, {"0938", "0938"}}},
-      {"kha", u"a", u"a", "", "0905", {{"", "0915"}, {"0915", "0916"}, {"", "0905"}}},
-      {"kk", u"k", u"k", "", "0915", {{"", "0915"}, {"", "0915"}}},
+      {"ksa", {{"", "0915"}, {"0915", "09150938"}, {"0938", "0938"}}, {"", ""}},
+      {"kha", {{"", "0915"}, {"0915", "0916"}, {"", "0905"}}, {"", ""}},
+      {"kk", {{"", "0915"}, {"", "0915"}}, {"0915", "0916"}},
       // a space restarts and types itself
-      {"k ", u" ", u" ", "", "0020", {{"", "0915"}, {"", "0020"}}},
+      {"k ", {{"", "0915"}, {"", "0020"}}, {"", ""}},
       // Enter: a composition of a lone return types nothing
-      {"k{Enter}", u"\r", u"\r", "", "000D", {{"", "0915"}}},
+      {"k{Enter}", {{"", "0915"}}, {"", ""}},
       // a character that begins no Input: fresh restart, nothing typed
-      {"q", u"q", u"q", "", "", {{"", ""}}},
-      {"qk", u"k", u"k", "", "0915", {{"", ""}, {"", "0915"}}},
-      {"K", u"K", u"K", "", "", {{"", ""}}},  // case matters
+      {"q", {{"", ""}}, {"", ""}},
+      {"qk", {{"", ""}, {"", "0915"}}, {"0915", "0916"}},
+      {"K", {{"", ""}}, {"", ""}},  // case matters
       // keys that neither type nor change the text leave the composition alone
-      {"k{Shift}{CapsLock}{CapsLock}", u"k", u"", "", "0915", {{"", "0915"}}},
+      {"k{Shift}{CapsLock}{CapsLock}", {{"", "0915"}}, {"0915", "0916"}},
       // a shortcut may undo, paste or switch windows: it ends the composition
-      {"k{Alt+k}", u"", u"", "", "0915", {{"", "0915"}}},
-      {"k{Ctrl+k}", u"", u"", "", "0915", {{"", "0915"}}},
-      {"k{Ctrl+Space}", u"", u"", "", "0915", {{"", "0915"}}},  // a shortcut, not a space
-      {"k{Ctrl+z}h", u"h", u"h", "", "", {{"", "0915"}, {"", ""}}},
-      {"k{Alt+Tab}h", u"h", u"h", "", "", {{"", "0915"}, {"", ""}}},
-      {"k{Ctrl}", u"", u"", "", "0915", {{"", "0915"}}},
-      {"k{Shift+Ins}", u"", u"", "", "0915", {{"", "0915"}}},  // pastes
+      {"k{Alt+k}", {{"", "0915"}}, {"", ""}},
+      {"k{Ctrl+k}", {{"", "0915"}}, {"", ""}},
+      {"k{Ctrl+Space}", {{"", "0915"}}, {"", ""}},  // a shortcut, not a space
+      {"k{Ctrl+z}h", {{"", "0915"}, {"", ""}}, {"", ""}},
+      {"k{Alt+Tab}h", {{"", "0915"}, {"", ""}}, {"", ""}},
+      {"k{Ctrl}", {{"", "0915"}}, {"", ""}},
+      {"k{Shift+Ins}", {{"", "0915"}}, {"", ""}},  // pastes
       // breaks end it
-      {"k{Left}", u"", u"", "", "0915", {{"", "0915"}}},
-      {"k{BKSP}", u"", u"", "", "0915", {{"", "0915"}}},
-      {"k{Click}h", u"h", u"h", "", "", {{"", "0915"}, {"", ""}}},
-      {"k{Wheel}", u"", u"", "", "0915", {{"", "0915"}}},
-      {"ks{F5}h", u"h", u"h", "", "", {{"", "0915"}, {"0915", "09150938"}, {"", ""}}},
+      {"k{Left}", {{"", "0915"}}, {"", ""}},
+      {"k{BKSP}", {{"", "0915"}}, {"", ""}},
+      {"k{Click}h", {{"", "0915"}, {"", ""}}, {"", ""}},
+      {"k{Wheel}", {{"", "0915"}}, {"", ""}},
+      {"ks{F5}h", {{"", "0915"}, {"0915", "09150938"}, {"", ""}}, {"", ""}},
   };
   for (const CompositionCase& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -131,12 +136,12 @@ TEST_F(TransliteratorTest, KeySequencesMoveTheCompositionAndTheOutput) {
     results.clear();
     output.calls.clear();
     keys.Type(c.keys);
-    EXPECT_EQ(Ascii(engine.composition().cfstr), Ascii(c.cfstr));
-    EXPECT_EQ(Ascii(engine.composition().tsrr), Ascii(c.tsrr));
-    EXPECT_EQ(engine.composition().lastext, c.lastext);
-    EXPECT_EQ(engine.composition().curtext, c.curtext);
     EXPECT_EQ(Edits(), c.calls);
     EXPECT_EQ(output.calls, c.calls);  // applied as they came
+    results.clear();
+    keys.Type("h");
+    ASSERT_EQ(Edits().size(), 1u);
+    EXPECT_EQ(Edits().back(), c.then_h);
   }
 }
 
@@ -264,7 +269,7 @@ TEST_F(TransliteratorTest, ScrollLockOffTypesNothingButBreaksStillEnd) {
   EXPECT_FALSE(tray.toggle_scroll_lock);
   EXPECT_EQ(tray.icons.back(), 0);
   // The h reached the editor after the k: the k can no longer be erased.
-  EXPECT_EQ(Ascii(engine.composition().cfstr), "");
+  EXPECT_EQ(WhatHMakes(), kEndedBefore);
 
   platform.SetToggled(vk::kScroll, true);
   keys.Type("k");
@@ -326,9 +331,10 @@ TEST_F(TransliteratorTest, MouseMovesAndReleasesKeepTheComposition) {
   keys.Type("k");
   for (int message : {0x0200, 0x0202, 0x0205, 0x0208, 0x020E})
     keys.Mouse(message);
-  EXPECT_EQ(Ascii(engine.composition().cfstr), "k");
+  EXPECT_EQ(WhatHMakes(), kEditsToKh);
+  keys.Type("k");
   keys.Mouse(0x00A4);  // right button down outside the client area
-  EXPECT_EQ(Ascii(engine.composition().cfstr), "");
+  EXPECT_EQ(WhatHMakes(), kEndedBefore);
 }
 
 // US-International: the accent waits in the application for the next key, which Windows
@@ -339,8 +345,8 @@ TEST_F(TransliteratorTest, ADeadKeyReachesTheApplicationAndEndsTheComposition) {
   EXPECT_FALSE(Last().withhold);
   keys.Type("{' up}");
   EXPECT_FALSE(Last().withhold);
-  EXPECT_EQ(Ascii(engine.composition().cfstr), "");
   EXPECT_EQ(Edits().size(), 1u);
+  EXPECT_EQ(WhatHMakes(), kEndedBefore);
 }
 
 struct ReleaseCase {
@@ -408,7 +414,6 @@ TEST_F(TransliteratorTest, AnotherWindowInFrontStartsAFreshComposition) {
   EXPECT_EQ(
       Last(),
       (KeyResult{true, OutputEdit{"", "", {0x300, &kPlainWindow, false}}, true, false, {}, false}));
-  EXPECT_EQ(Ascii(engine.composition().cfstr), "h");
   EXPECT_EQ(engine.TargetWindow(), 0x300u);
 }
 
