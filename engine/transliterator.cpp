@@ -57,16 +57,16 @@ const KeyResult& Transliterator::OnKeyPressed(TObject& /*Sender*/, const TKeySta
   // What the tray shows: off where a rule or a password field keeps it off.
   result_.keymap_on = ShownOn();
   result_.pause_enps = PauseEnps;
+  bool withhold = false;
   if (AKeyStates.InjectedKey) {
     // Another program's key (a text expander, a password manager, a remap, the on-screen
     // keyboard) may move the caret or type: it reaches the application as it is, and what
     // was typed before can no longer be erased safely.
-    Withhold(false);
     setallnull();
-    TakeCandidatesIntoResult();
-    return result_;
+  } else {
+    withhold = HandleKey();
   }
-  HandleKey();
+  result_.withhold = RememberFate(withhold);
   TakeCandidatesIntoResult();
   return result_;
 }
@@ -88,49 +88,54 @@ bool Transliterator::ReadKeymapOn(const TKeyStates& key) {
   return light;
 }
 
-void Transliterator::HandleKey() {
+bool Transliterator::HandleKey() {
   const int virtual_key = static_cast<int>(LastKeyStates.KeyInfo.vkCode);
-  const bool down = LastKeyStates.KeyDown;
-  if (down && IsOpenWordKey(virtual_key)) {
-    HandleOpenWordKey(virtual_key);
-    return;
+  if (!LastKeyStates.KeyDown) {
+    // A release is withheld exactly when every press since the key went down was (the open
+    // word's keys among them), so that Windows never sees a key left down.
+    if (key_fates_[static_cast<std::size_t>(virtual_key) & 0xFF] == KeyFate::Withheld) return true;
+    if (!PrintableKey && IsBreakKey(virtual_key)) setallnull();
+    return false;
   }
-  // The release of a key the open word took is the word's too.
-  if (!down && releasing_withheld_) return;
+  if (IsOpenWordKey(virtual_key)) {
+    HandleOpenWordKey(virtual_key);
+    return true;
+  }
   if (!PrintableKey) {
     // Tab takes the word as it stands, and then moves on.
-    if (down && virtual_key == vk::kTab && !chord_ && !candidates_.typed.empty()) TakeCasualWord();
+    if (virtual_key == vk::kTab && !chord_ && !candidates_.typed.empty()) TakeCasualWord();
     // A shortcut may undo, paste or switch windows; a dead key's accent goes into the text
     // with the next key. Either way the text may change under the composition.
-    if (IsBreakKey(virtual_key) || (down && (chord_ || LastKeyStates.DeadKey))) setallnull();
-    return;
+    if (IsBreakKey(virtual_key) || chord_ || LastKeyStates.DeadKey) setallnull();
+    return false;
   }
-  if (!down) return;
   if (!Transliterating()) {
     setallnull();  // the key reaches the application as itself, after what was typed
-    return;
+    return false;
   }
+  // Enter passes: the hook lets the key itself through, and a lone carriage return types
+  // nothing in its place.
+  const bool withhold = LastKeyChar != 13;
   const std::u16string typed = GetCharFromVirtualKey(static_cast<std::uint16_t>(virtual_key));
   if (typed.empty()) {
     // Nothing would be typed in its place: the key goes to the application as Windows sends it.
-    Withhold(false);
     setallnull();
-    return;
+    return false;
   }
   LastKeyChar = typed[0];
   // Backspace translates to character 8, which is not printable, so this only guards a
   // layout that reports it otherwise: no edit history is kept to undo a key.
-  if (virtual_key == vk::kBack) return;
+  if (virtual_key == vk::kBack) return withhold;
   if (casual_model_ && IsAsciiLetter(LastKeyChar)) {
     TypeCasualLetter(LastKeyChar);
-    return;
+    return withhold;
   }
   // A digit takes that candidate of an open word; typed alone, it is a digit.
   if (OfferCandidates && !candidates_.typed.empty() && LastKeyChar >= u'1' &&
       static_cast<std::size_t>(LastKeyChar - u'1') < candidates_.words.size()) {
     ShowCandidate(static_cast<std::size_t>(LastKeyChar - u'1'));
     TakeCasualWord();
-    return;
+    return withhold;
   }
   // A word ends at anything else but a letter, and what it shows stays.
   if (!candidates_.typed.empty()) TakeCasualWord();
@@ -142,6 +147,7 @@ void Transliterator::HandleKey() {
   curtext_converts_cfstr_ = true;
   // A lone carriage return types nothing: the hook lets the Enter key itself through.
   if (composition_.curtext != "000D") Show();
+  return withhold;
 }
 
 void Transliterator::Show() {
@@ -253,19 +259,9 @@ void Transliterator::werefresh() {
   FocusMovedTo(platform_.GetFocusedControl(foreground));
   if (foreground != target_.window && IsTypingTarget(platform_, foreground))
     SetTargetWindow(foreground);
-
-  if (LastKeyStates.KeyDown) {
-    releasing_withheld_ = false;
-    Withhold((PrintableKey && Transliterating() && LastKeyChar != 13) ||
-             IsOpenWordKey(virtual_key));
-  } else {
-    releasing_withheld_ =
-        key_fates_[static_cast<std::size_t>(virtual_key) & 0xFF] == KeyFate::Withheld;
-    Withhold(releasing_withheld_);
-  }
 }
 
-void Transliterator::Withhold(bool withhold) {
+bool Transliterator::RememberFate(bool withhold) {
   KeyFate& fate = key_fates_[LastKeyStates.KeyInfo.vkCode & 0xFF];
   if (!LastKeyStates.KeyDown) {
     fate = KeyFate::Up;
@@ -274,7 +270,7 @@ void Transliterator::Withhold(bool withhold) {
   } else if (fate == KeyFate::Up) {
     fate = KeyFate::Withheld;
   }
-  result_.withhold = withhold;
+  return withhold;
 }
 
 void Transliterator::check_continuity(std::u16string_view str) {

@@ -134,8 +134,8 @@ class Transliterator {
   bool PauseEnps = false;
 
  private:
-  // Refreshes PrintableKey and TargetWindow, ends the composition when another window is in
-  // front than the one it was typed into, and decides whether to withhold the key.
+  // Refreshes PrintableKey and TargetWindow, and ends the composition when another window is in
+  // front than the one it was typed into, or the focus moved.
   void werefresh();
   // The character(s) the virtual key types in the current keyboard state; empty for none.
   std::u16string GetCharFromVirtualKey(std::uint16_t Key);
@@ -153,8 +153,6 @@ class Transliterator {
   char16_t LastKeyChar = 0;
   TKeyStates LastKeyStates;
   bool PrintableKey = false;
-  // The key being handled is the release of a key whose press was withheld.
-  bool releasing_withheld_ = false;
 
   // The light is on and a keymap is in use: with none, nothing would be typed in place of a
   // withheld key.
@@ -163,8 +161,8 @@ class Transliterator {
     return keymap_on_ && table_count_ > 0 && !own_window_in_front_ && !off_in_front_ &&
            !PasswordInFront();
   }
-  // Whether to withhold the key being handled, remembered for the key's release.
-  void Withhold(bool withhold);
+  // Remembers for the key's release whether the key being handled is withheld; returns it.
+  bool RememberFate(bool withhold);
   // A Win key is held: Windows' own shortcuts.
   bool WinKeyHeld();
   // Adds a letter to the casual word and shows the word's best candidate in place of what it
@@ -190,8 +188,9 @@ class Transliterator {
   // that entry; {0, -1} when there is none.
   std::pair<std::size_t, int> LongestEntryAt(std::u16string_view text, std::size_t longest) const;
 
-  // The key's part of the composition and the output, once werefresh has judged it.
-  void HandleKey();
+  // The key's part of the composition and the output, once werefresh has looked at the key and
+  // the window; returns whether the key is withheld.
+  bool HandleKey();
   // Replaces the output that the latest key changes (lastext) by what it makes (curtext).
   void Show();
 
