@@ -82,6 +82,12 @@ bool KeymapTrie::HasPrefix(std::u16string_view s) const {
   return Walk(s) != kNone;
 }
 
+KeymapTrie::Lookup KeymapTrie::Look(std::u16string_view s) const {
+  if (s.empty()) return {Find(s), HasPrefix(s)};
+  const std::uint32_t node = Walk(s);
+  return node == kNone ? Lookup{-1, false} : Lookup{nodes_[node].entry, true};
+}
+
 std::pair<std::size_t, int> KeymapTrie::LongestAt(std::u16string_view text,
                                                   std::size_t longest) const {
   std::pair<std::size_t, int> found{0, -1};

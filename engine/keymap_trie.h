@@ -26,6 +26,12 @@ class KeymapTrie {
   int Find(std::u16string_view s) const;
   // What table.HasInputPrefix(s, table_count) answers.
   bool HasPrefix(std::u16string_view s) const;
+  // Find and HasPrefix of s in one walk.
+  struct Lookup {
+    int entry;
+    bool prefix;
+  };
+  Lookup Look(std::u16string_view s) const;
   // The longest n of 1..longest for which text's first n characters are an Input, with the
   // entry Find answers for them; {0, -1} when there is none.
   std::pair<std::size_t, int> LongestAt(std::u16string_view text, std::size_t longest) const;

@@ -282,13 +282,15 @@ void Transliterator::check_continuity(std::u16string_view str) {
   // something else has changed the composition since.
   const bool shown_is_known = curtext_converts_cfstr_;
   curtext_converts_cfstr_ = false;
-  if (BinSearch(cand) != -1) {
+  // BinSearch and HasInputPrefix of cand, in one walk of the trie.
+  const KeymapTrie::Lookup found = trie_.Look(cand);
+  if (found.entry != -1) {
     ConvertedComposition(shown_is_known, composition_.lastext);
     composition_.cfstr.swap(cand);
     composition_.tsrr.clear();
     return;
   }
-  if (HasInputPrefix(cand)) {
+  if (found.prefix) {
     ConvertedComposition(shown_is_known, composition_.lastext);
     composition_.cfstr.swap(cand);
     composition_.tsrr = str;

@@ -66,6 +66,8 @@ TEST(KeymapTrie, AnswersWhatTheTablesBisectionsAnswer) {
       const std::u16string s = query == 0 ? u"" : RandomText(random, 5);
       ASSERT_EQ(trie.Find(s), table.BinSearch(s, count)) << round;
       ASSERT_EQ(trie.HasPrefix(s), table.HasInputPrefix(s, count)) << round;
+      ASSERT_EQ(trie.Look(s).entry, trie.Find(s)) << round;
+      ASSERT_EQ(trie.Look(s).prefix, trie.HasPrefix(s)) << round;
       const std::size_t longest = random() % 6;
       std::pair<std::size_t, int> expected{0, -1};
       for (std::size_t n = std::min(longest, s.size()); n >= 1; --n) {
