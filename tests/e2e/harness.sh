@@ -172,6 +172,16 @@ answer_message_box() {
 
 type_keys() { xdotool type --delay "${DELAY:-40}" -- "$1"; }
 
+# type_with_itrans LANGUAGE KEYS EXPECTED WHAT: the program with LANGUAGE's ITRANS keymap and a
+# fresh editor; KEYS typed with the light on, and the editor's text checked against EXPECTED.
+type_with_itrans() {
+  { start_program "<Settings><Lang>${1^}</Lang><Layout>ITRANS</Layout></Settings>" &&
+    start_editor; } || return 0
+  set_scroll_lock on
+  DELAY=20 type_keys "$2"
+  EXPECT_WAIT=30 expect_text "$4" "$3"
+}
+
 # --- the scenarios ------------------------------------------------------------------------
 
 # type_into_application LANGUAGE notepad|wordpad: three sentences of the language.
@@ -285,16 +295,24 @@ popup_menus() {
 }
 popup_menu_geometry() { popup_menus | head -n 1; }
 
-# choose_from_tray_submenu ITEM INDEX COUNT: opens the tray menu's submenu ITEM (the pointer
-# rests on it, and clicks it if that is not enough) and clicks the submenu's item INDEX (from 0)
-# of COUNT, as a user does.
-choose_from_tray_submenu() {
+# open_tray_menu ITEM: right-clicks the icon in Wine's system tray, waits for its menu and prints
+# ITEM's index in it.
+open_tray_menu() {
   local tray index
   index=$(tray_menu_index "$1") || return 1
   tray=$(xdotool search --name '^Wine System Tray$' 2>/dev/null | head -n 1)
   [[ -n $tray ]] || { log "no system tray window"; return 1; }
   xdotool mousemove --window "$tray" 10 10 click 3
   wait_for 10 menu_open || { log "the tray menu did not open"; return 1; }
+  echo "$index"
+}
+
+# choose_from_tray_submenu ITEM INDEX COUNT: opens the tray menu's submenu ITEM (the pointer
+# rests on it, and clicks it if that is not enough) and clicks the submenu's item INDEX (from 0)
+# of COUNT, as a user does.
+choose_from_tray_submenu() {
+  local index
+  index=$(open_tray_menu "$1") || return 1
   opened_menu=$(popup_menu_geometry)
   point_at_menu_item "$opened_menu" "$index" "${#tray_menu_items[@]}"
   for _ in 1 2 3; do
@@ -338,12 +356,8 @@ tray_menu_index() {
 # choose_from_tray_menu ITEM: right-clicks the icon in Wine's system tray and clicks ITEM, as a
 # user does. Items are of equal height.
 choose_from_tray_menu() {
-  local tray index
-  index=$(tray_menu_index "$1") || return 1
-  tray=$(xdotool search --name '^Wine System Tray$' 2>/dev/null | head -n 1)
-  [[ -n $tray ]] || { log "no system tray window"; return 1; }
-  xdotool mousemove --window "$tray" 10 10 click 3
-  wait_for 10 menu_open || { log "the tray menu did not open"; return 1; }
+  local index
+  index=$(open_tray_menu "$1") || return 1
   point_at_menu_item "$(popup_menu_geometry)" "$index" "${#tray_menu_items[@]}"
   xdotool click 1
   wait_for 10 menu_closed

@@ -17,11 +17,7 @@ scenario_words() {
     [[ $language == hindi ]] && count=100
     words=$(awk -v n="$count" 'NR % 10 == 1 && taken < n { print $1; taken++ }' "$list" | tr '\n' ' ')
     expected=$(awk -v n="$count" 'NR % 10 == 1 && taken < n { print $2; taken++ }' "$list" | tr '\n' ' ')
-    { start_program "<Settings><Lang>${language^}</Lang><Layout>ITRANS</Layout></Settings>" &&
-      start_editor; } || continue
-    set_scroll_lock on
-    DELAY=20 type_keys "$words"
-    EXPECT_WAIT=30 expect_text "$count $language words" "$expected"
+    type_with_itrans "$language" "$words" "$expected" "$count $language words"
   done
 }
 
@@ -33,11 +29,7 @@ scenario_sentences() {
     language=$(basename "$list" .tsv)
     typed=$(head -n 3 "$list" | cut -f1 | paste -sd ' ')
     expected=$(head -n 3 "$list" | cut -f2 | paste -sd ' ')
-    { start_program "<Settings><Lang>${language^}</Lang><Layout>ITRANS</Layout></Settings>" &&
-      start_editor; } || continue
-    set_scroll_lock on
-    DELAY=20 type_keys "$typed"
-    EXPECT_WAIT=30 expect_text "3 $language sentences" "$expected"
+    type_with_itrans "$language" "$typed" "$expected" "3 $language sentences"
   done
 }
 
