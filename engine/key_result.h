@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/engine_host.h"
@@ -29,13 +30,38 @@ struct CandidateList {
   bool operator==(const CandidateList&) const = default;
 };
 
+// An edit, or none. Its room stays when there is none, so that the key handler's next edit
+// reuses the buffers of the one before.
+class EditSlot {
+ public:
+  EditSlot() = default;
+  EditSlot(std::nullopt_t) {}  // none, as an optional's is
+  EditSlot(OutputEdit edit) : edit_(std::move(edit)), made_(true) {}
+  explicit operator bool() const { return made_; }
+  const OutputEdit& operator*() const { return edit_; }
+  const OutputEdit* operator->() const { return &edit_; }
+  // The edit to fill in, its buffers those of the one before.
+  OutputEdit& Make() {
+    made_ = true;
+    return edit_;
+  }
+  void reset() { made_ = false; }
+  bool operator==(const EditSlot& other) const {
+    return made_ == other.made_ && (!made_ || edit_ == other.edit_);
+  }
+
+ private:
+  OutputEdit edit_;
+  bool made_ = false;
+};
+
 struct KeyResult {
-  bool withhold = false;           // the hook keeps the key from the application
-  std::optional<OutputEdit> edit;  // typed in place of the key; none for no edit
-  bool keymap_on = false;          // what the tray's icon and "Toggle (Scoll Lock)" show
-  bool pause_enps = false;         // what "Pause ENPS Mode" shows
-  CandidateList candidates;        // after the key
-  bool learned_word = false;       // the user's learned words changed, to be saved
+  bool withhold = false;      // the hook keeps the key from the application
+  EditSlot edit;              // typed in place of the key; none for no edit
+  bool keymap_on = false;     // what the tray's icon and "Toggle (Scoll Lock)" show
+  bool pause_enps = false;    // what "Pause ENPS Mode" shows
+  CandidateList candidates;   // after the key
+  bool learned_word = false;  // the user's learned words changed, to be saved
   bool operator==(const KeyResult&) const = default;
 };
 

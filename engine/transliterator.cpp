@@ -154,17 +154,14 @@ void Transliterator::Show() {
   EditTarget target = target_;
   target.wraps_typed_runs = target_.wraps_typed_runs && !PauseEnps;
   // Into the buffers of an earlier edit: a key's edit allocates nothing once typing runs.
-  OutputEdit& edit = result_.edit.emplace(std::move(spare_edit_));
+  OutputEdit& edit = result_.edit.Make();
   edit.before = composition_.lastext;
   edit.after = composition_.curtext;
   edit.target = target;
 }
 
 void Transliterator::ClearResult() {
-  if (result_.edit) {
-    spare_edit_ = std::move(*result_.edit);
-    result_.edit.reset();
-  }
+  result_.edit.reset();
   result_.withhold = false;
   result_.keymap_on = false;
   result_.pause_enps = false;

@@ -196,8 +196,7 @@ class Transliterator {
 
   Platform& platform_;
   bool keymap_on_ = true;
-  KeyResult result_;       // of the key being handled
-  OutputEdit spare_edit_;  // the buffers of the edit before, for the next
+  KeyResult result_;  // of the key being handled
   // The composition's next Latin text and what a shorter match typed, while a key is judged.
   std::u16string candidate_input_;
   std::string replaced_output_;
