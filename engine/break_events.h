@@ -50,18 +50,28 @@ inline constexpr auto kBreakMouseEvents = std::to_array<std::int32_t>({
     0x020D, 0x00AD,  // a side button double click
 });
 
-constexpr bool IsBreakKey(int virtual_key) {
+// The tables above as one flag per virtual key, made once: every key event asks both.
+inline constexpr std::uint8_t kBreakKey = 1;
+inline constexpr std::uint8_t kChordModifier = 2;
+inline constexpr auto kKeyKinds = [] {
+  std::array<std::uint8_t, 256> kinds{};
   for (const CodeRange& range : kBreakKeys) {
-    if (virtual_key >= range.first && virtual_key <= range.last) return true;
+    for (int key = range.first; key <= range.last; ++key)
+      kinds[static_cast<std::size_t>(key)] |= kBreakKey;
   }
-  return false;
+  for (int key : kChordModifiers)
+    kinds[static_cast<std::size_t>(key)] |= kChordModifier;
+  return kinds;
+}();
+
+constexpr bool IsBreakKey(int virtual_key) {
+  return virtual_key >= 0 && virtual_key < 256 &&
+         (kKeyKinds[static_cast<std::size_t>(virtual_key)] & kBreakKey) != 0;
 }
 
 constexpr bool IsChordModifier(int virtual_key) {
-  for (int key : kChordModifiers) {
-    if (key == virtual_key) return true;
-  }
-  return false;
+  return virtual_key >= 0 && virtual_key < 256 &&
+         (kKeyKinds[static_cast<std::size_t>(virtual_key)] & kChordModifier) != 0;
 }
 
 constexpr bool IsBreakMouseEvent(std::int32_t button_info) {

@@ -1,6 +1,7 @@
 // Hexadecimal texts as the keymap files and the engine's output groups write them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -30,15 +31,27 @@ constexpr int HexDigitValue(char c) {
   return -1;
 }
 
+// HexDigitValue of every byte, made once: ReadGroup reads four digits of every character typed.
+inline constexpr auto kHexDigitValues = [] {
+  std::array<std::int8_t, 256> values{};
+  for (int c = 0; c < 256; ++c)
+    values[static_cast<std::size_t>(c)] =
+        static_cast<std::int8_t>(HexDigitValue(static_cast<char>(c)));
+  return values;
+}();
+
 // The code unit of one output group (four hex digits), read without the general parse's cost:
 // it runs for every character typed. Throws as HexToInt does for one that is not hexadecimal.
 inline std::uint16_t ReadGroup(std::string_view group) {
-  unsigned value = 0;
+  int value = 0;
+  int any_bad = 0;
   for (const char c : group) {
-    const int digit = HexDigitValue(c);
-    if (digit < 0) return static_cast<std::uint16_t>(HexToInt(group));  // throws
-    value = value * 16 + static_cast<unsigned>(digit);
+    const int digit = kHexDigitValues[static_cast<unsigned char>(c)];
+    any_bad |= digit;
+    value = value * 16 + digit;
   }
+  // A bad digit is -1, which sets the sign bit of any_bad.
+  if (any_bad < 0) return static_cast<std::uint16_t>(HexToInt(group));  // throws
   return static_cast<std::uint16_t>(value);
 }
 

@@ -3,8 +3,12 @@
 namespace kavolt {
 
 void KeyResultApplier::Apply(const KeyResult& result) {
-  tray_.SetPauseEnpsChecked(result.pause_enps);
-  ShowKeymapOn(result.keymap_on);
+  // The tray hears only of changes: every key event comes here.
+  if (result.pause_enps != shown_pause_enps_) {
+    tray_.SetPauseEnpsChecked(result.pause_enps);
+    shown_pause_enps_ = result.pause_enps;
+  }
+  if (result.keymap_on != shown_keymap_on_) ShowKeymapOn(result.keymap_on);
   // A running hook reads a new value only through UpdateHook: tell it of changes alone.
   if (result.withhold != hook_.DisableKeyboard()) {
     hook_.SetDisableKeyboard(result.withhold);
@@ -24,6 +28,7 @@ void KeyResultApplier::ShowCandidates(const CandidateList& list) {
 void KeyResultApplier::ShowKeymapOn(bool on) {
   tray_.seticon(on ? 1 : 0);
   tray_.SetToggleScrollLockChecked(on);
+  shown_keymap_on_ = on;
 }
 
 }  // namespace kavolt

@@ -95,6 +95,9 @@ class KeyResultApplier {
   OutputSink& output_;
   CandidateDisplay* candidates_ = nullptr;
   CandidateList shown_;
+  // What the tray shows, as the applier last set it; none before the first key.
+  std::optional<bool> shown_keymap_on_;
+  std::optional<bool> shown_pause_enps_;
 };
 
 }  // namespace kavolt

@@ -82,10 +82,21 @@ bool KeymapTrie::HasPrefix(std::u16string_view s) const {
   return Walk(s) != kNone;
 }
 
-KeymapTrie::Lookup KeymapTrie::Look(std::u16string_view s) const {
-  if (s.empty()) return {Find(s), HasPrefix(s)};
-  const std::uint32_t node = Walk(s);
-  return node == kNone ? Lookup{-1, false} : Lookup{nodes_[node].entry, true};
+KeymapTrie::Lookup KeymapTrie::Look(std::u16string_view s) const { return At(Follow(Root(), s)); }
+
+KeymapTrie::Position KeymapTrie::Follow(Position from, std::u16string_view s) const {
+  for (char16_t c : s) {
+    if (from == kOff) return kOff;
+    const std::uint32_t child = Child(from, c);
+    from = child == kNone ? kOff : child;
+  }
+  return from;
+}
+
+KeymapTrie::Lookup KeymapTrie::At(Position at) const {
+  if (at == kOff) return {-1, false};
+  if (at == 0) return {nodes_[0].entry, entry_count_ > 0};
+  return {nodes_[at].entry, true};
 }
 
 std::pair<std::size_t, int> KeymapTrie::LongestAt(std::u16string_view text,

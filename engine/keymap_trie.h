@@ -32,6 +32,15 @@ class KeymapTrie {
     bool prefix;
   };
   Lookup Look(std::u16string_view s) const;
+  // A walk a character at a time, for a text that grows by one at each key: the position a
+  // text leads to, from which the next character is one step.
+  using Position = std::uint32_t;
+  static constexpr Position kOff = 0xFFFFFFFF;  // the text begins no Input
+  Position Root() const { return nodes_.empty() ? kOff : 0; }
+  // Where from leads with s after it; kOff stays kOff.
+  Position Follow(Position from, std::u16string_view s) const;
+  // Find and HasPrefix of the text that leads to at.
+  Lookup At(Position at) const;
   // The longest n of 1..longest for which text's first n characters are an Input, with the
   // entry Find answers for them; {0, -1} when there is none.
   std::pair<std::size_t, int> LongestAt(std::u16string_view text, std::size_t longest) const;

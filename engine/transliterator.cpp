@@ -116,7 +116,7 @@ bool Transliterator::HandleKey() {
   // Enter passes: the hook lets the key itself through, and a lone carriage return types
   // nothing in its place.
   const bool withhold = LastKeyChar != 13;
-  const std::u16string typed = GetCharFromVirtualKey(static_cast<std::uint16_t>(virtual_key));
+  const std::u16string_view typed = GetCharFromVirtualKey(static_cast<std::uint16_t>(virtual_key));
   if (typed.empty()) {
     // Nothing would be typed in its place: the key goes to the application as Windows sends it.
     setallnull();
@@ -143,8 +143,7 @@ bool Transliterator::HandleKey() {
   if (casual_model_ && IsSentenceEnd(LastKeyChar))
     casual_before_.assign(1, std::string(casual::WordContext::kSentenceStart));
   check_continuity(std::u16string_view(&LastKeyChar, 1));
-  ConvertInto(composition_.cfstr, composition_.curtext);
-  curtext_converts_cfstr_ = true;
+  ConvertComposition();
   // A lone carriage return types nothing: the hook lets the Enter key itself through.
   if (composition_.curtext != "000D") Show();
   return withhold;
@@ -271,32 +270,32 @@ bool Transliterator::RememberFate(bool withhold) {
 }
 
 void Transliterator::check_continuity(std::u16string_view str) {
-  // In buffers kept from key to key: a key allocates nothing once typing runs.
-  std::u16string& cand = candidate_input_;
-  cand.assign(composition_.cfstr);
-  cand += str;
+  // In buffers kept from key to key: a key allocates nothing once typing runs. cand is cfstr
+  // with str after it.
   // What the composition shows before the key: the key before converted it already, unless
   // something else has changed the composition since.
   const bool shown_is_known = curtext_converts_cfstr_;
   curtext_converts_cfstr_ = false;
-  // BinSearch and HasInputPrefix of cand, in one walk of the trie.
-  const KeymapTrie::Lookup found = trie_.Look(cand);
-  if (found.entry != -1) {
+  // BinSearch and HasInputPrefix of cand: a step of the trie from where cfstr led.
+  const KeymapTrie::Position cand_at = trie_.Follow(CompositionPosition(), str);
+  const KeymapTrie::Lookup found = trie_.At(cand_at);
+  if (found.entry != -1 || found.prefix) {
     ConvertedComposition(shown_is_known, composition_.lastext);
-    composition_.cfstr.swap(cand);
-    composition_.tsrr.clear();
-    return;
-  }
-  if (found.prefix) {
-    ConvertedComposition(shown_is_known, composition_.lastext);
-    composition_.cfstr.swap(cand);
-    composition_.tsrr = str;
+    composition_.cfstr += str;
+    SetCompositionPosition(cand_at);
+    if (found.entry != -1) {
+      composition_.tsrr.clear();
+    } else {
+      composition_.tsrr = str;
+    }
     return;
   }
   std::u16string& tail = candidate_input_;
   tail.assign(composition_.tsrr);
   tail += str;
-  if (HasInputPrefix(tail)) {
+  // HasInputPrefix of tail.
+  const KeymapTrie::Position tail_at = trie_.Follow(trie_.Root(), tail);
+  if (!tail.empty() && tail_at != KeymapTrie::kOff) {
     std::string& replaced = replaced_output_;
     ConvertInto(composition_.tsrr, replaced);
     // Only the composition's own output may be erased. The latest character's output stands
@@ -306,6 +305,7 @@ void Transliterator::check_continuity(std::u16string_view str) {
     if (EndsWithGroups(composition_.curtext, replaced)) {
       composition_.lastext.swap(replaced);
       composition_.cfstr.swap(tail);
+      SetCompositionPosition(tail_at);
       composition_.tsrr = str;
       return;
     }
@@ -313,6 +313,33 @@ void Transliterator::check_continuity(std::u16string_view str) {
   composition_.lastext.clear();
   composition_.tsrr = str;
   composition_.cfstr = str;
+  SetCompositionPosition(trie_.Follow(trie_.Root(), str));
+}
+
+KeymapTrie::Position Transliterator::CompositionPosition() const {
+  return composition_position_known_ ? composition_position_
+                                     : trie_.Follow(trie_.Root(), composition_.cfstr);
+}
+
+void Transliterator::SetCompositionPosition(KeymapTrie::Position at) {
+  composition_position_ = at;
+  composition_position_known_ = true;
+}
+
+void Transliterator::ConvertComposition() {
+  std::string& out = composition_.curtext;
+  const std::u16string& cfstr = composition_.cfstr;
+  // A composition that is one Input whole converts to its output: the longest match at its
+  // start takes it all. A lone space or return is the conversion's own.
+  const int whole = composition_position_known_ ? trie_.At(composition_position_).entry : -1;
+  if (whole != -1 && cfstr.size() <= static_cast<std::size_t>(std::max(max_key_length_, 0)) &&
+      !(cfstr.size() == 1 && (cfstr[0] == u' ' || cfstr[0] == u'\r'))) {
+    out = keymap_.OutputRow(whole);
+    assert(out == convert_text(cfstr));  // the tests and fuzzers hold it to this
+  } else {
+    ConvertInto(cfstr, out);
+  }
+  curtext_converts_cfstr_ = true;
 }
 
 std::string Transliterator::convert_text(std::u16string_view srctext) const {
@@ -321,10 +348,10 @@ std::string Transliterator::convert_text(std::u16string_view srctext) const {
   return result;
 }
 
-void Transliterator::ConvertedComposition(bool shown_is_known, std::string& out) const {
+void Transliterator::ConvertedComposition(bool shown_is_known, std::string& out) {
   if (shown_is_known) {
-    out = composition_.curtext;
-    assert(out == convert_text(composition_.cfstr));  // the tests and fuzzers hold it to this
+    assert(composition_.curtext == convert_text(composition_.cfstr));  // tests and fuzzers hold it
+    out.swap(composition_.curtext);
   } else {
     ConvertInto(composition_.cfstr, out);
   }
@@ -365,6 +392,7 @@ void Transliterator::TypeCasualLetter(char16_t letter) {
   candidates_.typed += static_cast<char>(letter);
   composition_.cfstr += letter;
   curtext_converts_cfstr_ = false;
+  composition_position_known_ = false;
   composition_.tsrr.clear();
   RankCasualWord(showing);
 }
@@ -394,6 +422,7 @@ void Transliterator::HandleOpenWordKey(int virtual_key) {
       candidates_.typed.pop_back();
       if (!composition_.cfstr.empty()) composition_.cfstr.pop_back();
       curtext_converts_cfstr_ = false;
+      composition_position_known_ = false;
       if (!candidates_.typed.empty()) {
         RankCasualWord(true);
         return;
@@ -462,11 +491,12 @@ void Transliterator::EndComposition() {
   candidates_ = {};
   composition_.cfstr.clear();
   curtext_converts_cfstr_ = false;
+  composition_position_known_ = false;
   composition_.lastext.clear();
   composition_.tsrr.clear();
 }
 
-std::u16string Transliterator::GetCharFromVirtualKey(std::uint16_t Key) {
+std::u16string_view Transliterator::GetCharFromVirtualKey(std::uint16_t Key) {
   // The hook component has translated the key already (KeyChar), but as the application will
   // see it: after a dead key that did not combine, KeyChar is the waiting accent, while the
   // composition takes the key's own character. Both translations read the same thread's key
@@ -474,10 +504,10 @@ std::u16string Transliterator::GetCharFromVirtualKey(std::uint16_t Key) {
   // (KeyHookTest.TheKeyHandlersCharacterIsTheOneThisComponentGives).
   KeyboardState state;  // filled by the system: 256 bytes not cleared at every key first
   if (!platform_.GetKeyboardState(state)) state.fill(0);
-  std::array<char16_t, 2> chars{};
+  std::array<char16_t, 2>& chars = key_characters_;
+  chars = {};
   const int count = platform_.ToAscii(Key, platform_.MapVirtualKeyW(Key, 0), state, chars, 0);
-  if (count == 1) return std::u16string(1, chars[0]);
-  if (count == 2) return std::u16string(chars.data(), 2);
+  if (count == 1 || count == 2) return {chars.data(), static_cast<std::size_t>(count)};
   return {};
 }
 

@@ -138,7 +138,9 @@ class Transliterator {
   // front than the one it was typed into, or the focus moved.
   void werefresh();
   // The character(s) the virtual key types in the current keyboard state; empty for none.
-  std::u16string GetCharFromVirtualKey(std::uint16_t Key);
+  // The characters in key_characters_, valid until the next key.
+  std::u16string_view GetCharFromVirtualKey(std::uint16_t Key);
+  std::array<char16_t, 2> key_characters_{};
 
   // A flip of the light of ours is on its way, and when it was sent: one whose light has not
   // come for a second is taken as lost (the system may refuse an injected key), and the light
@@ -197,13 +199,22 @@ class Transliterator {
   Platform& platform_;
   bool keymap_on_ = true;
   KeyResult result_;  // of the key being handled
-  // The composition's next Latin text and what a shorter match typed, while a key is judged.
+  // The composition's latest characters and what a shorter match typed, while a key is judged.
   std::u16string candidate_input_;
   std::string replaced_output_;
   // curtext is what the latest key converted cfstr into, and neither has changed since.
   bool curtext_converts_cfstr_ = false;
-  // cfstr's conversion into out: curtext when shown_is_known.
-  void ConvertedComposition(bool shown_is_known, std::string& out) const;
+  // Where cfstr leads in the trie, known since a key walked it there and nothing else changed
+  // cfstr (a keymap made active changes the trie).
+  KeymapTrie::Position composition_position_ = KeymapTrie::kOff;
+  bool composition_position_known_ = false;
+  KeymapTrie::Position CompositionPosition() const;
+  void SetCompositionPosition(KeymapTrie::Position at);
+  // Converts cfstr into curtext.
+  void ConvertComposition();
+  // cfstr's conversion into out: curtext when shown_is_known, which is then left for the key's
+  // conversion to fill.
+  void ConvertedComposition(bool shown_is_known, std::string& out);
   // Empties result_ for the next key, keeping its buffers.
   void ClearResult();
   // The open word's candidates, as the result of the key gives them. Most keys open no word:

@@ -68,6 +68,11 @@ TEST(KeymapTrie, AnswersWhatTheTablesBisectionsAnswer) {
       ASSERT_EQ(trie.HasPrefix(s), table.HasInputPrefix(s, count)) << round;
       ASSERT_EQ(trie.Look(s).entry, trie.Find(s)) << round;
       ASSERT_EQ(trie.Look(s).prefix, trie.HasPrefix(s)) << round;
+      KeymapTrie::Position at = trie.Root();  // a character at a time, as keys come
+      for (const char16_t c : s)
+        at = trie.Follow(at, std::u16string_view(&c, 1));
+      ASSERT_EQ(trie.At(at).entry, trie.Find(s)) << round;
+      ASSERT_EQ(trie.At(at).prefix, trie.HasPrefix(s)) << round;
       const std::size_t longest = random() % 6;
       std::pair<std::size_t, int> expected{0, -1};
       for (std::size_t n = std::min(longest, s.size()); n >= 1; --n) {
