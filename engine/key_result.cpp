@@ -4,11 +4,12 @@ namespace kavolt {
 
 void KeyResultApplier::Apply(const KeyResult& result) {
   // The tray hears only of changes: every key event comes here.
-  if (result.pause_enps != shown_pause_enps_) {
+  if (!tray_set_ || result.pause_enps != shown_pause_enps_) {
     tray_.SetPauseEnpsChecked(result.pause_enps);
     shown_pause_enps_ = result.pause_enps;
   }
-  if (result.keymap_on != shown_keymap_on_) ShowKeymapOn(result.keymap_on);
+  if (!tray_set_ || result.keymap_on != shown_keymap_on_) ShowKeymapOn(result.keymap_on);
+  tray_set_ = true;
   // A running hook reads a new value only through UpdateHook: tell it of changes alone.
   if (result.withhold != hook_.DisableKeyboard()) {
     hook_.SetDisableKeyboard(result.withhold);

@@ -95,9 +95,10 @@ class KeyResultApplier {
   OutputSink& output_;
   CandidateDisplay* candidates_ = nullptr;
   CandidateList shown_;
-  // What the tray shows, as the applier last set it; none before the first key.
-  std::optional<bool> shown_keymap_on_;
-  std::optional<bool> shown_pause_enps_;
+  // What the tray shows, as the applier last set it, once it has set both.
+  bool tray_set_ = false;
+  bool shown_keymap_on_ = false;
+  bool shown_pause_enps_ = false;
 };
 
 }  // namespace kavolt

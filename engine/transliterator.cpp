@@ -145,7 +145,7 @@ bool Transliterator::HandleKey() {
   check_continuity(std::u16string_view(&LastKeyChar, 1));
   ConvertComposition();
   // A lone carriage return types nothing: the hook lets the Enter key itself through.
-  if (composition_.curtext != "000D") Show();
+  if (composition_.curtext != std::string_view("000D")) Show();
   return withhold;
 }
 
@@ -154,7 +154,8 @@ void Transliterator::Show() {
   target.wraps_typed_runs = target_.wraps_typed_runs && !PauseEnps;
   // Into the buffers of an earlier edit: a key's edit allocates nothing once typing runs.
   OutputEdit& edit = result_.edit.Make();
-  edit.before = composition_.lastext;
+  // The output replaced goes to the edit: nothing reads it after the key.
+  edit.before.swap(composition_.lastext);
   edit.after = composition_.curtext;
   edit.target = target;
 }
@@ -210,6 +211,7 @@ void Transliterator::PasswordFocus(WindowHandle control, bool password) {
   } else if (control == accessible_password_) {
     accessible_password_ = 0;
   }
+  password_in_front_ = TellPasswordInFront();
 }
 
 void Transliterator::FocusMovedTo(WindowHandle control) {
@@ -217,6 +219,7 @@ void Transliterator::FocusMovedTo(WindowHandle control) {
   setallnull();
   focus_ = control;
   password_edit_in_front_ = platform_.IsPasswordEdit(control);
+  password_in_front_ = TellPasswordInFront();
 }
 
 void Transliterator::WindowInFront(WindowHandle window) {

@@ -75,9 +75,7 @@ class Transliterator {
   // Transliteration is off in the window in front by a rule, whatever the light says.
   bool OffInFront() const { return off_in_front_; }
   // The focus is in a password field: nothing is transliterated, shown or learned there.
-  bool PasswordInFront() const {
-    return password_edit_in_front_ || (focus_ != 0 && focus_ == accessible_password_);
-  }
+  bool PasswordInFront() const { return password_in_front_; }
   // What accessibility tools are told of the element with the focus in control, as the
   // system's watch reported it once the focus had moved: a password field or not.
   void PasswordFocus(WindowHandle control, bool password);
@@ -107,7 +105,7 @@ class Transliterator {
   struct Composition {
     std::u16string cfstr;  // the Latin characters being converted
     std::u16string tsrr;   // the latest typed character; empty after an exact match
-    std::string lastext;   // output that the latest key replaces on screen
+    std::string lastext;   // output that the latest key replaces, until its edit takes it
     std::string curtext;   // output after the latest key
   };
   const Composition& composition() const { return composition_; }
@@ -250,6 +248,11 @@ class Transliterator {
   bool password_edit_in_front_ = false;
   void FocusMovedTo(WindowHandle control);
   WindowHandle accessible_password_ = 0;
+  // PasswordInFront, told again whenever what it is told from changes: every key asks it.
+  bool password_in_front_ = false;
+  bool TellPasswordInFront() const {
+    return password_edit_in_front_ || (focus_ != 0 && focus_ == accessible_password_);
+  }
   // The key being handled is a chord with Ctrl, Alt or a Win key, or one of those keys itself.
   bool chord_ = false;
   // What became of each key's presses: a release is withheld exactly when every press since

@@ -45,9 +45,14 @@ inline std::uint16_t UsScanCode(std::uint16_t vk) {
 
 // True for keys whose low-level events carry the extended-key flag (cursor block, right Ctrl
 // and Alt, Insert and Delete).
-inline bool UsIsExtendedKey(std::uint16_t vk) {
-  return (vk >= vk::kPrior && vk <= vk::kDown) || vk == vk::kInsert || vk == vk::kDelete ||
-         vk == vk::kRControl || vk == vk::kRMenu;
-}
+inline constexpr auto kUsExtendedKeys = [] {
+  std::array<bool, 256> extended{};
+  for (int key = vk::kPrior; key <= vk::kDown; ++key)
+    extended[static_cast<std::size_t>(key)] = true;
+  for (const int key : {vk::kInsert, vk::kDelete, vk::kRControl, vk::kRMenu})
+    extended[static_cast<std::size_t>(key)] = true;
+  return extended;
+}();
+inline bool UsIsExtendedKey(std::uint16_t vk) { return vk < 256 && kUsExtendedKeys[vk]; }
 
 }  // namespace kavolt
