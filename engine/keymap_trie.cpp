@@ -84,15 +84,6 @@ bool KeymapTrie::HasPrefix(std::u16string_view s) const {
 
 KeymapTrie::Lookup KeymapTrie::Look(std::u16string_view s) const { return At(Follow(Root(), s)); }
 
-KeymapTrie::Position KeymapTrie::Follow(Position from, std::u16string_view s) const {
-  for (char16_t c : s) {
-    if (from == kOff) return kOff;
-    const std::uint32_t child = Child(from, c);
-    from = child == kNone ? kOff : child;
-  }
-  return from;
-}
-
 KeymapTrie::Lookup KeymapTrie::At(Position at) const {
   if (at == kOff) return {-1, false};
   if (at == 0) return {nodes_[0].entry, entry_count_ > 0};

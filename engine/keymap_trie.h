@@ -38,7 +38,21 @@ class KeymapTrie {
   static constexpr Position kOff = 0xFFFFFFFF;  // the text begins no Input
   Position Root() const { return nodes_.empty() ? kOff : 0; }
   // Where from leads with s after it; kOff stays kOff.
-  Position Follow(Position from, std::u16string_view s) const;
+  Position Follow(Position from, std::u16string_view s) const {
+    for (char16_t c : s)
+      from = Step(from, c);
+    return from;
+  }
+  // Where from leads with c after it: Follow of one character, the step of every key.
+  Position Step(Position from, char16_t c) const {
+    if (from == 0 && c < root_ascii_.size()) {
+      const std::uint32_t child = root_ascii_[c];
+      return child == kNone ? kOff : child;
+    }
+    if (from == kOff) return kOff;
+    const std::uint32_t child = Child(from, c);
+    return child == kNone ? kOff : child;
+  }
   // Find and HasPrefix of the text that leads to at.
   Lookup At(Position at) const;
   // The longest n of 1..longest for which text's first n characters are an Input, with the

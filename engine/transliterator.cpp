@@ -28,6 +28,24 @@ bool EndsWithGroups(std::string_view text, std::string_view end) {
          text.substr(text.size() - end.size()) == end;
 }
 
+// to = from, and to += from, for the one character a key adds: the general assignment and
+// append cost more than the rest of the step.
+void AssignText(std::u16string& to, std::u16string_view from) {
+  if (from.size() == 1) {
+    to.clear();
+    to.push_back(from[0]);
+  } else {
+    to.assign(from);
+  }
+}
+void AppendText(std::u16string& to, std::u16string_view from) {
+  if (from.size() == 1) {
+    to.push_back(from[0]);
+  } else {
+    to.append(from);
+  }
+}
+
 }  // namespace
 
 Transliterator::Transliterator(Platform& platform) : platform_(platform) {}
@@ -273,8 +291,7 @@ bool Transliterator::RememberFate(bool withhold) {
 }
 
 void Transliterator::check_continuity(std::u16string_view str) {
-  // In buffers kept from key to key: a key allocates nothing once typing runs. cand is cfstr
-  // with str after it.
+  // In buffers kept from key to key: a key allocates nothing once typing runs.
   // What the composition shows before the key: the key before converted it already, unless
   // something else has changed the composition since.
   const bool shown_is_known = curtext_converts_cfstr_;
@@ -284,18 +301,24 @@ void Transliterator::check_continuity(std::u16string_view str) {
   const KeymapTrie::Lookup found = trie_.At(cand_at);
   if (found.entry != -1 || found.prefix) {
     ConvertedComposition(shown_is_known, composition_.lastext);
-    composition_.cfstr += str;
+    AppendText(composition_.cfstr, str);
     SetCompositionPosition(cand_at);
     if (found.entry != -1) {
       composition_.tsrr.clear();
     } else {
-      composition_.tsrr = str;
+      AssignText(composition_.tsrr, str);
     }
+    return;
+  }
+  // With no latest character kept (an exact match took it in), no shorter match's output can
+  // be replaced: the composition starts afresh at str.
+  if (composition_.tsrr.empty()) {
+    StartComposition(str);
     return;
   }
   std::u16string& tail = candidate_input_;
   tail.assign(composition_.tsrr);
-  tail += str;
+  AppendText(tail, str);
   // HasInputPrefix of tail.
   const KeymapTrie::Position tail_at = trie_.Follow(trie_.Root(), tail);
   if (!tail.empty() && tail_at != KeymapTrie::kOff) {
@@ -309,13 +332,17 @@ void Transliterator::check_continuity(std::u16string_view str) {
       composition_.lastext.swap(replaced);
       composition_.cfstr.swap(tail);
       SetCompositionPosition(tail_at);
-      composition_.tsrr = str;
+      AssignText(composition_.tsrr, str);
       return;
     }
   }
+  StartComposition(str);
+}
+
+void Transliterator::StartComposition(std::u16string_view str) {
   composition_.lastext.clear();
-  composition_.tsrr = str;
-  composition_.cfstr = str;
+  AssignText(composition_.tsrr, str);
+  AssignText(composition_.cfstr, str);
   SetCompositionPosition(trie_.Follow(trie_.Root(), str));
 }
 

@@ -208,6 +208,8 @@ class Transliterator {
   bool composition_position_known_ = false;
   KeymapTrie::Position CompositionPosition() const;
   void SetCompositionPosition(KeymapTrie::Position at);
+  // The composition is str alone, with nothing of the output to replace.
+  void StartComposition(std::u16string_view str);
   // Converts cfstr into curtext.
   void ConvertComposition();
   // cfstr's conversion into out: curtext when shown_is_known, which is then left for the key's
