@@ -82,7 +82,7 @@ const KeyResult& Transliterator::OnKeyPressed(TObject& /*Sender*/, const TKeySta
     // was typed before can no longer be erased safely.
     setallnull();
   } else {
-    withhold = HandleKey();
+    withhold = HandleKey(result_);
   }
   result_.withhold = RememberFate(withhold);
   TakeCandidatesIntoResult();
@@ -106,7 +106,7 @@ bool Transliterator::ReadKeymapOn(const TKeyStates& key) {
   return light;
 }
 
-bool Transliterator::HandleKey() {
+bool Transliterator::HandleKey(KeyResult& result) {
   const int virtual_key = static_cast<int>(LastKeyStates.KeyInfo.vkCode);
   if (!LastKeyStates.KeyDown) {
     // A release is withheld exactly when every press since the key went down was (the open
@@ -116,12 +116,13 @@ bool Transliterator::HandleKey() {
     return false;
   }
   if (IsOpenWordKey(virtual_key)) {
-    HandleOpenWordKey(virtual_key);
+    HandleOpenWordKey(virtual_key, result.edit);
     return true;
   }
   if (!PrintableKey) {
     // Tab takes the word as it stands, and then moves on.
-    if (virtual_key == vk::kTab && !chord_ && !candidates_.typed.empty()) TakeCasualWord();
+    if (virtual_key == vk::kTab && !chord_ && !candidates_.typed.empty())
+      result.learned_word = TakeCasualWord();
     // A shortcut may undo, paste or switch windows; a dead key's accent goes into the text
     // with the next key. Either way the text may change under the composition.
     if (IsBreakKey(virtual_key) || chord_ || LastKeyStates.DeadKey) setallnull();
@@ -145,33 +146,33 @@ bool Transliterator::HandleKey() {
   // layout that reports it otherwise: no edit history is kept to undo a key.
   if (virtual_key == vk::kBack) return withhold;
   if (casual_model_ && IsAsciiLetter(LastKeyChar)) {
-    TypeCasualLetter(LastKeyChar);
+    TypeCasualLetter(LastKeyChar, result.edit);
     return withhold;
   }
   // A digit takes that candidate of an open word; typed alone, it is a digit.
   if (OfferCandidates && !candidates_.typed.empty() && LastKeyChar >= u'1' &&
       static_cast<std::size_t>(LastKeyChar - u'1') < candidates_.words.size()) {
-    ShowCandidate(static_cast<std::size_t>(LastKeyChar - u'1'));
-    TakeCasualWord();
+    ShowCandidate(static_cast<std::size_t>(LastKeyChar - u'1'), result.edit);
+    result.learned_word = TakeCasualWord();
     return withhold;
   }
   // A word ends at anything else but a letter, and what it shows stays.
-  if (!candidates_.typed.empty()) TakeCasualWord();
+  if (!candidates_.typed.empty()) result.learned_word = TakeCasualWord();
   // What ends a sentence starts a new one for the next word.
   if (casual_model_ && IsSentenceEnd(LastKeyChar))
     casual_before_.assign(1, std::string(casual::WordContext::kSentenceStart));
   check_continuity(std::u16string_view(&LastKeyChar, 1));
   ConvertComposition();
   // A lone carriage return types nothing: the hook lets the Enter key itself through.
-  if (composition_.curtext != std::string_view("000D")) Show();
+  if (composition_.curtext != std::string_view("000D")) Show(result.edit);
   return withhold;
 }
 
-void Transliterator::Show() {
+void Transliterator::Show(EditSlot& slot) {
   EditTarget target = target_;
   target.wraps_typed_runs = target_.wraps_typed_runs && !PauseEnps;
   // Into the buffers of an earlier edit: a key's edit allocates nothing once typing runs.
-  OutputEdit& edit = result_.edit.Make();
+  OutputEdit& edit = slot.Make();
   // The output replaced goes to the edit: nothing reads it after the key.
   edit.before.swap(composition_.lastext);
   edit.after = composition_.curtext;
@@ -210,8 +211,8 @@ const KeyResult& Transliterator::TakeCandidate(std::size_t i) {
   // What the word shows can only be erased in the window it was typed into.
   if (platform_.GetForegroundWindow() != composition_window_) setallnull();
   if (i < candidates_.words.size()) {
-    ShowCandidate(i);
-    TakeCasualWord();
+    ShowCandidate(i, result_.edit);
+    result_.learned_word = TakeCasualWord();
   }
   TakeCandidatesIntoResult();
   return result_;
@@ -415,7 +416,7 @@ std::pair<std::size_t, int> Transliterator::LongestEntryAt(std::u16string_view t
   return trie_.LongestAt(text, longest);
 }
 
-void Transliterator::TypeCasualLetter(char16_t letter) {
+void Transliterator::TypeCasualLetter(char16_t letter, EditSlot& edit) {
   const bool showing = !candidates_.typed.empty();
   // Punctuation the table was composing ends where a word begins.
   if (!showing) EndComposition();
@@ -424,7 +425,7 @@ void Transliterator::TypeCasualLetter(char16_t letter) {
   curtext_converts_cfstr_ = false;
   composition_position_known_ = false;
   composition_.tsrr.clear();
-  RankCasualWord(showing);
+  RankCasualWord(showing, edit);
 }
 
 bool Transliterator::IsOpenWordKey(int virtual_key) const {
@@ -441,11 +442,11 @@ bool Transliterator::IsOpenWordKey(int virtual_key) const {
   }
 }
 
-void Transliterator::HandleOpenWordKey(int virtual_key) {
+void Transliterator::HandleOpenWordKey(int virtual_key, EditSlot& edit) {
   switch (virtual_key) {
     case vk::kEscape:
       // The Latin letters as typed, and the word is over.
-      ShowInPlace(HexGroups(Utf8ToUtf16(candidates_.typed)));
+      ShowInPlace(HexGroups(Utf8ToUtf16(candidates_.typed)), edit);
       setallnull();
       return;
     case vk::kBack:
@@ -454,25 +455,25 @@ void Transliterator::HandleOpenWordKey(int virtual_key) {
       curtext_converts_cfstr_ = false;
       composition_position_known_ = false;
       if (!candidates_.typed.empty()) {
-        RankCasualWord(true);
+        RankCasualWord(true, edit);
         return;
       }
-      ShowInPlace({});
+      ShowInPlace({}, edit);
       setallnull();
       return;
     case vk::kUp:
-      if (candidates_.highlight > 0) ShowCandidate(candidates_.highlight - 1);
+      if (candidates_.highlight > 0) ShowCandidate(candidates_.highlight - 1, edit);
       return;
     case vk::kDown:
       if (candidates_.highlight + 1 < candidates_.words.size())
-        ShowCandidate(candidates_.highlight + 1);
+        ShowCandidate(candidates_.highlight + 1, edit);
       return;
     default:
       return;
   }
 }
 
-void Transliterator::RankCasualWord(bool showing) {
+void Transliterator::RankCasualWord(bool showing, EditSlot& edit) {
   // The word grows a letter at a time: its search goes on from the last one.
   candidates_.words = casual_model_->Candidates(candidates_.typed, kCandidateCount,
                                                 ModelUserWords(), &casual_search_, casual_before_);
@@ -482,26 +483,27 @@ void Transliterator::RankCasualWord(bool showing) {
   // A word the model cannot spell shows as it was typed.
   composition_.curtext = HexGroups(
       Utf8ToUtf16(candidates_.words.empty() ? candidates_.typed : candidates_.words.front()));
-  Show();
+  Show(edit);
 }
 
-void Transliterator::ShowCandidate(std::size_t i) {
+void Transliterator::ShowCandidate(std::size_t i, EditSlot& edit) {
   candidates_.highlight = i;
-  ShowInPlace(HexGroups(Utf8ToUtf16(candidates_.words[i])));
+  ShowInPlace(HexGroups(Utf8ToUtf16(candidates_.words[i])), edit);
 }
 
-void Transliterator::ShowInPlace(std::string text) {
+void Transliterator::ShowInPlace(std::string text, EditSlot& edit) {
   composition_.lastext = std::move(composition_.curtext);
   composition_.curtext = std::move(text);
   curtext_converts_cfstr_ = false;
-  Show();
+  Show(edit);
 }
 
-void Transliterator::TakeCasualWord() {
+bool Transliterator::TakeCasualWord() {
+  bool learned = false;
   if (LearnWords && candidates_.highlight != 0 &&
       candidates_.highlight < candidates_.words.size()) {
     user_words_.For(language_).Choose(candidates_.typed, candidates_.words[candidates_.highlight]);
-    result_.learned_word = true;
+    learned = true;
   }
   // What it shows is what the next word comes after.
   std::string shown = candidates_.words.empty()
@@ -510,6 +512,7 @@ void Transliterator::TakeCasualWord() {
   EndComposition();
   if (casual_before_.size() >= 2) casual_before_.erase(casual_before_.begin());
   casual_before_.push_back(std::move(shown));
+  return learned;
 }
 
 void Transliterator::setallnull() {

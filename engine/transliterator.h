@@ -165,23 +165,24 @@ class Transliterator {
   bool RememberFate(bool withhold);
   // A Win key is held: Windows' own shortcuts.
   bool WinKeyHeld();
+  // The helpers below that show something make the key's edit in edit.
   // Adds a letter to the casual word and shows the word's best candidate in place of what it
   // showed.
-  void TypeCasualLetter(char16_t letter);
+  void TypeCasualLetter(char16_t letter, EditSlot& edit);
   // A key that acts on the open casual word rather than on the application: Esc, Backspace,
   // and Up and Down among its candidates. Withheld.
   bool IsOpenWordKey(int virtual_key) const;
-  void HandleOpenWordKey(int virtual_key);
+  void HandleOpenWordKey(int virtual_key, EditSlot& edit);
   // Ranks the casual word's letters and shows the best candidate in place of what the word
   // showed (nothing when it was not showing yet).
-  void RankCasualWord(bool showing);
+  void RankCasualWord(bool showing, EditSlot& edit);
   // Shows candidate i of the open word in place of what it shows.
-  void ShowCandidate(std::size_t i);
+  void ShowCandidate(std::size_t i, EditSlot& edit);
   // Replaces what the word shows by text (4-hex-digit groups).
-  void ShowInPlace(std::string text);
+  void ShowInPlace(std::string text, EditSlot& edit);
   // Ends the open word with what it shows, which the user took: a candidate that was not the
-  // first is learned, and comes first the next time.
-  void TakeCasualWord();
+  // first is learned, and comes first the next time. Returns whether the learned words changed.
+  bool TakeCasualWord();
   // Ends the composition where the text goes on (a casual word taken, a word begun).
   void EndComposition();
   // The longest n of 1..longest for which text's first n characters are an active Input, and
@@ -189,10 +190,12 @@ class Transliterator {
   std::pair<std::size_t, int> LongestEntryAt(std::u16string_view text, std::size_t longest) const;
 
   // The key's part of the composition and the output, once werefresh has looked at the key and
-  // the window; returns whether the key is withheld.
-  bool HandleKey();
-  // Replaces the output that the latest key changes (lastext) by what it makes (curtext).
-  void Show();
+  // the window: its edit and whether it learned a word go into result. Returns whether the key
+  // is withheld.
+  bool HandleKey(KeyResult& result);
+  // The edit that replaces the output the latest key changes (lastext) by what it makes
+  // (curtext).
+  void Show(EditSlot& edit);
 
   Platform& platform_;
   bool keymap_on_ = true;
