@@ -91,8 +91,8 @@ float BeamSearch::FloorOf(std::size_t to) const {
 bool BeamSearch::Add(std::uint32_t from, std::uint32_t from_node, std::uint32_t token, float score,
                      std::uint32_t next, std::size_t to) {
   const Model::Weights& weights = model_.weights_;
-  const std::uint32_t node = model_.Child(from_node, model_.tokens_[token].unit);
-  if (node == Model::kOffLexicon) {
+  const std::uint32_t node = model_.lexicon_.Child(from_node, model_.tokens_[token].unit);
+  if (node == LexiconTrie::kOff) {
     // An open score no better than the full beam's worst loses to it.
     if (score < d_.open_best_score[to] - weights.beam_width || score <= OpenFloor(to)) return false;
     d_.open_best_score[to] = std::max(d_.open_best_score[to], score);
@@ -112,19 +112,19 @@ bool BeamSearch::Add(std::uint32_t from, std::uint32_t from_node, std::uint32_t 
   return true;
 }
 
-const Model::ChunkList* BeamSearch::Group(std::uint32_t context, std::uint32_t chunk) {
+const ChunkIndex::Group* BeamSearch::Group(std::uint32_t context, std::uint32_t chunk) {
   // A place's hypotheses share few histories, and each looks up the same few chunks.
   const std::uint64_t key = (static_cast<std::uint64_t>(context) << 32) | chunk;
   SearchState::Data::Found& entry =
       d_.looked_up[(key * 0x9E3779B97F4A7C15ULL) >> (64 - SearchState::Data::kLookedUpBits)];
   if (entry.context != context || entry.chunk != chunk) {
-    const Model::ChunkList* list = model_.FindChunkList(context, chunk);
+    const ChunkIndex::Group* list = model_.chunks_.Find(context, chunk);
     entry = {context, chunk,
              list == nullptr ? SearchState::Data::kNoList
-                             : static_cast<std::uint32_t>(list - model_.chunk_lists_.data())};
+                             : static_cast<std::uint32_t>(list - model_.chunks_.Groups().data())};
   }
   return entry.list == SearchState::Data::kNoList ? nullptr
-                                                  : model_.chunk_lists_.data() + entry.list;
+                                                  : model_.chunks_.Groups().data() + entry.list;
 }
 
 void BeamSearch::Spread(std::uint32_t from, std::uint32_t chunk, std::size_t to) {
@@ -135,7 +135,7 @@ void BeamSearch::Spread(std::uint32_t from, std::uint32_t chunk, std::size_t to)
   // What a token after h must reach to be kept, which rises only as tokens are kept: what
   // follows a hypothesis outside the lexicon stays outside it, so only the open beam's floor
   // can take it.
-  const auto needed = [&] { return h.node == Model::kOffLexicon ? OpenFloorOf(to) : FloorOf(to); };
+  const auto needed = [&] { return h.node == LexiconTrie::kOff ? OpenFloorOf(to) : FloorOf(to); };
   float need = needed();
   levels_.clear();
   float offset = h.score;
@@ -158,7 +158,7 @@ void BeamSearch::Spread(std::uint32_t from, std::uint32_t chunk, std::size_t to)
     const Level& level = levels_[i];
     if (level.rest < need) return;
     if (level.list == nullptr) continue;
-    const auto first = model_.chunk_arcs_.begin() + level.list->first;
+    const auto first = model_.chunks_.Arcs().begin() + level.list->first;
     const auto last = first + level.list->count;
     for (auto arc = first; arc != last; ++arc) {
       if (level.offset + arc->log_prob < need) break;
@@ -173,7 +173,7 @@ void BeamSearch::Spread(std::uint32_t from, std::uint32_t chunk, std::size_t to)
   }
   // A token never seen, not even alone.
   if (unseen < need) return;
-  for (const std::uint32_t token : model_.chunk_tokens_[chunk])
+  for (const std::uint32_t token : model_.chunks_.TokensOf(chunk))
     if (d_.given_by[token] != spreads) Add(from, h.node, token, unseen, 0, to);
 }
 
@@ -186,7 +186,7 @@ void BeamSearch::Prune(std::vector<std::uint32_t>& stack) {
   // Only the best few of each beam can be kept: those are found first, then ordered (the
   // lexicon's with room for alignments that turn out to be one).
   const auto open_part = std::partition(stack.begin(), stack.end(), [&](std::uint32_t i) {
-    return arena[i].node != Model::kOffLexicon;
+    return arena[i].node != LexiconTrie::kOff;
   });
   const auto select = [&](auto first, auto last, std::size_t wanted) {
     if (static_cast<std::size_t>(last - first) > wanted) {
@@ -209,7 +209,7 @@ void BeamSearch::Prune(std::vector<std::uint32_t>& stack) {
   std::uint32_t open = 0;
   for (const std::uint32_t i : merged_) {
     const Hypothesis& h = arena[i];
-    if (h.node != Model::kOffLexicon) {
+    if (h.node != LexiconTrie::kOff) {
       if (in_lexicon >= weights.lexicon_beam) continue;
       const std::uint64_t key = (static_cast<std::uint64_t>(h.node) << 33) |
                                 (static_cast<std::uint64_t>(h.context) << 1) | h.after_empty;
@@ -236,27 +236,28 @@ std::vector<Model::Scored> BeamSearch::Run(const std::string& letters) {
   d_.model = 0;
   Prepare(kept_places, m + 1);
   d_.letters = letters;
-  const auto silent = model_.chunk_ids_.find(std::string());
+  const std::uint32_t silent = model_.chunks_.ChunkId(std::string());
   // Each place's hypotheses: those of the places before it, extended by the chunk of letters
   // between, in the order of those places; then the best kept, with a unit spelled by no letter
   // after each, and the best kept again.
+  const std::size_t longest = model_.chunks_.LongestChunk();
   for (std::size_t t = kept_places; t <= m; ++t) {
     std::vector<std::uint32_t>& stack = d_.stacks[t];
     if (t == 0) {
       d_.arena.push_back({0, model_.spelling_.Start(), 0, kNoParent, Model::kStartToken, false});
       stack.push_back(static_cast<std::uint32_t>(d_.arena.size() - 1));
     }
-    for (std::size_t j = t > model_.longest_chunk_ ? t - model_.longest_chunk_ : 0; j < t; ++j) {
-      const auto chunk = model_.chunk_ids_.find(letters.substr(j, t - j));
-      if (chunk == model_.chunk_ids_.end()) continue;
+    for (std::size_t j = t > longest ? t - longest : 0; j < t; ++j) {
+      const std::uint32_t chunk = model_.chunks_.ChunkId(letters.substr(j, t - j));
+      if (chunk == ChunkIndex::kNoChunk) continue;
       for (const std::uint32_t from : d_.stacks[j])
-        Spread(from, chunk->second, t);
+        Spread(from, chunk, t);
     }
     Prune(stack);
-    if (silent != model_.chunk_ids_.end()) {
+    if (silent != ChunkIndex::kNoChunk) {
       const std::size_t before = stack.size();
       for (std::size_t s = 0; s < before; ++s)
-        if (!d_.arena[stack[s]].after_empty) Spread(stack[s], silent->second, t);
+        if (!d_.arena[stack[s]].after_empty) Spread(stack[s], silent, t);
       Prune(stack);
     }
   }
@@ -323,10 +324,10 @@ std::vector<Model::Scored> BeamSearch::Candidates(std::size_t place) {
     SearchState::Data::Native at = NativePrefix(i);
     scored.native = at.score + model_.native_.LogProb(at.context, Model::kNativeEnd, at.context);
     const std::uint16_t word_score =
-        h.node != Model::kOffLexicon ? model_.trie_nodes_[h.node].word_score : Model::kNotAWord;
-    if (word_score != Model::kNotAWord) {
+        h.node != LexiconTrie::kOff ? model_.lexicon_.WordScoreAt(h.node) : LexiconTrie::kNotAWord;
+    if (word_score != LexiconTrie::kNotAWord) {
       scored.known = true;
-      scored.lexicon = -static_cast<float>(word_score) / Model::kWordScoreScale;
+      scored.lexicon = -static_cast<float>(word_score) / LexiconTrie::kWordScoreScale;
     }
     out.push_back(std::move(scored));
   }

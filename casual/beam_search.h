@@ -17,7 +17,7 @@ namespace kavolt::casual {
 struct SearchHypothesis {
   float score;
   std::uint32_t context;  // in the spelling n-gram
-  std::uint32_t node;     // in the lexicon's trie, or Model::kOffLexicon
+  std::uint32_t node;     // in the lexicon's trie, or LexiconTrie::kOff
   std::uint32_t parent;   // in the arena, or kNoParent
   std::uint32_t token;
   bool after_empty;  // the latest token spelled no letter: another may not follow
@@ -80,7 +80,7 @@ class BeamSearch {
   // for it; says whether it did.
   bool Add(std::uint32_t from, std::uint32_t from_node, std::uint32_t token, float score,
            std::uint32_t next, std::size_t to);
-  const Model::ChunkList* Group(std::uint32_t context, std::uint32_t chunk);
+  const ChunkIndex::Group* Group(std::uint32_t context, std::uint32_t chunk);
   // Extends from by each token of chunk that can keep up at place to.
   void Spread(std::uint32_t from, std::uint32_t chunk, std::size_t to);
   // Keeps the best of each beam; in the lexicon, alignments of the same prefix that agree on
@@ -95,7 +95,7 @@ class BeamSearch {
   SearchState::Data& d_;
   // Room that each step uses again.
   struct Level {
-    const Model::ChunkList* list;
+    const ChunkIndex::Group* list;
     float offset;  // the backoffs on the way to it, on top of the hypothesis's score
     float rest;
   };

@@ -10,10 +10,11 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "casual/backoff_ngram.h"
+#include "casual/chunk_index.h"
+#include "casual/lexicon_trie.h"
 #include "casual/model_error.h"
 #include "casual/word_context.h"
 
@@ -48,10 +49,7 @@ class Model {
     std::uint32_t unit = 0;  // index into units; 0 for the start and end
     std::string chunk;       // lower-case Latin letters, possibly none
   };
-  struct Word {
-    std::string text;
-    float log_prob = 0;  // of the word among the lexicon's
-  };
+  using Word = LexiconWord;
   // How a candidate is weighed: its spelling score (the joint n-gram), less NativeWeight times
   // its unit n-gram score (so that the lexicon, not the training words, says how likely the
   // word is), plus LexiconWeight times its log frequency when the lexicon holds it, or else
@@ -106,7 +104,7 @@ class Model {
   const WordContext& Context() const { return context_; }
   void SetContext(WordContext context) { context_ = std::move(context); }
 
-  std::size_t WordCount() const { return word_count_; }
+  std::size_t WordCount() const { return lexicon_.WordCount(); }
   const Weights& weights() const { return weights_; }
   void SetWeights(const Weights& weights);
 
@@ -120,23 +118,7 @@ class Model {
   // The spelling n-gram's tokens for a word's start and end.
   static constexpr std::uint32_t kStartToken = 0;
   static constexpr std::uint32_t kEndToken = 1;
-  // A word's log probability in thousandths, which is finer than the lexicon's counts tell.
-  static constexpr float kWordScoreScale = 1000.0F;
-  // The lexicon as a trie over units, its nodes in breadth-first order: a node's children
-  // are consecutive and end where the next node's begin, so a node names only its first
-  // child, and a child only its unit.
-  struct TrieNode {
-    std::uint32_t first_child = 0;
-    std::uint16_t unit = 0;                // on the edge into the node
-    std::uint16_t word_score = kNotAWord;  // WordScore of the word the path spells
-  };
-  static constexpr std::uint16_t kNotAWord = 0xFFFF;
-  static constexpr float kNotALogProb = 1.0F;
-  static_assert(sizeof(TrieNode) == 8, "the file's records have no padding");
-  // A word's log probability as a node keeps it.
-  static std::uint16_t WordScore(float log_prob);
-  static constexpr std::uint32_t kOffLexicon = 0xFFFFFFFF;
-  std::uint32_t Child(std::uint32_t node, std::uint32_t unit) const;
+  // Reads a model file's parts (casual/model_file.cpp).
   static Model Parse(BinaryReader& r);
   void Validate() const;
   void BuildLookups();
@@ -147,32 +129,10 @@ class Model {
   BackoffNgram spelling_;
   BackoffNgram native_;
   Weights weights_;
-  std::vector<TrieNode> trie_nodes_;
+  LexiconTrie lexicon_;
   WordContext context_;
-  std::size_t word_count_ = 0;
   std::uint64_t identity_ = 0;  // which model this is, for a search state
-
-  // The chunks that spell tokens, and the tokens of each.
-  std::unordered_map<std::string, std::uint32_t> chunk_ids_;
-  std::vector<std::vector<std::uint32_t>> chunk_tokens_;
-  std::size_t longest_chunk_ = 0;
-  // The spelling n-gram's transitions again, grouped by history and the chunk their token
-  // spells, each group likeliest first; each history's groups together, by chunk.
-  struct ChunkArc {
-    std::uint32_t token;
-    float log_prob;
-    std::uint32_t next;
-  };
-  struct ChunkList {
-    std::uint32_t chunk;
-    std::uint32_t first;
-    std::uint32_t count;
-    float best;
-  };
-  const ChunkList* FindChunkList(std::uint32_t context, std::uint32_t chunk) const;
-  std::vector<ChunkArc> chunk_arcs_;
-  std::vector<ChunkList> chunk_lists_;
-  std::vector<std::uint32_t> first_chunk_list_;  // per history, and one past the last
+  ChunkIndex chunks_;           // of the tokens and the spelling n-gram
 };
 
 }  // namespace kavolt::casual

@@ -1,0 +1,51 @@
+#include "casual/chunk_index.h"
+
+#include <algorithm>
+
+#include "casual/sorted_search.h"
+
+namespace kavolt::casual {
+
+ChunkIndex::ChunkIndex(const std::vector<std::string>& token_chunks, const BackoffNgram& spelling) {
+  std::vector<std::uint32_t> chunk_of(token_chunks.size(), 0);
+  for (std::uint32_t i = 2; i < token_chunks.size(); ++i) {
+    const auto [id, added] =
+        chunk_ids_.emplace(token_chunks[i], static_cast<std::uint32_t>(chunk_tokens_.size()));
+    if (added) chunk_tokens_.emplace_back();
+    chunk_tokens_[id->second].push_back(i);
+    chunk_of[i] = id->second;
+    longest_chunk_ = std::max(longest_chunk_, token_chunks[i].size());
+  }
+  std::vector<BackoffNgram::Transition> arcs;
+  for (const BackoffNgram::Transition& t : spelling.Transitions())
+    if (t.symbol >= 2) arcs.push_back(t);
+  std::sort(arcs.begin(), arcs.end(), [&](const auto& a, const auto& b) {
+    if (a.context != b.context) return a.context < b.context;
+    if (chunk_of[a.symbol] != chunk_of[b.symbol]) return chunk_of[a.symbol] < chunk_of[b.symbol];
+    if (a.log_prob != b.log_prob) return a.log_prob > b.log_prob;
+    return a.symbol < b.symbol;
+  });
+  arcs_.reserve(arcs.size());
+  first_group_.assign(spelling.ContextCount() + 1, 0);
+  for (std::size_t i = 0; i < arcs.size(); ++i) {
+    arcs_.push_back({arcs[i].symbol, arcs[i].log_prob, arcs[i].next});
+    const std::uint32_t chunk = chunk_of[arcs[i].symbol];
+    if (i > 0 && arcs[i].context == arcs[i - 1].context && chunk == chunk_of[arcs[i - 1].symbol]) {
+      ++groups_.back().count;
+      continue;
+    }
+    groups_.push_back({chunk, static_cast<std::uint32_t>(i), 1, arcs[i].log_prob});
+    ++first_group_[arcs[i].context + 1];
+  }
+  for (std::size_t i = 1; i < first_group_.size(); ++i)
+    first_group_[i] += first_group_[i - 1];
+}
+
+const ChunkIndex::Group* ChunkIndex::Find(std::uint32_t context, std::uint32_t chunk) const {
+  const Group* first = groups_.data() + first_group_[context];
+  const Group* last = groups_.data() + first_group_[context + 1];
+  const Group* group = FirstNotBefore(first, last, chunk, &Group::chunk);
+  return group != last && group->chunk == chunk ? group : nullptr;
+}
+
+}  // namespace kavolt::casual
