@@ -348,6 +348,9 @@ void Transliterator::StartComposition(std::u16string_view str) {
 }
 
 KeymapTrie::Position Transliterator::CompositionPosition() const {
+  // The tests and fuzzers hold the kept position to a walk of cfstr.
+  assert(!composition_position_known_ ||
+         composition_position_ == trie_.Follow(trie_.Root(), composition_.cfstr));
   return composition_position_known_ ? composition_position_
                                      : trie_.Follow(trie_.Root(), composition_.cfstr);
 }
