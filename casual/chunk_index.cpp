@@ -6,15 +6,15 @@
 
 namespace kavolt::casual {
 
-ChunkIndex::ChunkIndex(const std::vector<std::string>& token_chunks, const BackoffNgram& spelling) {
-  std::vector<std::uint32_t> chunk_of(token_chunks.size(), 0);
-  for (std::uint32_t i = 2; i < token_chunks.size(); ++i) {
+ChunkIndex::ChunkIndex(const std::vector<SpellingToken>& tokens, const BackoffNgram& spelling) {
+  std::vector<std::uint32_t> chunk_of(tokens.size(), 0);
+  for (std::uint32_t i = 2; i < tokens.size(); ++i) {
     const auto [id, added] =
-        chunk_ids_.emplace(token_chunks[i], static_cast<std::uint32_t>(chunk_tokens_.size()));
+        chunk_ids_.emplace(tokens[i].chunk, static_cast<std::uint32_t>(chunk_tokens_.size()));
     if (added) chunk_tokens_.emplace_back();
     chunk_tokens_[id->second].push_back(i);
     chunk_of[i] = id->second;
-    longest_chunk_ = std::max(longest_chunk_, token_chunks[i].size());
+    longest_chunk_ = std::max(longest_chunk_, tokens[i].chunk.size());
   }
   std::vector<BackoffNgram::Transition> arcs;
   for (const BackoffNgram::Transition& t : spelling.Transitions())

@@ -13,6 +13,13 @@
 
 namespace kavolt::casual {
 
+// A unit spelled by a Latin chunk: the spelling n-gram's symbols. Tokens 0 and 1 are the word's
+// start and end.
+struct SpellingToken {
+  std::uint32_t unit = 0;  // index into the model's units; 0 for the start and end
+  std::string chunk;       // lower-case Latin letters, possibly none
+};
+
 class ChunkIndex {
  public:
   struct Arc {
@@ -30,9 +37,8 @@ class ChunkIndex {
   static constexpr std::uint32_t kNoChunk = 0xFFFFFFFF;
 
   ChunkIndex() = default;
-  // Over the spelling n-gram whose token i is spelled by token_chunks[i]; tokens 0 and 1 (a
-  // word's start and end) spell none.
-  ChunkIndex(const std::vector<std::string>& token_chunks, const BackoffNgram& spelling);
+  // Over the spelling n-gram of those tokens.
+  ChunkIndex(const std::vector<SpellingToken>& tokens, const BackoffNgram& spelling);
 
   // The chunk's number, or kNoChunk when no token is spelled by it.
   std::uint32_t ChunkId(const std::string& chunk) const {

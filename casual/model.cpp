@@ -53,11 +53,7 @@ void Model::SetWeights(const Weights& weights) {
 
 void Model::BuildLookups() {
   RenewIdentity();
-  std::vector<std::string> token_chunks;
-  token_chunks.reserve(tokens_.size());
-  for (const Token& token : tokens_)
-    token_chunks.push_back(token.chunk);
-  chunks_ = ChunkIndex(token_chunks, spelling_);
+  chunks_ = ChunkIndex(tokens_, spelling_);
 }
 
 std::vector<Model::Scored> Model::Score(std::string_view roman, SearchState* state) const {

@@ -43,12 +43,7 @@ class SearchState {
 
 class Model {
  public:
-  // A unit spelled by a Latin chunk: the joint n-gram's symbols. Tokens 0 and 1 are the
-  // word's start and end.
-  struct Token {
-    std::uint32_t unit = 0;  // index into units; 0 for the start and end
-    std::string chunk;       // lower-case Latin letters, possibly none
-  };
+  using Token = SpellingToken;
   using Word = LexiconWord;
   // How a candidate is weighed: its spelling score (the joint n-gram), less NativeWeight times
   // its unit n-gram score (so that the lexicon, not the training words, says how likely the

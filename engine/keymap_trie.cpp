@@ -51,7 +51,6 @@ KeymapTrie::KeymapTrie(const KeymapTable& table, int table_count) {
 }
 
 std::uint32_t KeymapTrie::Child(std::uint32_t node, char16_t c) const {
-  if (node == 0 && c < root_ascii_.size()) return root_ascii_[c];
   const Node& parent = nodes_[node];
   for (std::uint32_t child = parent.first_child; child < parent.first_child + parent.child_count;
        ++child) {
@@ -61,31 +60,15 @@ std::uint32_t KeymapTrie::Child(std::uint32_t node, char16_t c) const {
   return kNone;
 }
 
-std::uint32_t KeymapTrie::Walk(std::u16string_view s) const {
-  if (nodes_.empty()) return kNone;
-  std::uint32_t node = 0;
-  for (char16_t c : s) {
-    if ((node = Child(node, c)) == kNone) return kNone;
-  }
-  return node;
-}
+int KeymapTrie::Find(std::u16string_view s) const { return Look(s).entry; }
 
-int KeymapTrie::Find(std::u16string_view s) const {
-  if (s.empty()) return nodes_.empty() ? -1 : nodes_[0].entry;
-  const std::uint32_t node = Walk(s);
-  return node == kNone ? -1 : nodes_[node].entry;
-}
-
-bool KeymapTrie::HasPrefix(std::u16string_view s) const {
-  // Every node has an Input ending at it or below it.
-  if (s.empty()) return entry_count_ > 0;
-  return Walk(s) != kNone;
-}
+bool KeymapTrie::HasPrefix(std::u16string_view s) const { return Look(s).prefix; }
 
 KeymapTrie::Lookup KeymapTrie::Look(std::u16string_view s) const { return At(Follow(Root(), s)); }
 
 KeymapTrie::Lookup KeymapTrie::At(Position at) const {
   if (at == kOff) return {-1, false};
+  // Every node has an Input ending at it or below it; the root, when there is any.
   if (at == 0) return {nodes_[0].entry, entry_count_ > 0};
   return {nodes_[at].entry, true};
 }
@@ -93,10 +76,9 @@ KeymapTrie::Lookup KeymapTrie::At(Position at) const {
 std::pair<std::size_t, int> KeymapTrie::LongestAt(std::u16string_view text,
                                                   std::size_t longest) const {
   std::pair<std::size_t, int> found{0, -1};
-  if (nodes_.empty()) return found;
-  std::uint32_t node = 0;
+  Position node = Root();
   for (std::size_t n = 1; n <= longest && n <= text.size(); ++n) {
-    if ((node = Child(node, text[n - 1])) == kNone) break;
+    if ((node = Step(node, text[n - 1])) == kOff) break;
     if (nodes_[node].entry != -1) found = {n, nodes_[node].entry};
   }
   return found;

@@ -66,9 +66,8 @@ class KeymapTrie {
     std::uint32_t first_child = 0;
     std::uint32_t child_count = 0;
   };
+  // The child of node along c, or kNone, by its labels (Step has the root's ASCII ones at hand).
   std::uint32_t Child(std::uint32_t node, char16_t c) const;
-  // The node s leads to, or kNone.
-  std::uint32_t Walk(std::u16string_view s) const;
 
   int entry_count_ = 0;
   std::vector<Node> nodes_;       // the root first; each node's children together, by label

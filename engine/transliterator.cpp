@@ -297,7 +297,8 @@ void Transliterator::check_continuity(std::u16string_view str) {
   // something else has changed the composition since.
   const bool shown_is_known = curtext_converts_cfstr_;
   curtext_converts_cfstr_ = false;
-  // BinSearch and HasInputPrefix of cand: a step of the trie from where cfstr led.
+  // Whether cfstr with str after it is an Input or begins one (BinSearch and HasInputPrefix):
+  // a step of the trie from where cfstr led.
   const KeymapTrie::Position cand_at = trie_.Follow(CompositionPosition(), str);
   const KeymapTrie::Lookup found = trie_.At(cand_at);
   if (found.entry != -1 || found.prefix) {
@@ -320,15 +321,15 @@ void Transliterator::check_continuity(std::u16string_view str) {
   std::u16string& tail = candidate_input_;
   tail.assign(composition_.tsrr);
   AppendText(tail, str);
-  // HasInputPrefix of tail.
+  // HasInputPrefix of tail (not empty: tsrr is not).
   const KeymapTrie::Position tail_at = trie_.Follow(trie_.Root(), tail);
-  if (!tail.empty() && tail_at != KeymapTrie::kOff) {
+  if (tail_at != KeymapTrie::kOff) {
     std::string& replaced = replaced_output_;
     ConvertInto(composition_.tsrr, replaced);
     // Only the composition's own output may be erased. The latest character's output stands
     // at its end unless a longer match took that character in with the ones before it; then
     // the composition starts afresh instead. That output is curtext: the latest key converted
-    // cfstr into it (and with tsrr empty since a break, nothing is replaced).
+    // cfstr into it.
     if (EndsWithGroups(composition_.curtext, replaced)) {
       composition_.lastext.swap(replaced);
       composition_.cfstr.swap(tail);
@@ -364,10 +365,10 @@ void Transliterator::ConvertComposition() {
   std::string& out = composition_.curtext;
   const std::u16string& cfstr = composition_.cfstr;
   // A composition that is one Input whole converts to its output: the longest match at its
-  // start takes it all. A lone space or return is the conversion's own.
+  // start takes it all (no Input is longer than the longest the match tries). A lone space or
+  // return is the conversion's own.
   const int whole = composition_position_known_ ? trie_.At(composition_position_).entry : -1;
-  if (whole != -1 && cfstr.size() <= static_cast<std::size_t>(std::max(max_key_length_, 0)) &&
-      !(cfstr.size() == 1 && (cfstr[0] == u' ' || cfstr[0] == u'\r'))) {
+  if (whole != -1 && !(cfstr.size() == 1 && (cfstr[0] == u' ' || cfstr[0] == u'\r'))) {
     out = keymap_.OutputRow(whole);
     assert(out == convert_text(cfstr));  // the tests and fuzzers hold it to this
   } else {
@@ -425,8 +426,7 @@ void Transliterator::TypeCasualLetter(char16_t letter, EditSlot& edit) {
   if (!showing) EndComposition();
   candidates_.typed += static_cast<char>(letter);
   composition_.cfstr += letter;
-  curtext_converts_cfstr_ = false;
-  composition_position_known_ = false;
+  CfstrChangedElsewhere();
   composition_.tsrr.clear();
   RankCasualWord(showing, edit);
 }
@@ -455,8 +455,7 @@ void Transliterator::HandleOpenWordKey(int virtual_key, EditSlot& edit) {
     case vk::kBack:
       candidates_.typed.pop_back();
       if (!composition_.cfstr.empty()) composition_.cfstr.pop_back();
-      curtext_converts_cfstr_ = false;
-      composition_position_known_ = false;
+      CfstrChangedElsewhere();
       if (!candidates_.typed.empty()) {
         RankCasualWord(true, edit);
         return;
@@ -526,8 +525,7 @@ void Transliterator::setallnull() {
 void Transliterator::EndComposition() {
   candidates_ = {};
   composition_.cfstr.clear();
-  curtext_converts_cfstr_ = false;
-  composition_position_known_ = false;
+  CfstrChangedElsewhere();
   composition_.lastext.clear();
   composition_.tsrr.clear();
 }

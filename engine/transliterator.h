@@ -210,6 +210,12 @@ class Transliterator {
   KeymapTrie::Position composition_position_ = KeymapTrie::kOff;
   bool composition_position_known_ = false;
   KeymapTrie::Position CompositionPosition() const;
+  // cfstr was changed by other than a key's walk of the trie: neither curtext nor the position
+  // follows from it any more.
+  void CfstrChangedElsewhere() {
+    curtext_converts_cfstr_ = false;
+    composition_position_known_ = false;
+  }
   void SetCompositionPosition(KeymapTrie::Position at);
   // The composition is str alone, with nothing of the output to replace.
   void StartComposition(std::u16string_view str);
