@@ -59,7 +59,14 @@ start_program() {
   trace_path=$(wine_x64 winepath -w "$trace")
   (cd "$app" && KAVOLT_TRACE=$trace_path exec "$WINE64" KavoltWriter.exe) >/dev/null 2>&1 &
   program_pid=$!
-  wait_for 30 program_started || { fail "the program starts"; return 1; }
+  if ! wait_for 30 program_started; then
+    # A copy that finds another still running in the session leaves at once and writes no
+    # trace; one that hangs keeps running: which of them is worth knowing.
+    local process
+    process=$(program_running && echo running || echo gone)
+    fail "the program starts (it is $process; its trace: $(tr '\n' ';' <"$trace" 2>/dev/null))"
+    return 1
+  fi
 }
 
 stop_program() {
