@@ -63,10 +63,25 @@ std::vector<Model::Scored> Model::Score(std::string_view roman, SearchState* sta
   return BeamSearch(*this, state != nullptr ? *state->data_ : *own.data_).Run(letters);
 }
 
+namespace {
+
+float Combined(const Model::Scored& candidate, float native_weight, float lexicon_weight,
+               float open_native_weight, float open_penalty) {
+  const float base = candidate.spelling - native_weight * candidate.native;
+  if (candidate.known) return base + lexicon_weight * candidate.lexicon;
+  return base + open_native_weight * candidate.native + open_penalty;
+}
+
+}  // namespace
+
 float Model::Combine(const Scored& candidate) const {
-  const float base = candidate.spelling - weights_.native_weight * candidate.native;
-  if (candidate.known) return base + weights_.lexicon_weight * candidate.lexicon;
-  return base + weights_.open_native_weight * candidate.native + weights_.open_penalty;
+  return Combined(candidate, weights_.native_weight, weights_.lexicon_weight,
+                  weights_.open_native_weight, weights_.open_penalty);
+}
+
+float Model::CombineInText(const Scored& candidate) const {
+  return Combined(candidate, weights_.text_native_weight, weights_.text_lexicon_weight,
+                  weights_.text_open_native_weight, weights_.text_open_penalty);
 }
 
 std::vector<std::string> Model::Candidates(std::string_view roman, std::size_t count,
@@ -83,11 +98,12 @@ std::vector<std::string> Model::Candidates(std::string_view roman, std::size_t c
   std::vector<Scored> scored = Score(roman, search);
   std::vector<std::pair<float, std::size_t>> ranked;
   ranked.reserve(scored.size());
-  const bool in_context = !before.empty() && weights_.context_weight != 0 && !context_.empty();
+  const bool in_text = !before.empty();
+  const bool in_context = in_text && weights_.context_weight != 0 && !context_.empty();
   const WordContext::History history =
       in_context ? context_.Before(before) : WordContext::History{};
   for (std::size_t i = 0; i < scored.size(); ++i) {
-    float score = Combine(scored[i]);
+    float score = in_text ? CombineInText(scored[i]) : Combine(scored[i]);
     if (in_context) score += weights_.context_weight * context_.Gain(history, scored[i].text);
     ranked.emplace_back(score, i);
   }

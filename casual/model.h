@@ -60,6 +60,15 @@ class Model {
     // How much the words typed just before weigh: times the log of how much likelier they
     // make the candidate (WordContext::Gain).
     float context_weight = 0;
+    // A word typed after others (the words before it known, a sentence's start among them) is
+    // weighed with these in place of the first four: in running text the common words come
+    // back again and again and the words before say much of what the frequency alone says,
+    // so text is ranked best by weights tuned on sentences, a word alone by weights tuned on
+    // words.
+    float text_native_weight = 0;
+    float text_lexicon_weight = 0.8F;
+    float text_open_native_weight = 0;
+    float text_open_penalty = -19.0F;
   };
   // A candidate with the scores that the weights combine.
   struct Scored {
@@ -94,7 +103,9 @@ class Model {
                                       std::span<const std::string> before = {}) const;
   // Every candidate the search finds, with its scores, in no particular order.
   std::vector<Scored> Score(std::string_view roman, SearchState* search = nullptr) const;
+  // A candidate's score typed alone, and after other words (the text weights).
   float Combine(const Scored& candidate) const;
+  float CombineInText(const Scored& candidate) const;
   // Which words follow which, learned from the language's text.
   const WordContext& Context() const { return context_; }
   void SetContext(WordContext context) { context_ = std::move(context); }

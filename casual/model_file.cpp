@@ -1,9 +1,10 @@
 // Reading and writing a casual-typing model's file. The file is little-endian, each count a u32
 // followed by that many records laid out as they lie in memory (their types are checked to have
 // no padding):
-//   "KAVOLT-CASUAL\n", u32 version (6)
+//   "KAVOLT-CASUAL\n", u32 version (7)
 //   weights: f32 native, f32 lexicon, f32 open native, f32 open penalty, u32 lexicon beam,
-//            u32 open beam, f32 beam width, f32 context
+//            u32 open beam, f32 beam width, f32 context, then the first four again for a word
+//            in text
 //   units: count, then each as u32 length and UTF-8 bytes (unit 0 is the word's start and end)
 //   tokens: count, then each as u32 unit and the chunk as u32 length and lower-case letters
 //   spelling n-gram, then the unit n-gram: u32 start history, count and histories
@@ -25,7 +26,7 @@ namespace kavolt::casual {
 namespace {
 
 constexpr std::string_view kMagic = "KAVOLT-CASUAL\n";
-constexpr std::uint32_t kVersion = 6;
+constexpr std::uint32_t kVersion = 7;
 
 }  // namespace
 
@@ -41,6 +42,10 @@ std::string Model::ToBytes() const {
   w.U32(weights_.open_beam);
   w.F32(weights_.beam_width);
   w.F32(weights_.context_weight);
+  w.F32(weights_.text_native_weight);
+  w.F32(weights_.text_lexicon_weight);
+  w.F32(weights_.text_open_native_weight);
+  w.F32(weights_.text_open_penalty);
   w.U32(static_cast<std::uint32_t>(units_.size()));
   for (const std::string& unit : units_)
     w.Text(unit);
@@ -102,6 +107,10 @@ Model Model::Parse(BinaryReader& r) {
   model.weights_.open_beam = r.U32();
   model.weights_.beam_width = r.F32();
   model.weights_.context_weight = r.F32();
+  model.weights_.text_native_weight = r.F32();
+  model.weights_.text_lexicon_weight = r.F32();
+  model.weights_.text_open_native_weight = r.F32();
+  model.weights_.text_open_penalty = r.F32();
   model.units_.resize(r.Count(4, "units"));
   for (std::string& unit : model.units_)
     unit = r.Text();

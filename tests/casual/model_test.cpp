@@ -72,6 +72,21 @@ TEST(CasualModel, TheLexiconDecidesBetweenSpellings) {
   EXPECT_EQ(First(TrainFixture({{"जमाल", 1}, {"जमल", 900}}), "jamal"), "जमल");
 }
 
+TEST(CasualModel, AWordAfterOthersIsWeighedWithTheTextWeights) {
+  Model model = TrainFixture({{"जमाल", 900}, {"जमल", 1}});
+  Model::Weights weights = model.weights();
+  weights.text_lexicon_weight = -weights.lexicon_weight;  // the rarer spelling, in text
+  model.SetWeights(weights);
+  const std::vector<std::string> before{"वह"};
+  const std::vector<std::string> sentence_start{std::string(WordContext::kSentenceStart)};
+  EXPECT_EQ(model.Candidates("jamal", 1).front(), "जमाल") << "alone";
+  EXPECT_EQ(model.Candidates("jamal", 1, nullptr, nullptr, before).front(), "जमल");
+  EXPECT_EQ(model.Candidates("jamal", 1, nullptr, nullptr, sentence_start).front(), "जमल");
+  EXPECT_EQ(Model::FromBytes(model.ToBytes()).weights().text_lexicon_weight,
+            -weights.lexicon_weight)
+      << "kept in the file";
+}
+
 TEST(CasualModel, SpellsWordsNoLexiconHolds) {
   const auto candidates = Fixture().Candidates("kamalnath", 5);
   ASSERT_FALSE(candidates.empty());

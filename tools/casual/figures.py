@@ -42,8 +42,8 @@ def as_typed(line):
     return ''.join(c for c in decomposed if ' ' <= c <= '~')
 
 
-def kavolt_type(tool, language, args, lines):
-    run = subprocess.run([tool, '--data', str(TOP / 'Data'), '--language', language,
+def kavolt_type(tool, language, args, lines, data=TOP / 'Data'):
+    run = subprocess.run([tool, '--data', str(data), '--language', language,
                           '--layout', 'Casual'] + args,
                          input='\n'.join(lines) + '\n', capture_output=True, text=True)
     # A line it cannot type or rank it prints empty (status 1): that counts as wrong.
@@ -97,4 +97,5 @@ def main():
         print(table)
 
 
-main()
+if __name__ == '__main__':
+    main()

@@ -12,8 +12,10 @@
 // first five; --tune first chooses the weights that do best on DEV and keeps them in the
 // model; --dump writes each row's candidates. Options: --order, --native-order (of the
 // n-grams), --native-weight, --lexicon-weight, --open-native-weight, --open-penalty,
-// --lexicon-beam, --open-beam, --context-weight (see Model::Weights). Exit status: 0 done, 1 a file
-// could not be read or written, 2 usage.
+// --lexicon-beam, --open-beam, --context-weight, and --text-native-weight,
+// --text-lexicon-weight, --text-open-native-weight, --text-open-penalty for a word after others
+// (see Model::Weights; a new model not given them weighs such a word as a word alone). Exit status:
+// 0 done, 1 a file could not be read or written, 2 usage.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -259,6 +261,14 @@ int Run(int argc, char** argv) {
       w.open_beam = static_cast<std::uint32_t>(std::stoul(value));
     else if (name == "context-weight")
       w.context_weight = std::stof(value);
+    else if (name == "text-native-weight")
+      w.text_native_weight = std::stof(value);
+    else if (name == "text-lexicon-weight")
+      w.text_lexicon_weight = std::stof(value);
+    else if (name == "text-open-native-weight")
+      w.text_open_native_weight = std::stof(value);
+    else if (name == "text-open-penalty")
+      w.text_open_penalty = std::stof(value);
     else if (name != "pairs" && name != "lexicon" && name != "out" && name != "evaluate" &&
              name != "dump" && name != "model" && name != "context") {
       std::cerr << "kavolt-casual-train: unknown option --" << name << '\n' << kUsage;
@@ -285,6 +295,11 @@ int Run(int argc, char** argv) {
       if (name == "open-beam") weights.open_beam = w.open_beam;
       if (name == "beam-width") weights.beam_width = w.beam_width;
       if (name == "context-weight") weights.context_weight = w.context_weight;
+      if (name == "text-native-weight") weights.text_native_weight = w.text_native_weight;
+      if (name == "text-lexicon-weight") weights.text_lexicon_weight = w.text_lexicon_weight;
+      if (name == "text-open-native-weight")
+        weights.text_open_native_weight = w.text_open_native_weight;
+      if (name == "text-open-penalty") weights.text_open_penalty = w.text_open_penalty;
     }
     model.SetWeights(weights);
   } else {
@@ -314,6 +329,16 @@ int Run(int argc, char** argv) {
   std::vector<SpellingPair> dev;
   if (!arg("evaluate").empty()) dev = ReadPairs(arg("evaluate"));
   if (tune && !dev.empty()) Tune(model, dev);
+  if (arg("model").empty()) {
+    // A word after others is weighed as a word alone unless sentences chose its own weights.
+    Model::Weights weights = model.weights();
+    if (!args.contains("text-native-weight")) weights.text_native_weight = weights.native_weight;
+    if (!args.contains("text-lexicon-weight")) weights.text_lexicon_weight = weights.lexicon_weight;
+    if (!args.contains("text-open-native-weight"))
+      weights.text_open_native_weight = weights.open_native_weight;
+    if (!args.contains("text-open-penalty")) weights.text_open_penalty = weights.open_penalty;
+    model.SetWeights(weights);
+  }
   if (!arg("out").empty()) {
     const std::string bytes = model.ToBytes();
     std::ofstream out(arg("out"), std::ios::binary | std::ios::trunc);
