@@ -48,13 +48,25 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
       return Win32Platform::MessageBoxW(owner, text, caption, type);
     }
   } platform;
-  // Before the trace is opened: a second copy must not empty the first one's.
+  // Before the trace is opened: a second copy must not empty the first one's, only say why it
+  // left.
   if (!FirstCopyInSession(platform)) {
+    if (const wchar_t* path = ::_wgetenv(L"KAVOLT_TRACE")) {
+      if (std::FILE* trace = ::_wfopen(path, L"ab")) {
+        std::fputs("not started: another copy runs in this session\n", trace);
+        std::fclose(trace);
+      }
+    }
     ::OleUninitialize();
     return 0;
   }
   std::FILE* trace = nullptr;
-  if (const wchar_t* path = ::_wgetenv(L"KAVOLT_TRACE")) trace = ::_wfopen(path, L"wb");
+  if (const wchar_t* path = ::_wgetenv(L"KAVOLT_TRACE")) {
+    // Emptied, then written at its end: a second copy's line goes after this one's lines, not
+    // under the next of them.
+    if (std::FILE* emptied = ::_wfopen(path, L"wb")) std::fclose(emptied);
+    trace = ::_wfopen(path, L"ab");
+  }
   platform.trace = trace;
   win32::SplashWindow splash;
   splash.Show();

@@ -2,7 +2,8 @@
 // title given on the command line, that writes its text (UTF-16) to a file once it changed.
 //   e2e_editor.exe CLASS TITLE FILE
 // and, to ask another program's window to close: e2e_editor.exe --close CLASS; to bring one to
-// the front, as Alt+Tab does: e2e_editor.exe --front CLASS
+// the front, as Alt+Tab does: e2e_editor.exe --front CLASS; to tell whether a named mutex
+// exists (status 0) or not (1): e2e_editor.exe --mutex-exists NAME
 #include <windows.h>
 
 // After windows.h, which it needs.
@@ -113,6 +114,12 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lpar
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   int count = 0;
   wchar_t** arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  if (count == 3 && std::wstring(arguments[1]) == L"--mutex-exists") {
+    HANDLE mutex = ::OpenMutexW(SYNCHRONIZE, FALSE, arguments[2]);
+    if (!mutex) return 1;
+    ::CloseHandle(mutex);
+    return 0;
+  }
   if (count == 3 && std::wstring(arguments[1]) == L"--close") {
     HWND window = ::FindWindowW(arguments[2], nullptr);
     return window && ::PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 1;

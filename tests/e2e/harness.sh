@@ -81,6 +81,14 @@ stop_program() {
   wine_x64 "$bin/e2e_editor.exe" --close KavoltWriterKeyboard >/dev/null 2>&1
   wait_for 10 program_stopped || kill "$program_pid" 2>/dev/null
   wait_for 10 program_stopped
+  # The Wine server lets go of a killed program's handles once it has seen it die: until then
+  # the next copy would find the single-instance mutex and leave.
+  wait_for 10 single_instance_mutex_gone ||
+    log "the program's single-instance mutex outlived it by ten seconds"
+}
+
+single_instance_mutex_gone() {
+  ! wine_x64 "$bin/e2e_editor.exe" --mutex-exists 'Local\Kavolt Writer' >/dev/null 2>&1
 }
 
 editor_window() { xdotool search --name '^Kavolt test editor$' 2>/dev/null | head -n 1; }

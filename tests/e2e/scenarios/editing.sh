@@ -116,12 +116,16 @@ scenario_editing() {
   type_keys "a"
   expect_text "Win+R is no र" "क्rअ"
 
-  # A second start tells the first copy and ends; the first keeps typing.
-  local again_pid
-  (cd "$app" && exec "$WINE64" KavoltWriter.exe) >/dev/null 2>&1 &
+  # A second start tells the first copy and ends, saying why in the trace they share; the first
+  # keeps typing.
+  local again_pid trace_path
+  trace_path=$(wine_x64 winepath -w "$trace")
+  (cd "$app" && KAVOLT_TRACE=$trace_path exec "$WINE64" KavoltWriter.exe) >/dev/null 2>&1 &
   # shellcheck disable=SC2034  # the check's eval reads it
   again_pid=$!
   check "a second start ends by itself" wait_for 20 eval '! kill -0 "$again_pid" 2>/dev/null'
+  check "and says why in the trace" \
+    grep -q -x 'not started: another copy runs in this session' "$trace"
   check "the first copy goes on running" program_running
   start_editor
   type_keys "kha"
