@@ -65,8 +65,16 @@ start_program() {
     local process
     process=$(program_running && echo running || echo gone)
     fail "the program starts (it is $process; its trace: $(tr '\n' ';' <"$trace" 2>/dev/null))"
+    describe_process "$program_pid" "the program"
     return 1
   fi
+}
+
+# describe_process PID NAME: where a Wine program that never reported waits, for the log.
+describe_process() {
+  log "$2 was started as process $1; its threads:" \
+    "$(ps -L -o tid=,stat=,wchan:32= -p "$1" 2>/dev/null | tr -s ' ' | tr '\n' ';')"
+  log "Wine's processes: $(pgrep -a -f '\.exe' 2>/dev/null | tr '\n' ';')"
 }
 
 stop_program() {
@@ -109,6 +117,14 @@ start_editor() {
     window=$(xdotool search --name "^${title}\$" >/dev/null 2>&1 && echo is || echo is not)
     fail "the editor starts (it is $process, its window $window up)"
     [[ -f $editor_file.errors ]] && log "the editor's writes: $(tr '\n' ';' <"$editor_file.errors")"
+    # Whose window that is, where the editor's threads wait, and whether it began its first
+    # write: what tells a Wine program stuck on its way from one stuck in its first write.
+    local id
+    for id in $(xdotool search --name "^${title}\$" 2>/dev/null); do
+      log "a window of that title: $id, of process $(xdotool getwindowpid "$id" 2>/dev/null)"
+    done
+    describe_process "$editor_pid" "the editor"
+    log "its text written aside: $([[ -f $editor_file.tmp ]] && echo yes || echo no)"
     return 1
   fi
   wait_for 10 focus_editor "$title" || { fail "the editor's window takes the focus"; return 1; }
