@@ -57,7 +57,7 @@ start_program() {
   set_scroll_lock off
   local trace_path
   trace_path=$(wine_x64 winepath -w "$trace")
-  (cd "$app" && KAVOLT_TRACE=$trace_path exec "$WINE64" KavoltWriter.exe) >/dev/null 2>&1 &
+  (cd "$app" && KAVOLT_TRACE=$trace_path exec "$WINE64" KavoltWriter.exe) >"$work/program.out" 2>&1 &
   program_pid=$!
   if ! wait_for 30 program_started; then
     # A copy that finds another still running in the session leaves at once and writes no
@@ -65,16 +65,18 @@ start_program() {
     local process
     process=$(program_running && echo running || echo gone)
     fail "the program starts (it is $process; its trace: $(tr '\n' ';' <"$trace" 2>/dev/null))"
-    describe_process "$program_pid" "the program"
+    describe_process "$program_pid" "the program" "$work/program.out"
     return 1
   fi
 }
 
-# describe_process PID NAME: where a Wine program that never reported waits, for the log.
+# describe_process PID NAME OUTPUT: where a Wine program that never reported waits, and what
+# Wine said while starting it, for the log.
 describe_process() {
   log "$2 was started as process $1; its threads:" \
     "$(ps -L -o tid=,stat=,wchan:32= -p "$1" 2>/dev/null | tr -s ' ' | tr '\n' ';')"
   log "Wine's processes: $(pgrep -a -f '\.exe' 2>/dev/null | tr '\n' ';')"
+  log "what Wine wrote for it, last lines: $(tail -n 8 "$3" 2>/dev/null | tr '\n' ';')"
 }
 
 stop_program() {
@@ -108,7 +110,8 @@ start_editor() {
   rm -f "$editor_file" "$editor_file.errors"
   local editor_path
   editor_path=$(wine_x64 winepath -w "$editor_file")
-  "$WINE64" "$bin/e2e_editor.exe" "$class" "$title" "$editor_path" "${options[@]}" >/dev/null 2>&1 &
+  "$WINE64" "$bin/e2e_editor.exe" "$class" "$title" "$editor_path" "${options[@]}" \
+    >"$work/editor.out" 2>&1 &
   editor_pid=$!
   # A busy machine can take long to start a Wine program; what is awaited is its first report.
   if ! wait_for 60 test -f "$editor_file"; then
@@ -123,7 +126,7 @@ start_editor() {
     for id in $(xdotool search --name "^${title}\$" 2>/dev/null); do
       log "a window of that title: $id, of process $(xdotool getwindowpid "$id" 2>/dev/null)"
     done
-    describe_process "$editor_pid" "the editor"
+    describe_process "$editor_pid" "the editor" "$work/editor.out"
     log "its text written aside: $([[ -f $editor_file.tmp ]] && echo yes || echo no)"
     return 1
   fi
