@@ -57,7 +57,9 @@ start_program() {
   set_scroll_lock off
   local trace_path
   trace_path=$(wine_x64 winepath -w "$trace")
-  (cd "$app" && KAVOLT_TRACE=$trace_path exec "$WINE64" KavoltWriter.exe) >"$work/program.out" 2>&1 &
+  # Wine's errors, and nothing else of what it could say, go to a file kept for a failure.
+  (cd "$app" && KAVOLT_TRACE=$trace_path WINEDEBUG=-all,err+all exec "$WINE64" KavoltWriter.exe) \
+    >"$work/program.out" 2>&1 &
   program_pid=$!
   if ! wait_for 30 program_started; then
     # A copy that finds another still running in the session leaves at once and writes no
@@ -110,8 +112,8 @@ start_editor() {
   rm -f "$editor_file" "$editor_file.errors"
   local editor_path
   editor_path=$(wine_x64 winepath -w "$editor_file")
-  "$WINE64" "$bin/e2e_editor.exe" "$class" "$title" "$editor_path" "${options[@]}" \
-    >"$work/editor.out" 2>&1 &
+  WINEDEBUG=-all,err+all "$WINE64" "$bin/e2e_editor.exe" "$class" "$title" "$editor_path" \
+    "${options[@]}" >"$work/editor.out" 2>&1 &
   editor_pid=$!
   # A busy machine can take long to start a Wine program; what is awaited is its first report.
   if ! wait_for 60 test -f "$editor_file"; then
