@@ -63,25 +63,11 @@ std::vector<Model::Scored> Model::Score(std::string_view roman, SearchState* sta
   return BeamSearch(*this, state != nullptr ? *state->data_ : *own.data_).Run(letters);
 }
 
-namespace {
-
-float Combined(const Model::Scored& candidate, float native_weight, float lexicon_weight,
-               float open_native_weight, float open_penalty) {
-  const float base = candidate.spelling - native_weight * candidate.native;
-  if (candidate.known) return base + lexicon_weight * candidate.lexicon;
-  return base + open_native_weight * candidate.native + open_penalty;
-}
-
-}  // namespace
-
-float Model::Combine(const Scored& candidate) const {
-  return Combined(candidate, weights_.native_weight, weights_.lexicon_weight,
-                  weights_.open_native_weight, weights_.open_penalty);
-}
-
-float Model::CombineInText(const Scored& candidate) const {
-  return Combined(candidate, weights_.text_native_weight, weights_.text_lexicon_weight,
-                  weights_.text_open_native_weight, weights_.text_open_penalty);
+float Model::Combine(const Scored& candidate, bool in_text) const {
+  const Ranking& r = in_text ? weights_.text : weights_;
+  const float base = candidate.spelling - r.native_weight * candidate.native;
+  if (candidate.known) return base + r.lexicon_weight * candidate.lexicon;
+  return base + r.open_native_weight * candidate.native + r.open_penalty;
 }
 
 std::vector<std::string> Model::Candidates(std::string_view roman, std::size_t count,
@@ -103,7 +89,7 @@ std::vector<std::string> Model::Candidates(std::string_view roman, std::size_t c
   const WordContext::History history =
       in_context ? context_.Before(before) : WordContext::History{};
   for (std::size_t i = 0; i < scored.size(); ++i) {
-    float score = in_text ? CombineInText(scored[i]) : Combine(scored[i]);
+    float score = Combine(scored[i], in_text);
     if (in_context) score += weights_.context_weight * context_.Gain(history, scored[i].text);
     ranked.emplace_back(score, i);
   }

@@ -49,11 +49,15 @@ class Model {
   // its unit n-gram score (so that the lexicon, not the training words, says how likely the
   // word is), plus LexiconWeight times its log frequency when the lexicon holds it, or else
   // OpenNativeWeight times its unit n-gram score plus OpenPenalty.
-  struct Weights {
+  struct Ranking {
     float native_weight = 0;
     float lexicon_weight = 0.8F;
     float open_native_weight = 0;
     float open_penalty = -19.0F;
+  };
+  // The ranking of a word typed alone, the search's beams, the context's weight, and the
+  // ranking of a word in text.
+  struct Weights : Ranking {
     std::uint32_t lexicon_beam = 48;
     std::uint32_t open_beam = 24;
     float beam_width = 12;  // how far behind the best a hypothesis may fall
@@ -61,14 +65,10 @@ class Model {
     // make the candidate (WordContext::Gain).
     float context_weight = 0;
     // A word typed after others (the words before it known, a sentence's start among them) is
-    // weighed with these in place of the first four: in running text the common words come
-    // back again and again and the words before say much of what the frequency alone says,
-    // so text is ranked best by weights tuned on sentences, a word alone by weights tuned on
-    // words.
-    float text_native_weight = 0;
-    float text_lexicon_weight = 0.8F;
-    float text_open_native_weight = 0;
-    float text_open_penalty = -19.0F;
+    // ranked with these instead: in running text the common words come back again and again
+    // and the words before say much of what the frequency alone says, so text is ranked best
+    // by weights tuned on sentences, a word alone by weights tuned on words.
+    Ranking text;
   };
   // A candidate with the scores that the weights combine.
   struct Scored {
@@ -103,9 +103,8 @@ class Model {
                                       std::span<const std::string> before = {}) const;
   // Every candidate the search finds, with its scores, in no particular order.
   std::vector<Scored> Score(std::string_view roman, SearchState* search = nullptr) const;
-  // A candidate's score typed alone, and after other words (the text weights).
-  float Combine(const Scored& candidate) const;
-  float CombineInText(const Scored& candidate) const;
+  // A candidate's score typed alone, or after other words (the text ranking).
+  float Combine(const Scored& candidate, bool in_text = false) const;
   // Which words follow which, learned from the language's text.
   const WordContext& Context() const { return context_; }
   void SetContext(WordContext context) { context_ = std::move(context); }

@@ -34,18 +34,18 @@ std::string Model::ToBytes() const {
   BinaryWriter w;
   w.Raw(kMagic);
   w.U32(kVersion);
-  w.F32(weights_.native_weight);
-  w.F32(weights_.lexicon_weight);
-  w.F32(weights_.open_native_weight);
-  w.F32(weights_.open_penalty);
+  const auto ranking = [&w](const Ranking& r) {
+    w.F32(r.native_weight);
+    w.F32(r.lexicon_weight);
+    w.F32(r.open_native_weight);
+    w.F32(r.open_penalty);
+  };
+  ranking(weights_);
   w.U32(weights_.lexicon_beam);
   w.U32(weights_.open_beam);
   w.F32(weights_.beam_width);
   w.F32(weights_.context_weight);
-  w.F32(weights_.text_native_weight);
-  w.F32(weights_.text_lexicon_weight);
-  w.F32(weights_.text_open_native_weight);
-  w.F32(weights_.text_open_penalty);
+  ranking(weights_.text);
   w.U32(static_cast<std::uint32_t>(units_.size()));
   for (const std::string& unit : units_)
     w.Text(unit);
@@ -99,18 +99,18 @@ Model Model::Parse(BinaryReader& r) {
     throw ModelError("it is version " + std::to_string(version) + "; this program reads " +
                      std::to_string(kVersion));
   Model model;
-  model.weights_.native_weight = r.F32();
-  model.weights_.lexicon_weight = r.F32();
-  model.weights_.open_native_weight = r.F32();
-  model.weights_.open_penalty = r.F32();
+  const auto ranking = [&r](Ranking& into) {
+    into.native_weight = r.F32();
+    into.lexicon_weight = r.F32();
+    into.open_native_weight = r.F32();
+    into.open_penalty = r.F32();
+  };
+  ranking(model.weights_);
   model.weights_.lexicon_beam = r.U32();
   model.weights_.open_beam = r.U32();
   model.weights_.beam_width = r.F32();
   model.weights_.context_weight = r.F32();
-  model.weights_.text_native_weight = r.F32();
-  model.weights_.text_lexicon_weight = r.F32();
-  model.weights_.text_open_native_weight = r.F32();
-  model.weights_.text_open_penalty = r.F32();
+  ranking(model.weights_.text);
   model.units_.resize(r.Count(4, "units"));
   for (std::string& unit : model.units_)
     unit = r.Text();

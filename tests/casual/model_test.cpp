@@ -75,14 +75,14 @@ TEST(CasualModel, TheLexiconDecidesBetweenSpellings) {
 TEST(CasualModel, AWordAfterOthersIsWeighedWithTheTextWeights) {
   Model model = TrainFixture({{"जमाल", 900}, {"जमल", 1}});
   Model::Weights weights = model.weights();
-  weights.text_lexicon_weight = -weights.lexicon_weight;  // the rarer spelling, in text
+  weights.text.lexicon_weight = -weights.lexicon_weight;  // the rarer spelling, in text
   model.SetWeights(weights);
   const std::vector<std::string> before{"वह"};
   const std::vector<std::string> sentence_start{std::string(WordContext::kSentenceStart)};
   EXPECT_EQ(model.Candidates("jamal", 1).front(), "जमाल") << "alone";
   EXPECT_EQ(model.Candidates("jamal", 1, nullptr, nullptr, before).front(), "जमल");
   EXPECT_EQ(model.Candidates("jamal", 1, nullptr, nullptr, sentence_start).front(), "जमल");
-  EXPECT_EQ(Model::FromBytes(model.ToBytes()).weights().text_lexicon_weight,
+  EXPECT_EQ(Model::FromBytes(model.ToBytes()).weights().text.lexicon_weight,
             -weights.lexicon_weight)
       << "kept in the file";
 }

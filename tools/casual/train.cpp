@@ -262,13 +262,13 @@ int Run(int argc, char** argv) {
     else if (name == "context-weight")
       w.context_weight = std::stof(value);
     else if (name == "text-native-weight")
-      w.text_native_weight = std::stof(value);
+      w.text.native_weight = std::stof(value);
     else if (name == "text-lexicon-weight")
-      w.text_lexicon_weight = std::stof(value);
+      w.text.lexicon_weight = std::stof(value);
     else if (name == "text-open-native-weight")
-      w.text_open_native_weight = std::stof(value);
+      w.text.open_native_weight = std::stof(value);
     else if (name == "text-open-penalty")
-      w.text_open_penalty = std::stof(value);
+      w.text.open_penalty = std::stof(value);
     else if (name != "pairs" && name != "lexicon" && name != "out" && name != "evaluate" &&
              name != "dump" && name != "model" && name != "context") {
       std::cerr << "kavolt-casual-train: unknown option --" << name << '\n' << kUsage;
@@ -295,11 +295,11 @@ int Run(int argc, char** argv) {
       if (name == "open-beam") weights.open_beam = w.open_beam;
       if (name == "beam-width") weights.beam_width = w.beam_width;
       if (name == "context-weight") weights.context_weight = w.context_weight;
-      if (name == "text-native-weight") weights.text_native_weight = w.text_native_weight;
-      if (name == "text-lexicon-weight") weights.text_lexicon_weight = w.text_lexicon_weight;
+      if (name == "text-native-weight") weights.text.native_weight = w.text.native_weight;
+      if (name == "text-lexicon-weight") weights.text.lexicon_weight = w.text.lexicon_weight;
       if (name == "text-open-native-weight")
-        weights.text_open_native_weight = w.text_open_native_weight;
-      if (name == "text-open-penalty") weights.text_open_penalty = w.text_open_penalty;
+        weights.text.open_native_weight = w.text.open_native_weight;
+      if (name == "text-open-penalty") weights.text.open_penalty = w.text.open_penalty;
     }
     model.SetWeights(weights);
   } else {
@@ -332,11 +332,11 @@ int Run(int argc, char** argv) {
   if (arg("model").empty()) {
     // A word after others is weighed as a word alone unless sentences chose its own weights.
     Model::Weights weights = model.weights();
-    if (!args.contains("text-native-weight")) weights.text_native_weight = weights.native_weight;
-    if (!args.contains("text-lexicon-weight")) weights.text_lexicon_weight = weights.lexicon_weight;
+    if (!args.contains("text-native-weight")) weights.text.native_weight = weights.native_weight;
+    if (!args.contains("text-lexicon-weight")) weights.text.lexicon_weight = weights.lexicon_weight;
     if (!args.contains("text-open-native-weight"))
-      weights.text_open_native_weight = weights.open_native_weight;
-    if (!args.contains("text-open-penalty")) weights.text_open_penalty = weights.open_penalty;
+      weights.text.open_native_weight = weights.open_native_weight;
+    if (!args.contains("text-open-penalty")) weights.text.open_penalty = weights.open_penalty;
     model.SetWeights(weights);
   }
   if (!arg("out").empty()) {
