@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/window_policy.h"
 #include "platform/platform.h"
@@ -63,8 +64,7 @@ struct EditTarget {
 class OutputSink {
  public:
   virtual ~OutputSink() = default;
-  virtual void backNfront(const std::string& la, const std::string& te,
-                          const EditTarget& target) = 0;
+  virtual void backNfront(std::string_view la, std::string_view te, const EditTarget& target) = 0;
 };
 
 }  // namespace kavolt

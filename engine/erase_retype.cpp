@@ -86,7 +86,7 @@ void PlanEditInto(std::string_view before, std::string_view after, const WindowP
 
 EraseAndRetype::EraseAndRetype(UnicodeKeystrokes& keystrokes) : keystrokes_(keystrokes) {}
 
-void EraseAndRetype::backNfront(const std::string& la, const std::string& te,
+void EraseAndRetype::backNfront(std::string_view la, std::string_view te,
                                 const EditTarget& target) {
   try {
     PlanEditInto(la, te, *target.policy, steps_);

@@ -39,7 +39,7 @@ class EraseAndRetype : public OutputSink {
   explicit EraseAndRetype(UnicodeKeystrokes& keystrokes);
 
   // Catches every error while it erases and types (what was sent stays sent) and ends quietly.
-  void backNfront(const std::string& la, const std::string& te, const EditTarget& target) override;
+  void backNfront(std::string_view la, std::string_view te, const EditTarget& target) override;
 
  private:
   // Sends the steps: the one place an edit becomes keystrokes.

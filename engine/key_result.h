@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/engine_host.h"
+#include "engine/hex_run.h"
 
 namespace kavolt {
 
@@ -15,8 +16,8 @@ namespace kavolt {
 // groups): the groups they share at their start stay, the rest of before is erased and the rest
 // of after typed, the way the target window's policy says when it is sent.
 struct OutputEdit {
-  std::string before;
-  std::string after;
+  HexRun before;
+  HexRun after;
   EditTarget target;
   bool operator==(const OutputEdit&) const = default;
 };

@@ -324,7 +324,7 @@ void Transliterator::check_continuity(std::u16string_view str) {
   // HasInputPrefix of tail (not empty: tsrr is not).
   const KeymapTrie::Position tail_at = trie_.Follow(trie_.Root(), tail);
   if (tail_at != KeymapTrie::kOff) {
-    std::string& replaced = replaced_output_;
+    HexRun& replaced = replaced_output_;
     ConvertInto(composition_.tsrr, replaced);
     // Only the composition's own output may be erased. The latest character's output stands
     // at its end unless a longer match took that character in with the ones before it; then
@@ -362,14 +362,14 @@ void Transliterator::SetCompositionPosition(KeymapTrie::Position at) {
 }
 
 void Transliterator::ConvertComposition() {
-  std::string& out = composition_.curtext;
+  HexRun& out = composition_.curtext;
   const std::u16string& cfstr = composition_.cfstr;
   // A composition that is one Input whole converts to its output: the longest match at its
   // start takes it all (no Input is longer than the longest the match tries). A lone space or
   // return is the conversion's own.
   const int whole = composition_position_known_ ? trie_.At(composition_position_).entry : -1;
   if (whole != -1 && !(cfstr.size() == 1 && (cfstr[0] == u' ' || cfstr[0] == u'\r'))) {
-    out = keymap_.OutputRow(whole);
+    out.assign(keymap_.OutputRow(whole));
     assert(out == convert_text(cfstr));  // the tests and fuzzers hold it to this
   } else {
     ConvertInto(cfstr, out);
@@ -378,12 +378,12 @@ void Transliterator::ConvertComposition() {
 }
 
 std::string Transliterator::convert_text(std::u16string_view srctext) const {
-  std::string result;
+  HexRun result;
   ConvertInto(srctext, result);
-  return result;
+  return result.str();
 }
 
-void Transliterator::ConvertedComposition(bool shown_is_known, std::string& out) {
+void Transliterator::ConvertedComposition(bool shown_is_known, HexRun& out) {
   if (shown_is_known) {
     assert(composition_.curtext == convert_text(composition_.cfstr));  // tests and fuzzers hold it
     out.swap(composition_.curtext);
@@ -392,7 +392,7 @@ void Transliterator::ConvertedComposition(bool shown_is_known, std::string& out)
   }
 }
 
-void Transliterator::ConvertInto(std::u16string_view srctext, std::string& result) const {
+void Transliterator::ConvertInto(std::u16string_view srctext, HexRun& result) const {
   result.clear();
   const std::size_t length = srctext.size();
   std::size_t pos = 0;
@@ -480,11 +480,15 @@ void Transliterator::RankCasualWord(bool showing, EditSlot& edit) {
   candidates_.words = casual_model_->Candidates(candidates_.typed, kCandidateCount,
                                                 ModelUserWords(), &casual_search_, casual_before_);
   candidates_.highlight = 0;
-  composition_.lastext = showing ? composition_.curtext : std::string();
+  if (showing) {
+    composition_.lastext = composition_.curtext;
+  } else {
+    composition_.lastext.clear();
+  }
   curtext_converts_cfstr_ = false;
   // A word the model cannot spell shows as it was typed.
-  composition_.curtext = HexGroups(
-      Utf8ToUtf16(candidates_.words.empty() ? candidates_.typed : candidates_.words.front()));
+  composition_.curtext.assign(HexGroups(
+      Utf8ToUtf16(candidates_.words.empty() ? candidates_.typed : candidates_.words.front())));
   Show(edit);
 }
 
@@ -493,9 +497,9 @@ void Transliterator::ShowCandidate(std::size_t i, EditSlot& edit) {
   ShowInPlace(HexGroups(Utf8ToUtf16(candidates_.words[i])), edit);
 }
 
-void Transliterator::ShowInPlace(std::string text, EditSlot& edit) {
-  composition_.lastext = std::move(composition_.curtext);
-  composition_.curtext = std::move(text);
+void Transliterator::ShowInPlace(std::string_view text, EditSlot& edit) {
+  composition_.lastext.swap(composition_.curtext);
+  composition_.curtext.assign(text);
   curtext_converts_cfstr_ = false;
   Show(edit);
 }

@@ -13,6 +13,7 @@
 #include "casual/model.h"
 #include "casual/user_dictionary.h"
 #include "engine/engine_host.h"
+#include "engine/hex_run.h"
 #include "engine/hook_records.h"
 #include "engine/key_result.h"
 #include "engine/keymap_table.h"
@@ -44,7 +45,7 @@ class Transliterator {
   // Greedy longest-match conversion of Latin text into output hex groups.
   std::string convert_text(std::u16string_view srctext) const;
   // The same into result, replacing what it held (and reusing its room).
-  void ConvertInto(std::u16string_view srctext, std::string& result) const;
+  void ConvertInto(std::u16string_view srctext, HexRun& result) const;
   // Ends the composition, and with it what the next casual word is typed after: the text may
   // have changed or the caret moved.
   void setallnull();
@@ -105,8 +106,8 @@ class Transliterator {
   struct Composition {
     std::u16string cfstr;  // the Latin characters being converted
     std::u16string tsrr;   // the latest typed character; empty after an exact match
-    std::string lastext;   // output that the latest key replaces, until its edit takes it
-    std::string curtext;   // output after the latest key
+    HexRun lastext;        // output that the latest key replaces, until its edit takes it
+    HexRun curtext;        // output after the latest key
   };
   const Composition& composition() const { return composition_; }
 
@@ -179,7 +180,7 @@ class Transliterator {
   // Shows candidate i of the open word in place of what it shows.
   void ShowCandidate(std::size_t i, EditSlot& edit);
   // Replaces what the word shows by text (4-hex-digit groups).
-  void ShowInPlace(std::string text, EditSlot& edit);
+  void ShowInPlace(std::string_view text, EditSlot& edit);
   // Ends the open word with what it shows, which the user took: a candidate that was not the
   // first is learned, and comes first the next time. Returns whether the learned words changed.
   bool TakeCasualWord();
@@ -202,7 +203,7 @@ class Transliterator {
   KeyResult result_;  // of the key being handled
   // The composition's latest characters and what a shorter match typed, while a key is judged.
   std::u16string candidate_input_;
-  std::string replaced_output_;
+  HexRun replaced_output_;
   // curtext is what the latest key converted cfstr into, and neither has changed since.
   bool curtext_converts_cfstr_ = false;
   // Where cfstr leads in the trie, known since a key walked it there and nothing else changed
@@ -223,7 +224,7 @@ class Transliterator {
   void ConvertComposition();
   // cfstr's conversion into out: curtext when shown_is_known, which is then left for the key's
   // conversion to fill.
-  void ConvertedComposition(bool shown_is_known, std::string& out);
+  void ConvertedComposition(bool shown_is_known, HexRun& out);
   // Empties result_ for the next key, keeping its buffers.
   void ClearResult();
   // The open word's candidates, as the result of the key gives them. Most keys open no word:

@@ -143,7 +143,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
                      states.KeyInfo.vkCode, states.KeyDown, names.KeyChar, form1.engine.KeymapOn(),
                      form1.DisableKeyboard(), form1.engine.TableCount(),
                      Utf16ToUtf8(form1.engine.composition().cfstr).c_str(),
-                     form1.engine.composition().curtext.c_str());
+                     form1.engine.composition().curtext.str().c_str());
         std::fflush(trace);
       };
     }

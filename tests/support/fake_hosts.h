@@ -43,7 +43,7 @@ class FakeTray : public TrayIndicators {
 
 class RecordingOutput : public OutputSink {
  public:
-  void backNfront(const std::string& la, const std::string& te, const EditTarget& target) override {
+  void backNfront(std::string_view la, std::string_view te, const EditTarget& target) override {
     calls.emplace_back(la, te);
     targets.push_back(target);
   }
