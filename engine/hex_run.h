@@ -32,10 +32,6 @@ class HexRun {
     }
     return *this;
   }
-  HexRun& operator=(std::string_view text) {
-    assign(text);
-    return *this;
-  }
 
   void assign(std::string_view text) {
     if (text.size() <= kInline) {
