@@ -16,7 +16,8 @@ void KeyResultApplier::Apply(const KeyResult& result) {
     hook_.UpdateHook();
   }
   if (result.edit) output_.backNfront(result.edit->before, result.edit->after, result.edit->target);
-  ShowCandidates(result.candidates);
+  // Most layouts show no candidates: nothing to compare then.
+  if (candidates_ != nullptr) ShowCandidates(result.candidates);
 }
 
 void KeyResultApplier::ShowCandidates(const CandidateList& list) {

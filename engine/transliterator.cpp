@@ -173,8 +173,7 @@ void Transliterator::Show(EditSlot& slot) {
   target.wraps_typed_runs = target_.wraps_typed_runs && !PauseEnps;
   // Into the buffers of an earlier edit: a key's edit allocates nothing once typing runs.
   OutputEdit& edit = slot.Make();
-  // The output replaced goes to the edit: nothing reads it after the key.
-  edit.before.swap(composition_.lastext);
+  edit.before = composition_.lastext;
   edit.after = composition_.curtext;
   edit.target = target;
 }
