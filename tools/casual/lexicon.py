@@ -28,8 +28,9 @@ LANGUAGES = {
 }
 # Languages that borrow another's words, and how they write them.
 BORROWS = {'pa': ('hi', gurmukhi_from_devanagari)}
-# The most words a lexicon keeps.
-MAX_WORDS = 300000
+# The most words a lexicon keeps: all that Malayalam's sources know (523,000), whose long
+# inflected forms are many; the other languages have fewer.
+MAX_WORDS = 600000
 PUNCTUATION = '.,;:!?()[]{}"\'-\u2018\u2019\u201c\u201d\u0964\u0965'
 # Digits and dandas are no letters of a word.
 NOT_LETTERS = set(range(0x66, 0x70)) | {0x64, 0x65}
