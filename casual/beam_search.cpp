@@ -307,8 +307,12 @@ std::vector<Model::Scored> BeamSearch::Candidates(std::size_t place) {
     std::uint32_t next = 0;
     const float spelling = h.score + model_.spelling_.LogProb(h.context, Model::kEndToken, next);
     path.clear();
-    for (std::uint32_t p = i; arena[p].parent != kNoParent; p = arena[p].parent)
-      path.push_back(model_.tokens_[arena[p].token].unit);
+    std::uint32_t silent = 0;
+    for (std::uint32_t p = i; arena[p].parent != kNoParent; p = arena[p].parent) {
+      const Model::Token& token = model_.tokens_[arena[p].token];
+      path.push_back(token.unit);
+      if (token.chunk.empty()) ++silent;
+    }
     text.clear();
     for (auto unit = path.rbegin(); unit != path.rend(); ++unit)
       text += model_.units_[*unit];
@@ -316,11 +320,16 @@ std::vector<Model::Scored> BeamSearch::Candidates(std::size_t place) {
     while (places[slot] != kNoSlot && out[places[slot]].text != text)
       slot = (slot + 1) & (places.size() - 1);
     if (places[slot] != kNoSlot) {
-      out[places[slot]].spelling = std::max(out[places[slot]].spelling, spelling);
+      // The best alignment says how the word was spelled.
+      Model::Scored& found = out[places[slot]];
+      if (spelling > found.spelling) {
+        found.spelling = spelling;
+        found.silent = silent;
+      }
       continue;
     }
     places[slot] = static_cast<std::uint32_t>(out.size());
-    Model::Scored scored{text, spelling, 0, 0, false};
+    Model::Scored scored{text, spelling, 0, 0, false, silent};
     SearchState::Data::Native at = NativePrefix(i);
     scored.native = at.score + model_.native_.LogProb(at.context, Model::kNativeEnd, at.context);
     const std::uint16_t word_score =

@@ -65,7 +65,8 @@ std::vector<Model::Scored> Model::Score(std::string_view roman, SearchState* sta
 
 float Model::Combine(const Scored& candidate, bool in_text) const {
   const Ranking& r = in_text ? weights_.text : weights_;
-  const float base = candidate.spelling - r.native_weight * candidate.native;
+  const float base = candidate.spelling - r.native_weight * candidate.native +
+                     r.silent_weight * static_cast<float>(candidate.silent);
   if (candidate.known) return base + r.lexicon_weight * candidate.lexicon;
   return base + r.open_native_weight * candidate.native + r.open_penalty;
 }

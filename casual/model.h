@@ -48,12 +48,15 @@ class Model {
   // How a candidate is weighed: its spelling score (the joint n-gram), less NativeWeight times
   // its unit n-gram score (so that the lexicon, not the training words, says how likely the
   // word is), plus LexiconWeight times its log frequency when the lexicon holds it, or else
-  // OpenNativeWeight times its unit n-gram score plus OpenPenalty.
+  // OpenNativeWeight times its unit n-gram score plus OpenPenalty; and SilentWeight for each
+  // unit its letters spell none of (in running text people leave out a nasal sign more often
+  // than the words they romanized one by one say: "hai" for हैं).
   struct Ranking {
     float native_weight = 0;
     float lexicon_weight = 0.8F;
     float open_native_weight = 0;
     float open_penalty = -19.0F;
+    float silent_weight = 0;
   };
   // The ranking of a word typed alone, the search's beams, the context's weight, and the
   // ranking of a word in text.
@@ -77,6 +80,8 @@ class Model {
     float native = 0;
     float lexicon = 0;
     bool known = false;  // the lexicon holds it
+    // How many of its units its best spelling spells with no letter.
+    std::uint32_t silent = 0;
   };
 
   Model() = default;

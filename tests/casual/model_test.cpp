@@ -87,6 +87,21 @@ TEST(CasualModel, AWordAfterOthersIsWeighedWithTheTextWeights) {
       << "kept in the file";
 }
 
+// In running text people leave out a nasal sign more often than single words show: a word
+// after others weighs each unit its letters spell none of by the text's silent weight.
+TEST(CasualModel, AUnitSpelledByNoLetterWeighsTheSilentWeightInText) {
+  Model model = TrainFixture({{"मंदिर", 900}, {"मदिर", 900}});
+  const std::vector<std::string> before{"वह"};
+  EXPECT_EQ(model.Candidates("madir", 1, nullptr, nullptr, before).front(), "मदिर")
+      << "the nasal left out costs what the spelling says";
+  Model::Weights weights = model.weights();
+  weights.text.silent_weight = 10;
+  model.SetWeights(weights);
+  EXPECT_EQ(model.Candidates("madir", 1).front(), "मदिर") << "alone";
+  EXPECT_EQ(model.Candidates("madir", 1, nullptr, nullptr, before).front(), "मंदिर");
+  EXPECT_EQ(Model::FromBytes(model.ToBytes()).weights().text.silent_weight, 10) << "in the file";
+}
+
 TEST(CasualModel, SpellsWordsNoLexiconHolds) {
   const auto candidates = Fixture().Candidates("kamalnath", 5);
   ASSERT_FALSE(candidates.empty());

@@ -13,7 +13,8 @@
 // model; --dump writes each row's candidates. Options: --order, --native-order (of the
 // n-grams), --native-weight, --lexicon-weight, --open-native-weight, --open-penalty,
 // --lexicon-beam, --open-beam, --context-weight, and --text-native-weight,
-// --text-lexicon-weight, --text-open-native-weight, --text-open-penalty for a word after others
+// --text-lexicon-weight, --text-open-native-weight, --text-open-penalty, --text-silent-weight
+// for a word after others
 // (see Model::Weights; a new model not given them weighs such a word as a word alone). Exit status:
 // 0 done, 1 a file could not be read or written, 2 usage.
 #include <algorithm>
@@ -269,6 +270,8 @@ int Run(int argc, char** argv) {
       w.text.open_native_weight = std::stof(value);
     else if (name == "text-open-penalty")
       w.text.open_penalty = std::stof(value);
+    else if (name == "text-silent-weight")
+      w.text.silent_weight = std::stof(value);
     else if (name != "pairs" && name != "lexicon" && name != "out" && name != "evaluate" &&
              name != "dump" && name != "model" && name != "context") {
       std::cerr << "kavolt-casual-train: unknown option --" << name << '\n' << kUsage;
@@ -300,6 +303,7 @@ int Run(int argc, char** argv) {
       if (name == "text-open-native-weight")
         weights.text.open_native_weight = w.text.open_native_weight;
       if (name == "text-open-penalty") weights.text.open_penalty = w.text.open_penalty;
+      if (name == "text-silent-weight") weights.text.silent_weight = w.text.silent_weight;
     }
     model.SetWeights(weights);
   } else {
@@ -337,6 +341,7 @@ int Run(int argc, char** argv) {
     if (!args.contains("text-open-native-weight"))
       weights.text.open_native_weight = weights.open_native_weight;
     if (!args.contains("text-open-penalty")) weights.text.open_penalty = weights.open_penalty;
+    if (!args.contains("text-silent-weight")) weights.text.silent_weight = weights.silent_weight;
     model.SetWeights(weights);
   }
   if (!arg("out").empty()) {
