@@ -16,6 +16,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import unicodedata
 
 from gurmukhi import gurmukhi_from_devanagari
 
@@ -46,6 +47,13 @@ def is_word(word, block):
         if not block <= o < block + 0x80 or (o - block) in NOT_LETTERS:
             return False
     return ord(word[0]) not in (0x200C, 0x200D)
+
+
+def normal(word):
+    """The word as the training words write it (NFC): the subtitles and some dictionaries write
+    nukta letters precomposed (Bengali's U+09DF, Devanagari's U+0958), and a word written two
+    ways would be counted twice and one of its spellings never offered."""
+    return unicodedata.normalize('NFC', word)
 
 
 def command_words(args):
@@ -100,7 +108,7 @@ def text_counts(lang, data, block):
         with gzip.open(wiki, 'rt', encoding='utf-8') as f:
             for line in f:
                 for word in line.split():
-                    word = word.strip(PUNCTUATION)
+                    word = normal(word.strip(PUNCTUATION))
                     if is_word(word, block):
                         counts[word] += 1
     else:
@@ -111,7 +119,7 @@ def text_counts(lang, data, block):
             with open(everyday, encoding='utf-8') as f:
                 for line in f:
                     for word in line.split():
-                        word = word.strip(PUNCTUATION)
+                        word = normal(word.strip(PUNCTUATION))
                         if is_word(word, block):
                             counts[word] += 1
     subtitles = os.path.join(data, 'freq', f'{lang}.txt')
@@ -119,8 +127,8 @@ def text_counts(lang, data, block):
         with open(subtitles, encoding='utf-8') as f:
             for line in f:
                 fields = line.split()
-                if len(fields) == 2 and is_word(fields[0], block) and fields[1].isdigit():
-                    counts[fields[0]] += int(fields[1])
+                if len(fields) == 2 and fields[1].isdigit() and is_word(normal(fields[0]), block):
+                    counts[normal(fields[0])] += int(fields[1])
     return counts
 
 
@@ -130,7 +138,7 @@ def dictionary_words(lang, block):
     listed = collections.Counter()
     sources = (aspell_words(dictionary), hunspell_words(dictionary), tesseract_words(tesseract))
     for source in sources:
-        listed.update(set(word for word in source if is_word(word, block)))
+        listed.update(set(normal(word) for word in source if is_word(normal(word), block)))
     return listed
 
 
@@ -167,6 +175,8 @@ def main():
         written = collections.Counter()
         for word, count in lent.items():
             borrowed = write(word)
+            if borrowed is not None:
+                borrowed = normal(borrowed)
             if borrowed is not None and is_word(borrowed, block):
                 written[borrowed] += count
         add_uncounted(counts, written)

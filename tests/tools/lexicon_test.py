@@ -1,0 +1,40 @@
+#!/usr/bin/env python3
+"""A language's words as the lexicon counts them: a word the texts write two ways (a nukta
+letter precomposed or not) is one word, counted once under the training words' spelling.
+
+    python3 lexicon_test.py TOP
+"""
+import gzip
+import sys
+import tempfile
+import unicodedata
+import unittest
+from pathlib import Path
+
+TOP = Path(sys.argv.pop(1)).resolve() if len(sys.argv) > 1 else Path(__file__).parents[2]
+sys.path.insert(0, str(TOP / "tools/casual"))
+from lexicon import LANGUAGES, text_counts  # noqa: E402
+
+PRECOMPOSED = "\u09b9\u09df"  # হয় with U+09DF, as the subtitle counts write it
+DECOMPOSED = "\u09b9\u09af\u09bc"  # the same word as NFC and the training words write it
+
+
+class Counting(unittest.TestCase):
+    def test_a_word_written_two_ways_is_counted_once(self):
+        with tempfile.TemporaryDirectory() as data:
+            (Path(data) / "bn").mkdir()
+            (Path(data) / "freq").mkdir()
+            with gzip.open(Path(data) / "bn" / "bn.wiki-text.txt.gz", "wt", encoding="utf-8") as f:
+                f.write(f"এটা {DECOMPOSED}। তা {PRECOMPOSED}\n")
+            subtitles = Path(data) / "freq" / "bn.txt"
+            subtitles.write_text(f"{PRECOMPOSED} 5\nএটা 2\n", encoding="utf-8")
+            counts = text_counts("bn", data, LANGUAGES["bn"][0])
+        self.assertEqual(counts[DECOMPOSED], 1 + 1 + 5)
+        self.assertEqual(counts["এটা"], 1 + 2)
+        self.assertNotIn(PRECOMPOSED, counts)
+        for word in counts:
+            self.assertEqual(unicodedata.normalize("NFC", word), word)
+
+
+if __name__ == "__main__":
+    unittest.main()
