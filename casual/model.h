@@ -49,8 +49,8 @@ class Model {
   // its unit n-gram score (so that the lexicon, not the training words, says how likely the
   // word is), plus LexiconWeight times its log frequency when the lexicon holds it, or else
   // OpenNativeWeight times its unit n-gram score plus OpenPenalty; and SilentWeight for each
-  // unit its letters spell none of (in running text people leave out a nasal sign more often
-  // than the words they romanized one by one say: "hai" for हैं).
+  // unit its letters spell none of (in running text people leave a sign out more often, or
+  // less, than the words they romanized one by one say: "hai" for हैं in Hindi).
   struct Ranking {
     float native_weight = 0;
     float lexicon_weight = 0.8F;
