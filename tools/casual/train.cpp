@@ -12,9 +12,8 @@
 // first five; --tune first chooses the weights that do best on DEV and keeps them in the
 // model; --dump writes each row's candidates. Options: --order, --native-order (of the
 // n-grams), --native-weight, --lexicon-weight, --open-native-weight, --open-penalty,
-// --lexicon-beam, --open-beam, --context-weight, and --text-native-weight,
-// --text-lexicon-weight, --text-open-native-weight, --text-open-penalty, --text-silent-weight
-// for a word after others
+// --silent-weight, --lexicon-beam, --open-beam, --context-weight, and the same five ranking
+// weights with "text-" before them (--text-native-weight...) for a word after others
 // (see Model::Weights; a new model not given them weighs such a word as a word alone). Exit status:
 // 0 done, 1 a file could not be read or written, 2 usage.
 #include <algorithm>
@@ -25,6 +24,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "casual/model.h"
@@ -34,6 +34,31 @@ namespace {
 
 using kavolt::casual::Model;
 using kavolt::casual::SpellingPair;
+
+// The weights of a ranking, by the option that sets each; with "text-" before it, the option
+// sets the weight of a word in text.
+struct RankingOption {
+  std::string_view name;
+  float Model::Ranking::*weight;
+};
+constexpr RankingOption kRankingOptions[] = {
+    {"native-weight", &Model::Ranking::native_weight},
+    {"lexicon-weight", &Model::Ranking::lexicon_weight},
+    {"open-native-weight", &Model::Ranking::open_native_weight},
+    {"open-penalty", &Model::Ranking::open_penalty},
+    {"silent-weight", &Model::Ranking::silent_weight},
+};
+// The ranking option named so, and whether it is a word's in text; null for any other.
+const RankingOption* RankingOptionNamed(std::string_view name, bool& in_text) {
+  in_text = name.starts_with("text-");
+  if (in_text) name.remove_prefix(5);
+  for (const RankingOption& option : kRankingOptions)
+    if (option.name == name) return &option;
+  return nullptr;
+}
+Model::Ranking& RankingOf(Model::Weights& weights, bool in_text) {
+  return in_text ? weights.text : weights;
+}
 
 constexpr const char* kUsage =
     "usage: kavolt-casual-train --pairs TRAIN.tsv --lexicon LEXICON.tsv [--context TEXT]\n"
@@ -236,6 +261,11 @@ int Run(int argc, char** argv) {
   kavolt::casual::TrainingOptions options;
   Model::Weights& w = options.weights;
   for (const auto& [name, value] : args) {
+    bool in_text = false;
+    if (const RankingOption* option = RankingOptionNamed(name, in_text)) {
+      RankingOf(w, in_text).*option->weight = std::stof(value);
+      continue;
+    }
     if (name == "order")
       options.order = std::stoi(value);
     else if (name == "native-order")
@@ -248,30 +278,12 @@ int Run(int argc, char** argv) {
       options.native_min_count = std::stod(value);
     else if (name == "min-silent-share")
       options.min_silent_share = std::stod(value);
-    else if (name == "native-weight")
-      w.native_weight = std::stof(value);
-    else if (name == "lexicon-weight")
-      w.lexicon_weight = std::stof(value);
-    else if (name == "open-native-weight")
-      w.open_native_weight = std::stof(value);
-    else if (name == "open-penalty")
-      w.open_penalty = std::stof(value);
     else if (name == "lexicon-beam")
       w.lexicon_beam = static_cast<std::uint32_t>(std::stoul(value));
     else if (name == "open-beam")
       w.open_beam = static_cast<std::uint32_t>(std::stoul(value));
     else if (name == "context-weight")
       w.context_weight = std::stof(value);
-    else if (name == "text-native-weight")
-      w.text.native_weight = std::stof(value);
-    else if (name == "text-lexicon-weight")
-      w.text.lexicon_weight = std::stof(value);
-    else if (name == "text-open-native-weight")
-      w.text.open_native_weight = std::stof(value);
-    else if (name == "text-open-penalty")
-      w.text.open_penalty = std::stof(value);
-    else if (name == "text-silent-weight")
-      w.text.silent_weight = std::stof(value);
     else if (name != "pairs" && name != "lexicon" && name != "out" && name != "evaluate" &&
              name != "dump" && name != "model" && name != "context") {
       std::cerr << "kavolt-casual-train: unknown option --" << name << '\n' << kUsage;
@@ -290,20 +302,13 @@ int Run(int argc, char** argv) {
     model = Model::Read(in);
     Model::Weights weights = model.weights();
     for (const auto& [name, value] : args) {
-      if (name == "native-weight") weights.native_weight = w.native_weight;
-      if (name == "lexicon-weight") weights.lexicon_weight = w.lexicon_weight;
-      if (name == "open-native-weight") weights.open_native_weight = w.open_native_weight;
-      if (name == "open-penalty") weights.open_penalty = w.open_penalty;
+      bool in_text = false;
+      if (const RankingOption* option = RankingOptionNamed(name, in_text))
+        RankingOf(weights, in_text).*option->weight = RankingOf(w, in_text).*option->weight;
       if (name == "lexicon-beam") weights.lexicon_beam = w.lexicon_beam;
       if (name == "open-beam") weights.open_beam = w.open_beam;
       if (name == "beam-width") weights.beam_width = w.beam_width;
       if (name == "context-weight") weights.context_weight = w.context_weight;
-      if (name == "text-native-weight") weights.text.native_weight = w.text.native_weight;
-      if (name == "text-lexicon-weight") weights.text.lexicon_weight = w.text.lexicon_weight;
-      if (name == "text-open-native-weight")
-        weights.text.open_native_weight = w.text.open_native_weight;
-      if (name == "text-open-penalty") weights.text.open_penalty = w.text.open_penalty;
-      if (name == "text-silent-weight") weights.text.silent_weight = w.text.silent_weight;
     }
     model.SetWeights(weights);
   } else {
@@ -336,12 +341,9 @@ int Run(int argc, char** argv) {
   if (arg("model").empty()) {
     // A word after others is weighed as a word alone unless sentences chose its own weights.
     Model::Weights weights = model.weights();
-    if (!args.contains("text-native-weight")) weights.text.native_weight = weights.native_weight;
-    if (!args.contains("text-lexicon-weight")) weights.text.lexicon_weight = weights.lexicon_weight;
-    if (!args.contains("text-open-native-weight"))
-      weights.text.open_native_weight = weights.open_native_weight;
-    if (!args.contains("text-open-penalty")) weights.text.open_penalty = weights.open_penalty;
-    if (!args.contains("text-silent-weight")) weights.text.silent_weight = weights.silent_weight;
+    for (const RankingOption& option : kRankingOptions)
+      if (!args.contains("text-" + std::string(option.name)))
+        weights.text.*option.weight = weights.*option.weight;
     model.SetWeights(weights);
   }
   if (!arg("out").empty()) {
