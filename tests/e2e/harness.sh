@@ -56,7 +56,7 @@ start_program() {
   # the program started is one its thread never saw.
   set_scroll_lock off
   local trace_path
-  trace_path=$(wine_x64 winepath -w "$trace")
+  trace_path=$(windows_path "$trace")
   # Wine's errors, and nothing else of what it could say, go to a file kept for a failure.
   (cd "$app" && KAVOLT_TRACE=$trace_path WINEDEBUG=-all,err+all exec "$WINE64" KavoltWriter.exe) \
     >"$work/program.out" 2>&1 &
@@ -111,7 +111,7 @@ start_editor() {
   stop_editor
   rm -f "$editor_file" "$editor_file.errors"
   local editor_path
-  editor_path=$(wine_x64 winepath -w "$editor_file")
+  editor_path=$(windows_path "$editor_file")
   WINEDEBUG=-all,err+all "$WINE64" "$bin/e2e_editor.exe" "$class" "$title" "$editor_path" \
     "${options[@]}" >"$work/editor.out" 2>&1 &
   editor_pid=$!
@@ -231,7 +231,7 @@ type_into_application() {
   start_program "<Settings><Lang>${language^}</Lang><Layout>ITRANS</Layout></Settings>" || return
   file=$work/$application.txt
   printf '\xff\xfe' >"$file"
-  "$WINE64" "${program[$application]}" "$(wine_x64 winepath -w "$file")" >/dev/null 2>&1 &
+  "$WINE64" "${program[$application]}" "$(windows_path "$file")" >/dev/null 2>&1 &
   application_pid=$!
   window_name="^$application.txt - "
   if ! wait_for 30 bash -c "xdotool search --name '$window_name' >/dev/null 2>&1"; then
@@ -261,7 +261,8 @@ type_into_application() {
 # The program's folder in the user's profile (%APPDATA%\Kavolt Writer), as a Unix path.
 profile_folder() {
   local appdata
-  appdata="$(wine_x64 winepath -u "$(wine_x64 cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')")"
+  appdata=$(wine_variable APPDATA) || return 1
+  appdata=$(unix_path "$appdata") || return 1
   printf '%s/Kavolt Writer' "${appdata%/}"
 }
 
@@ -456,8 +457,8 @@ start_installed() {
   local trace_path program
   rm -f "$trace"
   set_scroll_lock off
-  trace_path=$(wine_x64 winepath -w "$trace")
-  program=$(wine_x64 winepath -u "$1")
+  trace_path=$(windows_path "$trace")
+  program=$(unix_path "$1") || { fail "the installed program starts (no path for $1)"; return 1; }
   KAVOLT_TRACE=$trace_path "$WINE64" "$program" >/dev/null 2>&1 &
   program_pid=$!
   wait_for 30 program_started || { fail "the installed program starts"; return 1; }
@@ -474,9 +475,14 @@ install_upgrade_and_uninstall() {
     { fail "an older version's setup program is made"; return; }
   check "the older version installs silently" wine_quietly "$older" /S
   local folder programs inst
-  folder="$(wine_x64 cmd /c echo '%LOCALAPPDATA%' | tr -d '\r')\Programs\Kavolt Writer"
-  programs=$(wine_x64 winepath -u "$(wine_x64 cmd /c echo '%APPDATA%' | tr -d '\r')\Microsoft\Windows\Start Menu\Programs")
-  inst=$(wine_x64 winepath -u "$folder")
+  local local_appdata appdata
+  if ! local_appdata=$(wine_variable LOCALAPPDATA) || ! appdata=$(wine_variable APPDATA); then
+    fail "the user's profile folders are known"
+    return
+  fi
+  folder="$local_appdata\Programs\Kavolt Writer"
+  programs=$(unix_path "$appdata\Microsoft\Windows\Start Menu\Programs")
+  inst=$(unix_path "$folder")
   check "it installs into the user's own programs folder" test -f "$inst/KavoltWriter.exe"
   check "the installed-programs entry names it" [ "$(reg_value "$uninstall_key" DisplayName)" == "Kavolt Writer" ]
   check "the entry has the older version" [ "$(reg_value "$uninstall_key" DisplayVersion)" == 0.9.0 ]

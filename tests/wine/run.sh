@@ -38,7 +38,7 @@ mkdir -p "$xdo_dir"
   done
 ) &
 export KAVOLT_XDO_DIR
-KAVOLT_XDO_DIR=$(wine_x64 winepath -w "$xdo_dir" 2>/dev/null)
+KAVOLT_XDO_DIR=$(windows_path "$xdo_dir")
 
 for folder in "$@"; do
   if [[ ! -d $folder ]]; then

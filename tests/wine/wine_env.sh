@@ -20,6 +20,36 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINELOADER=$WINE
 wine_x64() { WINELOADER=$WINE64 "$WINE64" "$@"; }
 wine_x86() { WINELOADER=$WINE32 "$WINE32" "$@"; }
 
+# windows_path UNIX_PATH: the path as the prefix's programs see it, through its drive Z:, the
+# machine's root. Worked out here, not asked of winepath: a Wine program named without a path
+# now and then fails to start and prints "ShellExecuteEx failed" where the path would be, and a
+# program handed that message writes its file where no test looks.
+windows_path() {
+  local path
+  path=$(realpath -m "$1")
+  printf 'Z:%s' "${path//\//\\}"
+}
+
+# unix_path WINDOWS_PATH: the Unix path of a drive-letter path, through the prefix's drive links.
+unix_path() {
+  local drive root
+  [[ $1 =~ ^([A-Za-z]):(.*)$ ]] || { printf '==> not a Windows path: %s\n' "$1" >&2; return 1; }
+  drive=${BASH_REMATCH[1],,}
+  root=$(readlink -e "$WINEPREFIX/dosdevices/$drive:") ||
+    { printf '==> the prefix has no drive %s: for %s\n' "$drive" "$1" >&2; return 1; }
+  local rest=${BASH_REMATCH[2]//\\//}
+  printf '%s%s' "${root%/}" "$rest"
+}
+
+# wine_variable NAME: an environment variable as the prefix's programs see it (a folder of the
+# user's profile), or a failure that says what Wine printed instead.
+wine_variable() {
+  local value
+  value=$(wine_x64 cmd /c echo "%$1%" 2>/dev/null | tr -d '\r')
+  [[ $value =~ ^[A-Za-z]:\\ ]] || { printf '==> %%%s%% read as: %s\n' "$1" "$value" >&2; return 1; }
+  printf '%s' "$value"
+}
+
 # pe_machine FILE: x64 or x86, from the machine field of a Windows executable's PE header.
 pe_machine() {
   local offset machine
@@ -54,6 +84,9 @@ prepare_prefix() {
     wine_x64 wineboot -i >/dev/null 2>&1
   fi
   wineserver -w
+  # Paths are handed to the prefix's programs through drive Z: (windows_path).
+  [[ $(readlink "$WINEPREFIX/dosdevices/z:") == / ]] ||
+    { printf '==> the Wine prefix %s has no drive Z: for the root\n' "$WINEPREFIX" >&2; return 1; }
 }
 
 # The script's temporary folder, removed at exit (KAVOLT_KEEP=1 keeps it).

@@ -57,7 +57,7 @@ scenario_per_application() {
   cp "$bin/e2e_editor.exe" "$work/e2e_notes.exe"
   rm -f "$notes"
   "$WINE64" "$work/e2e_notes.exe" KavoltTestNotes "Kavolt test notes" \
-    "$(wine_x64 winepath -w "$notes")" >/dev/null 2>&1 &
+    "$(windows_path "$notes")" >/dev/null 2>&1 &
   notes_pid=$!
   wait_for 20 test -f "$notes" || { fail "the second editor starts"; kill "$notes_pid"; return; }
   wait_for 10 eval 'xdotool search --name "^Kavolt test notes\$" >/dev/null 2>&1'

@@ -81,7 +81,7 @@ scenario_editing() {
   start_editor
   local second_file=$work/second.txt second_pid second_path
   rm -f "$second_file"
-  second_path=$(wine_x64 winepath -w "$second_file")
+  second_path=$(windows_path "$second_file")
   "$WINE64" "$bin/e2e_editor.exe" KavoltSecondEditor "Kavolt second editor" "$second_path" \
     >/dev/null 2>&1 &
   second_pid=$!
@@ -119,7 +119,7 @@ scenario_editing() {
   # A second start tells the first copy and ends, saying why in the trace they share; the first
   # keeps typing.
   local again_pid trace_path
-  trace_path=$(wine_x64 winepath -w "$trace")
+  trace_path=$(windows_path "$trace")
   (cd "$app" && KAVOLT_TRACE=$trace_path exec "$WINE64" KavoltWriter.exe) >/dev/null 2>&1 &
   # shellcheck disable=SC2034  # the check's eval reads it
   again_pid=$!
