@@ -40,19 +40,17 @@ inline constexpr auto kHexDigitValues = [] {
   return values;
 }();
 
-// The code unit of one output group (four hex digits), read without the general parse's cost:
-// it runs for every character typed. Throws as HexToInt does for one that is not hexadecimal.
-inline std::uint16_t ReadGroup(std::string_view group) {
-  int value = 0;
-  int any_bad = 0;
-  for (const char c : group) {
-    const int digit = kHexDigitValues[static_cast<unsigned char>(c)];
-    any_bad |= digit;
-    value = value * 16 + digit;
-  }
-  // A bad digit is -1, which sets the sign bit of any_bad.
-  if (any_bad < 0) return static_cast<std::uint16_t>(HexToInt(group));  // throws
-  return static_cast<std::uint16_t>(value);
+// The code unit of the output group (four hex digits) at group, read without the general
+// parse's cost: it runs for every character typed. Throws as HexToInt does for one that is not
+// hexadecimal.
+inline std::uint16_t ReadGroup(const char* group) {
+  const auto digit = [group](int i) {
+    return static_cast<int>(kHexDigitValues[static_cast<unsigned char>(group[i])]);
+  };
+  const int d0 = digit(0), d1 = digit(1), d2 = digit(2), d3 = digit(3);
+  // A bad digit is -1, which sets the sign bit of the four or'ed together.
+  if ((d0 | d1 | d2 | d3) < 0) return static_cast<std::uint16_t>(HexToInt({group, 4}));  // throws
+  return static_cast<std::uint16_t>((d0 << 12) | (d1 << 8) | (d2 << 4) | d3);
 }
 
 }  // namespace kavolt

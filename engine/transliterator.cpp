@@ -185,8 +185,10 @@ void Transliterator::ClearResult() {
   result_.pause_enps = false;
   result_.learned_word = false;
   // Most keys open no word: an empty list is left as it is.
-  if (!result_.candidates.typed.empty() || !result_.candidates.words.empty())
+  if (result_has_candidates_) {
     result_.candidates = {};
+    result_has_candidates_ = false;
+  }
 }
 
 void Transliterator::SetTargetWindow(WindowHandle window) {

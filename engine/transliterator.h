@@ -200,7 +200,8 @@ class Transliterator {
 
   Platform& platform_;
   bool keymap_on_ = true;
-  KeyResult result_;  // of the key being handled
+  KeyResult result_;                    // of the key being handled
+  bool result_has_candidates_ = false;  // result_.candidates holds a list
   // The composition's latest characters and what a shorter match typed, while a key is judged.
   std::u16string candidate_input_;
   HexRun replaced_output_;
@@ -230,7 +231,10 @@ class Transliterator {
   // The open word's candidates, as the result of the key gives them. Most keys open no word:
   // an empty list stays as ClearResult left it.
   void TakeCandidatesIntoResult() {
-    if (!candidates_.typed.empty() || !candidates_.words.empty()) result_.candidates = candidates_;
+    if (!candidates_.typed.empty() || !candidates_.words.empty()) {
+      result_.candidates = candidates_;
+      result_has_candidates_ = true;
+    }
   }
   const WindowPolicyTable* policy_table_ = nullptr;
   EditTarget target_;  // wraps_typed_runs as the policy says, before "Pause ENPS Mode"

@@ -29,7 +29,7 @@ void UnicodeKeystrokes::SendCharacter(std::uint16_t code_unit) {
 void UnicodeKeystrokes::SendunicodeKey(std::string_view str, bool wrap_typed_runs) {
   if (wrap_typed_runs) SendCharacter(0x200C);
   for (std::size_t at = 0; at + 4 <= str.size(); at += 4) {
-    SendCharacter(ReadGroup(str.substr(at, 4)));
+    SendCharacter(ReadGroup(str.data() + at));
   }
   if (wrap_typed_runs) {
     SendKeyDown(vk::kBack);

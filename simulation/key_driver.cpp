@@ -62,6 +62,14 @@ void KeyDriver::PerformAction(const KeyAction& action) {
   if (win) KeyUp(vk::kLWin);
 }
 
+void KeyDriver::TypeCharacterKey(std::uint16_t key, bool shift) {
+  shift = shift && !(keyboard_.KeyStateByte(vk::kShift) & 0x80);
+  if (shift) KeyDown(vk::kLShift);
+  KeyDown(key);
+  KeyUp(key);
+  if (shift) KeyUp(vk::kLShift);
+}
+
 void KeyDriver::Mouse(std::int32_t message) {
   TMouseStates states;
   states.ButtonInfo = message;

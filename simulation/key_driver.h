@@ -27,6 +27,9 @@ class KeyDriver {
   // Parses the notation (see simulation/key_notation.h) and performs every action in turn.
   void Type(std::string_view notation);
   void Perform(const KeyAction& action);
+  // The user types the key of a printable character, with Shift where it needs it: the
+  // common case of text, with no other modifier to look at.
+  void TypeCharacterKey(std::uint16_t vk, bool shift);
   void KeyDown(std::uint16_t vk) { Deliver(vk, true); }
   void KeyUp(std::uint16_t vk) { Deliver(vk, false); }
   void Mouse(std::int32_t message);

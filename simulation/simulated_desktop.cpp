@@ -29,10 +29,11 @@ void SimulatedDesktop::Apply(const KeyboardInput& input) {
 }
 
 void SimulatedDesktop::PassKeyDown(std::uint16_t vk, char16_t translated) {
+  // A modifier alone does nothing; Shift goes down before most capitals.
+  if (IsChordModifier(vk) || vk == vk::kShift || vk == vk::kLShift || vk == vk::kRShift) return;
   const auto held = [this](int key) { return (keyboard_.KeyStateByte(key) & 0x80) != 0; };
   const bool shift = held(vk::kShift), ctrl = held(vk::kControl), alt = held(vk::kMenu);
   const bool win = held(vk::kLWin) || held(vk::kRWin);
-  if (IsChordModifier(vk) || vk == vk::kShift || vk == vk::kLShift || vk == vk::kRShift) return;
   if (win) {
     // Win+R, Win+E, Win+D...: the shell opens or shows a window of its own in front.
     windows_[kShellWindow] = &shell_editor;

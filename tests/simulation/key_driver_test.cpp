@@ -4,6 +4,7 @@
 
 #include "engine/virtual_keys.h"
 #include "simulation/typing_platform.h"
+#include "simulation/us_layout.h"
 
 namespace kavolt::testing {
 namespace {
@@ -16,6 +17,7 @@ struct Event {
   bool shift;
   bool alt;
   std::int32_t repeat;
+  friend bool operator==(const Event&, const Event&) = default;
 };
 
 class KeyDriverTest : public ::testing::Test {
@@ -60,6 +62,36 @@ TEST_F(KeyDriverTest, CapsLockTogglesTheLight) {
   driver.Type("{CapsLock}a");
   EXPECT_EQ(platform.GetKeyState(vk::kCapital), 1);
   EXPECT_EQ(events[2].c, u'A');
+}
+
+// A text's characters typed key by key (kavolt-type's way) reach the handler as the same events
+// as their notation, whether the user held Shift or Caps Lock beforehand or not.
+TEST(KeyDriverCharacterKeysTest, AreTheirNotationsEvents) {
+  struct Case {
+    const char* before;  // notation performed first, in both ways
+    const char* text;
+  };
+  for (const Case& c : {Case{"", "aM ka."}, Case{"", "A\"Q\"~"}, Case{"{Shift down}", "Ab"},
+                        Case{"{CapsLock}", "aB1!"}}) {
+    SCOPED_TRACE(std::string(c.before) + c.text);
+    struct Typing {
+      TypingPlatform platform;
+      std::vector<Event> events;
+      KeyDriver driver{platform, [this](TObject&, TKeyStates s, TKeyNames n) {
+                         events.push_back({s.KeyDown, s.KeyInfo.vkCode, n.KeyChar, s.ShiftDown,
+                                           s.AltDown, s.RepeatCount});
+                       }};
+    };
+    Typing by_notation, by_key;
+    by_notation.driver.Type(std::string(c.before) + c.text);
+    by_key.driver.Type(c.before);
+    for (const char* at = c.text; *at != 0; ++at) {
+      const UsKey key = UsKeyForChar(static_cast<char16_t>(*at)).value();
+      by_key.driver.TypeCharacterKey(key.vk, key.shift);
+    }
+    EXPECT_EQ(by_key.events, by_notation.events);
+    EXPECT_EQ(by_key.platform.KeyStates(), by_notation.platform.KeyStates());
+  }
 }
 
 }  // namespace

@@ -163,6 +163,11 @@ std::u16string Utf16Argument(const std::string& text, const char* what) {
   }
 }
 
+// Printable ASCII: a US keyboard types every such character with a key, Shift added or not.
+bool IsPlainText(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; });
+}
+
 // Performs the key actions for TEXT: the notation with --keys, else every character as itself.
 template <class Perform>
 void ForEachAction(const std::string& text, bool notation, Perform perform) {
@@ -170,9 +175,7 @@ void ForEachAction(const std::string& text, bool notation, Perform perform) {
     // Printable ASCII, the common case, goes key by key as it is read (a US keyboard types
     // every printable ASCII character); anything else through the notation, which says what no
     // key types.
-    const bool plain = !notation && std::all_of(text.begin(), text.end(),
-                                                [](char c) { return c >= ' ' && c <= '~'; });
-    if (plain) {
+    if (!notation && IsPlainText(text)) {
       for (char c : text) {
         const UsKey key = UsKeyForChar(static_cast<char16_t>(c)).value();
         perform(KeyAction{KeyAction::Kind::Key, key.vk, key.shift, false, false});
@@ -216,6 +219,13 @@ class Typist {
 
   // Types one text into the editor as it stands.
   void Type(const std::string& text) {
+    if (!options_.trace && !options_.keys && IsPlainText(text)) {
+      for (char c : text) {
+        const UsKey key = UsKeyForChar(static_cast<char16_t>(c)).value();
+        rig_.keys.TypeCharacterKey(key.vk, key.shift);
+      }
+      return;
+    }
     ForEachAction(text, options_.keys, [this](const KeyAction& action) {
       sent_.clear();
       rig_.keys.Perform(action);
