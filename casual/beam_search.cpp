@@ -92,6 +92,9 @@ bool BeamSearch::Add(std::uint32_t from, std::uint32_t from_node, std::uint32_t 
                      std::uint32_t next, std::size_t to) {
   const Model::Weights& weights = model_.weights_;
   const std::uint32_t node = model_.lexicon_.Child(from_node, model_.tokens_[token].unit);
+  // A word begins only as the lexicon's words begin: never with a vowel sign, a virama or a
+  // chillu, which would make a candidate no one can read.
+  if (node == LexiconTrie::kOff && from_node == LexiconTrie::kRoot) return false;
   if (node == LexiconTrie::kOff) {
     // An open score no better than the full beam's worst loses to it.
     if (score < d_.open_best_score[to] - weights.beam_width || score <= OpenFloor(to)) return false;
@@ -244,7 +247,8 @@ std::vector<Model::Scored> BeamSearch::Run(const std::string& letters) {
   for (std::size_t t = kept_places; t <= m; ++t) {
     std::vector<std::uint32_t>& stack = d_.stacks[t];
     if (t == 0) {
-      d_.arena.push_back({0, model_.spelling_.Start(), 0, kNoParent, Model::kStartToken, false});
+      d_.arena.push_back(
+          {0, model_.spelling_.Start(), LexiconTrie::kRoot, kNoParent, Model::kStartToken, false});
       stack.push_back(static_cast<std::uint32_t>(d_.arena.size() - 1));
     }
     for (std::size_t j = t > longest ? t - longest : 0; j < t; ++j) {

@@ -29,6 +29,8 @@ class LexiconTrie {
   static constexpr float kWordScoreScale = 1000.0F;
   // Where a path leaves the lexicon.
   static constexpr std::uint32_t kOff = 0xFFFFFFFF;
+  // Where every path begins.
+  static constexpr std::uint32_t kRoot = 0;
 
   // No nodes, not even a root: a model's before it is read.
   LexiconTrie() = default;

@@ -141,6 +141,28 @@ TEST(CasualModel, ADamagedFileIsRefusedOrStillRanksSafely) {
   }
 }
 
+// A candidate begins as the model's words begin: never with a vowel sign, an anusvara or a
+// virama, whatever letters the word begins with.
+TEST(CasualModel, ACandidateBeginsWithALetter) {
+  const auto is_sign = [](std::string_view unit) {
+    char32_t first = 0;
+    if (unit.size() >= 3) {  // Devanagari is three bytes of UTF-8
+      first = static_cast<char32_t>(((unit[0] & 0x0F) << 12) | ((unit[1] & 0x3F) << 6) |
+                                    (unit[2] & 0x3F));
+    }
+    return (first >= 0x0900 && first <= 0x0903) || (first >= 0x093A && first <= 0x094F) ||
+           (first >= 0x0962 && first <= 0x0963);
+  };
+  for (const char* typed : {"aa", "aam", "aakar", "i", "ii", "ikar", "u", "uttar", "e", "ai", "o",
+                            "au", "aur", "ang", "ahm", "hn", "nk", "rk", "mm"}) {
+    for (const std::string& candidate : Fixture().Candidates(typed, 8)) {
+      const std::vector<std::string> units = NativeUnits(candidate);
+      ASSERT_FALSE(units.empty()) << typed;
+      EXPECT_FALSE(is_sign(units.front())) << typed << ": " << candidate;
+    }
+  }
+}
+
 TEST(CasualModel, AnyTypedTextIsSafe) {
   for (char c = ' '; c <= '~'; ++c)
     Fixture().Candidates(std::string(1, c), 5);

@@ -13,7 +13,7 @@ from pathlib import Path
 
 TOP = Path(sys.argv.pop(1)).resolve() if len(sys.argv) > 1 else Path(__file__).parents[2]
 sys.path.insert(0, str(TOP / "tools/casual"))
-from lexicon import LANGUAGES, text_counts  # noqa: E402
+from lexicon import LANGUAGES, is_word, text_counts  # noqa: E402
 
 PRECOMPOSED = "\u09b9\u09df"  # হয় with U+09DF, as the subtitle counts write it
 DECOMPOSED = "\u09b9\u09af\u09bc"  # the same word as NFC and the training words write it
@@ -34,6 +34,23 @@ class Counting(unittest.TestCase):
         self.assertNotIn(PRECOMPOSED, counts)
         for word in counts:
             self.assertEqual(unicodedata.normalize("NFC", word), word)
+
+
+class Words(unittest.TestCase):
+    def test_a_word_begins_with_a_letter(self):
+        # Text cut after a letter leaves pieces that begin with its sign: no word of the lexicon.
+        cases = [
+            ("hi", "अनुवाद", True),  # अनुवाद
+            ("hi", "ःअनुवाद", False),  # a visarga first
+            ("hi", "ंकोई", False),  # an anusvara first
+            ("bn", "্য", False),  # a virama first
+            ("ml", "ാ", False),  # a vowel sign alone
+            ("ta", "ஃகரி", True),  # Tamil's aytham is a letter
+            ("hi", "‌क", False),  # a joiner first
+        ]
+        for language, word, expected in cases:
+            with self.subTest(word=word):
+                self.assertEqual(is_word(word, LANGUAGES[language][0]), expected)
 
 
 if __name__ == "__main__":

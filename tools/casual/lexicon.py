@@ -46,7 +46,10 @@ def is_word(word, block):
             continue
         if not block <= o < block + 0x80 or (o - block) in NOT_LETTERS:
             return False
-    return ord(word[0]) not in (0x200C, 0x200D)
+    # A word begins with a letter: one that begins with a vowel sign, a virama or a nukta is a
+    # piece of a word the text was cut into.
+    first = word[0]
+    return ord(first) not in (0x200C, 0x200D) and not unicodedata.category(first).startswith('M')
 
 
 def normal(word):
