@@ -41,12 +41,22 @@ unix_path() {
   printf '%s%s' "${root%/}" "$rest"
 }
 
-# wine_variable NAME: an environment variable as the prefix's programs see it (a folder of the
-# user's profile), or a failure that says what Wine printed instead.
+# wine_variable NAME: a variable of the user's environment as the prefix's programs see it (a
+# folder of the user's profile), as the prefix's registry keeps it: read from its file, which
+# prepare_prefix leaves written, rather than from a Wine program started by name.
 wine_variable() {
   local value
-  value=$(wine_x64 cmd /c echo "%$1%" 2>/dev/null | tr -d '\r')
-  [[ $value =~ ^[A-Za-z]:\\ ]] || { printf '==> %%%s%% read as: %s\n' "$1" "$value" >&2; return 1; }
+  value=$(awk -v name="\"$1\"" '
+    /^\[/ { section = ($0 ~ /^\[Volatile Environment\]/) }
+    section && index($0, name "=\"") == 1 {
+      value = substr($0, length(name) + 3)
+      sub(/"$/, "", value)
+      gsub(/\\\\/, "\\", value)
+      print value
+      exit
+    }' "$WINEPREFIX/user.reg" 2>/dev/null)
+  [[ $value =~ ^[A-Za-z]:\\ ]] ||
+    { printf '==> the prefix %s names no %%%s%% (read: %s)\n' "$WINEPREFIX" "$1" "$value" >&2; return 1; }
   printf '%s' "$value"
 }
 
