@@ -210,15 +210,32 @@ Model Train(const std::vector<SpellingPair>& pairs, const std::vector<LexiconEnt
   std::vector<std::string> units{""};
   std::map<std::string, std::uint32_t> unit_ids;
   std::vector<AlignmentCase> cases;
-  for (const SpellingPair& pair : pairs) {
-    AlignmentCase c{{}, LowerLetters(pair.roman), pair.weight};
-    if (c.roman.empty()) continue;
-    for (const std::string& unit : NativeUnits(pair.native)) {
+  const auto add_case = [&](const std::string& native, std::string roman, double weight) {
+    AlignmentCase c{{}, std::move(roman), weight};
+    if (c.roman.empty()) return;
+    for (const std::string& unit : NativeUnits(native)) {
       const auto [place, added] = unit_ids.emplace(unit, static_cast<std::uint32_t>(units.size()));
       if (added) units.push_back(unit);
       c.units.push_back(place->second);
     }
     if (!c.units.empty()) cases.push_back(std::move(c));
+  };
+  const std::string& from = options.also_spelled_from;
+  for (const SpellingPair& pair : pairs) {
+    const std::string roman = LowerLetters(pair.roman);
+    add_case(pair.native, roman, pair.weight);
+    if (options.also_spelled_share <= 0 || from.empty() || roman.find(from) == std::string::npos)
+      continue;
+    std::string also;
+    for (std::size_t at = 0; at < roman.size();) {
+      if (roman.compare(at, from.size(), from) == 0) {
+        also += options.also_spelled_to;
+        at += from.size();
+      } else {
+        also += roman[at++];
+      }
+    }
+    add_case(pair.native, LowerLetters(also), pair.weight * options.also_spelled_share);
   }
 
   Aligner aligner(cases, options.max_chunk);

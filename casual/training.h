@@ -30,6 +30,12 @@ struct TrainingOptions {
   double min_spelling_share = 0.001;  // of a unit's spellings, below which one is forgotten
   double min_silent_share = 0.02;     // the same for a unit spelled by no letter
   double dictionary_count = 0.5;      // what a word no text counted weighs
+  // A way of spelling that people type more often than the training pairs show: every pair
+  // spelled with also_spelled_from (letters) is also learned spelled with also_spelled_to in its
+  // place, at also_spelled_share of its count (0: not at all).
+  std::string also_spelled_from;
+  std::string also_spelled_to;
+  double also_spelled_share = 0;
   Model::Weights weights;
 };
 

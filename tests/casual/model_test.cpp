@@ -141,6 +141,24 @@ TEST(CasualModel, ADamagedFileIsRefusedOrStillRanksSafely) {
   }
 }
 
+// The training pairs spell a long i "ee" (संगीत "sangeet"); people type it "ii" too, which a
+// model told so learns from the same pairs.
+TEST(CasualModel, LearnsASpellingThePairsShowOtherwise) {
+  std::vector<std::string> problems;
+  const auto pairs = ReadSpellingPairs(ReadFixture("pairs.tsv"), problems);
+  TrainingOptions options;
+  options.also_spelled_from = "ee";
+  options.also_spelled_to = "ii";
+  options.also_spelled_share = 0.5;
+  const Model told = Train(pairs, {{"भारत", 120}, {"भरत", 4}, {"कमल", 30}}, options);
+  const std::pair<const char*, const char*> cases[] = {
+      {"sangiit", "संगीत"}, {"kanwaljiit", "कंवलजीत"}, {"tiile", "टीले"}};
+  for (const auto& [typed, meant] : cases) {
+    EXPECT_EQ(First(told, typed), meant) << typed;
+    EXPECT_NE(First(Fixture(), typed), meant) << typed << ", by the pairs alone";
+  }
+}
+
 // A candidate begins as the model's words begin: never with a vowel sign, an anusvara or a
 // virama, whatever letters the word begins with.
 TEST(CasualModel, ACandidateBeginsWithALetter) {

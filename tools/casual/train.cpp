@@ -12,7 +12,9 @@
 // first five; --tune first chooses the weights that do best on DEV and keeps them in the
 // model; --dump writes each row's candidates. Options: --order, --native-order (of the
 // n-grams), --native-weight, --lexicon-weight, --open-native-weight, --open-penalty,
-// --silent-weight, --lexicon-beam, --open-beam, --context-weight, and the same five ranking
+// --silent-weight, --lexicon-beam, --open-beam, --context-weight, --also-spelled FROM=TO with
+// --also-spelled-share (each pair spelled with FROM also learned with TO, at that share of its
+// count), and the same five ranking
 // weights with "text-" before them (--text-native-weight...) for a word after others
 // (see Model::Weights; a new model not given them weighs such a word as a word alone). Exit status:
 // 0 done, 1 a file could not be read or written, 2 usage.
@@ -28,6 +30,7 @@
 #include <vector>
 
 #include "casual/model.h"
+#include "casual/roman.h"
 #include "casual/training.h"
 
 namespace {
@@ -284,6 +287,24 @@ int Run(int argc, char** argv) {
       w.open_beam = static_cast<std::uint32_t>(std::stoul(value));
     else if (name == "context-weight")
       w.context_weight = std::stof(value);
+    else if (name == "also-spelled") {
+      // FROM=TO, both Latin letters
+      const std::size_t equals = value.find('=');
+      const auto letters = [](std::string_view text) {
+        return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+          return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        });
+      };
+      if (equals == std::string::npos || !letters(value.substr(0, equals)) ||
+          !letters(value.substr(equals + 1))) {
+        std::cerr << "kavolt-casual-train: --also-spelled " << value
+                  << ": not FROM=TO, two runs of Latin letters\n";
+        return 2;
+      }
+      options.also_spelled_from = kavolt::casual::LowerLetters(value.substr(0, equals));
+      options.also_spelled_to = kavolt::casual::LowerLetters(value.substr(equals + 1));
+    } else if (name == "also-spelled-share")
+      options.also_spelled_share = std::stod(value);
     else if (name != "pairs" && name != "lexicon" && name != "out" && name != "evaluate" &&
              name != "dump" && name != "model" && name != "context") {
       std::cerr << "kavolt-casual-train: unknown option --" << name << '\n' << kUsage;
