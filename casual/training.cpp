@@ -97,6 +97,9 @@ class Aligner {
     return path;
   }
 
+  // P(chunk | unit) as aligned; 0 for a spelling never seen or forgotten.
+  double ChunkProb(std::uint32_t unit, std::string_view chunk) const { return Prob(unit, chunk); }
+
  private:
   static std::uint32_t UnitOf(const std::string& key) {
     return static_cast<std::uint32_t>(std::stoul(key.substr(0, key.find(':'))));
@@ -247,6 +250,16 @@ Model Train(const std::vector<SpellingPair>& pairs, const std::vector<LexiconEnt
   for (const AlignmentCase& c : cases) {
     const auto path = aligner.Best(c);
     if (path.empty()) continue;
+    // A pair whose letters spell its units only in ways almost no other pair does is a slip of
+    // whoever typed it (Tamil's "pala", six times for என): learned, it would outrank the word
+    // meant.
+    if (options.min_pair_likelihood > 0) {
+      double log_prob = 0;
+      for (const auto& [unit, chunk] : path)
+        log_prob += std::log(aligner.ChunkProb(unit, chunk));
+      if (log_prob / static_cast<double>(path.size()) < std::log(options.min_pair_likelihood))
+        continue;
+    }
     std::vector<std::uint32_t> sequence{0};
     for (const auto& [unit, chunk] : path) {
       const auto [place, added] =

@@ -29,7 +29,10 @@ struct TrainingOptions {
   std::size_t max_chunk = 4;          // the most Latin letters one unit may be spelled with
   double min_spelling_share = 0.001;  // of a unit's spellings, below which one is forgotten
   double min_silent_share = 0.02;     // the same for a unit spelled by no letter
-  double dictionary_count = 0.5;      // what a word no text counted weighs
+  // The geometric mean of P(chunk | unit) over a pair's best alignment below which the pair is
+  // not learned (0: every pair is).
+  double min_pair_likelihood = 0;
+  double dictionary_count = 0.5;  // what a word no text counted weighs
   // A way of spelling that people type more often than the training pairs show: every pair
   // spelled with also_spelled_from (letters) is also learned spelled with also_spelled_to in its
   // place, at also_spelled_share of its count (0: not at all).

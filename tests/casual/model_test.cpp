@@ -159,6 +159,21 @@ TEST(CasualModel, LearnsASpellingThePairsShowOtherwise) {
   }
 }
 
+// A pair whose letters spell its word as no other pair spells those sounds is a slip of its
+// typist: a model told to forget such pairs does not offer the word for those letters.
+TEST(CasualModel, ForgetsAPairNoOtherSpellsLikeIt) {
+  std::vector<std::string> problems;
+  auto pairs = ReadSpellingPairs(ReadFixture("pairs.tsv"), problems);
+  pairs.push_back({"कमल", "tona", 2});  // typed for another word
+  const std::vector<LexiconEntry> lexicon{{"भारत", 120}, {"भरत", 4}, {"कमल", 30}};
+  TrainingOptions options;
+  EXPECT_EQ(First(Train(pairs, lexicon, options), "tona"), "कमल") << "learned";
+  options.min_pair_likelihood = 0.05;
+  const Model told = Train(pairs, lexicon, options);
+  EXPECT_NE(First(told, "tona"), "कमल") << "forgotten";
+  EXPECT_EQ(First(told, "kamal"), "कमल") << "the word's own spellings stay";
+}
+
 // A candidate begins as the model's words begin: never with a vowel sign, an anusvara or a
 // virama, whatever letters the word begins with.
 TEST(CasualModel, ACandidateBeginsWithALetter) {

@@ -281,6 +281,8 @@ int Run(int argc, char** argv) {
       options.native_min_count = std::stod(value);
     else if (name == "min-silent-share")
       options.min_silent_share = std::stod(value);
+    else if (name == "min-pair-likelihood")
+      options.min_pair_likelihood = std::stod(value);
     else if (name == "lexicon-beam")
       w.lexicon_beam = static_cast<std::uint32_t>(std::stoul(value));
     else if (name == "open-beam")
