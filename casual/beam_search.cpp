@@ -92,10 +92,10 @@ bool BeamSearch::Add(std::uint32_t from, std::uint32_t from_node, std::uint32_t 
                      std::uint32_t next, std::size_t to) {
   const Model::Weights& weights = model_.weights_;
   const std::uint32_t node = model_.lexicon_.Child(from_node, model_.tokens_[token].unit);
-  // A word begins only as the lexicon's words begin: never with a vowel sign, a virama or a
-  // chillu, which would make a candidate no one can read.
-  if (node == LexiconTrie::kOff && from_node == LexiconTrie::kRoot) return false;
   if (node == LexiconTrie::kOff) {
+    // A word begins only as the lexicon's words begin: never with a vowel sign, a virama or a
+    // chillu, which would make a candidate no one can read.
+    if (from_node == LexiconTrie::kRoot) return false;
     // An open score no better than the full beam's worst loses to it.
     if (score < d_.open_best_score[to] - weights.beam_width || score <= OpenFloor(to)) return false;
     d_.open_best_score[to] = std::max(d_.open_best_score[to], score);

@@ -30,6 +30,20 @@ bool ParseNumber(std::string_view text, double& value) {
          std::isfinite(value);
 }
 
+// letters with every from in them written to.
+std::string Respelled(std::string_view letters, std::string_view from, std::string_view to) {
+  std::string respelled;
+  for (std::size_t at = 0; at < letters.size();) {
+    if (letters.substr(at).starts_with(from)) {
+      respelled += to;
+      at += from.size();
+    } else {
+      respelled += letters[at++];
+    }
+  }
+  return respelled;
+}
+
 // One pair to align: its units as indices and its letters.
 struct AlignmentCase {
   std::vector<std::uint32_t> units;
@@ -98,7 +112,10 @@ class Aligner {
   }
 
   // P(chunk | unit) as aligned; 0 for a spelling never seen or forgotten.
-  double ChunkProb(std::uint32_t unit, std::string_view chunk) const { return Prob(unit, chunk); }
+  double Prob(std::uint32_t unit, std::string_view chunk) const {
+    const auto found = prob_.find(Key(unit, chunk));
+    return found == prob_.end() ? 0.0 : found->second;
+  }
 
  private:
   static std::uint32_t UnitOf(const std::string& key) {
@@ -109,10 +126,6 @@ class Aligner {
     key += ':';
     key += chunk;
     return key;
-  }
-  double Prob(std::uint32_t unit, std::string_view chunk) const {
-    const auto found = prob_.find(Key(unit, chunk));
-    return found == prob_.end() ? 0.0 : found->second;
   }
   // The first pass knows nothing: any chunk alike, none somewhat less likely.
   double Emission(bool first, std::uint32_t unit, std::string_view chunk) const {
@@ -229,16 +242,9 @@ Model Train(const std::vector<SpellingPair>& pairs, const std::vector<LexiconEnt
     add_case(pair.native, roman, pair.weight);
     if (options.also_spelled_share <= 0 || from.empty() || roman.find(from) == std::string::npos)
       continue;
-    std::string also;
-    for (std::size_t at = 0; at < roman.size();) {
-      if (roman.compare(at, from.size(), from) == 0) {
-        also += options.also_spelled_to;
-        at += from.size();
-      } else {
-        also += roman[at++];
-      }
-    }
-    add_case(pair.native, LowerLetters(also), pair.weight * options.also_spelled_share);
+    // Through LowerLetters again: no longer than a word may be.
+    add_case(pair.native, LowerLetters(Respelled(roman, from, options.also_spelled_to)),
+             pair.weight * options.also_spelled_share);
   }
 
   Aligner aligner(cases, options.max_chunk);
@@ -256,7 +262,7 @@ Model Train(const std::vector<SpellingPair>& pairs, const std::vector<LexiconEnt
     if (options.min_pair_likelihood > 0) {
       double log_prob = 0;
       for (const auto& [unit, chunk] : path)
-        log_prob += std::log(aligner.ChunkProb(unit, chunk));
+        log_prob += std::log(aligner.Prob(unit, chunk));
       if (log_prob / static_cast<double>(path.size()) < std::log(options.min_pair_likelihood))
         continue;
     }
