@@ -82,6 +82,12 @@ std::vector<std::string> Model::Candidates(std::string_view roman, std::size_t c
       if (std::find(out.begin(), out.end(), chosen) == out.end()) out.push_back(std::move(chosen));
     }
   }
+  // An initial or an abbreviation ("M.", "BJP"): what its letters spell as a word comes next.
+  if (letter_names_ != nullptr && out.size() < count) {
+    std::string read = letter_names_->Read(roman);
+    if (!read.empty() && std::find(out.begin(), out.end(), read) == out.end())
+      out.push_back(std::move(read));
+  }
   std::vector<Scored> scored = Score(roman, search);
   std::vector<std::pair<float, std::size_t>> ranked;
   ranked.reserve(scored.size());

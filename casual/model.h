@@ -14,6 +14,7 @@
 
 #include "casual/backoff_ngram.h"
 #include "casual/chunk_index.h"
+#include "casual/letter_names.h"
 #include "casual/lexicon_trie.h"
 #include "casual/model_error.h"
 #include "casual/word_context.h"
@@ -98,7 +99,8 @@ class Model {
 
   // Up to count native words (UTF-8) that the romanized word may stand for, best first. The
   // word's letters are taken without regard to case; a word with anything but ASCII letters,
-  // or longer than kMaxWordLetters, has none. The user's choice for the word comes first.
+  // or longer than kMaxWordLetters, has none. The user's choice for the word comes first,
+  // then, for a word of capitals (LetterNames::Read), its letters' names.
   // With a search state, the search goes on from the word it searched last. The words typed
   // just before it in the same text (oldest first; WordContext::kSentenceStart for a
   // sentence's start) rank the words that follow them likelier.
@@ -113,6 +115,8 @@ class Model {
   // Which words follow which, learned from the language's text.
   const WordContext& Context() const { return context_; }
   void SetContext(WordContext context) { context_ = std::move(context); }
+  // How the language writes the letters' names; none: capitals are letters like others.
+  void SetLetterNames(const LetterNames* names) { letter_names_ = names; }
 
   std::size_t WordCount() const { return lexicon_.WordCount(); }
   const Weights& weights() const { return weights_; }
@@ -141,6 +145,7 @@ class Model {
   Weights weights_;
   LexiconTrie lexicon_;
   WordContext context_;
+  const LetterNames* letter_names_ = nullptr;
   std::uint64_t identity_ = 0;  // which model this is, for a search state
   ChunkIndex chunks_;           // of the tokens and the spelling n-gram
 };

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "casual/letter_names.h"
 #include "engine/hex.h"
 #include "engine/utf.h"
 #include "keymaps/file_names.h"
@@ -148,7 +149,9 @@ LoadedKeymap LoadKeymapFile(Files& files, const std::filesystem::path& path,
       throw file.Error("its casual-typing model " + Utf16ToUtf8(name) + " cannot be opened (" +
                        files.LastErrorMessage() + ")");
     try {
-      loaded.casual = std::make_shared<const casual::Model>(casual::Model::Read(*in));
+      casual::Model casual_model = casual::Model::Read(*in);
+      casual_model.SetLetterNames(casual::LetterNames::Of(loaded.casual_language));
+      loaded.casual = std::make_shared<const casual::Model>(std::move(casual_model));
       if (models) models->Keep(files, model, loaded.casual);
     } catch (const casual::ModelError& error) {
       throw file.Error("its casual-typing model " + Utf16ToUtf8(name) +

@@ -280,6 +280,22 @@ TEST(UserDictionary, AChosenWordComesFirstNextTime) {
   EXPECT_EQ(Fixture().Candidates("bharat", 5, &user), before);
 }
 
+TEST(UserDictionary, ComesBeforeTheLettersOfAWordOfCapitals) {
+  Model model = TrainFixture({{"कमल", 30}});
+  EXPECT_EQ(model.Candidates("KML", 5), model.Candidates("kml", 5));
+  model.SetLetterNames(LetterNames::Of("hi"));
+  std::vector<std::string> expected = model.Candidates("kml", 4);
+  expected.insert(expected.begin(), "केएमएल");
+  EXPECT_EQ(model.Candidates("KML", 5), expected);
+  EXPECT_EQ(model.Candidates("Kml", 5), model.Candidates("kml", 5));
+  UserDictionary user;
+  user.Choose("kml", "कमल");
+  const auto chosen = model.Candidates("KML", 3, &user);
+  ASSERT_EQ(chosen.size(), 3u);
+  EXPECT_EQ(chosen[0], "कमल");
+  EXPECT_EQ(chosen[1], "केएमएल");
+}
+
 TEST(UserDictionary, ReadsBackAndSkipsDamagedLines) {
   UserDictionary user;
   user.Choose("bharat", "भरत");
