@@ -1,8 +1,8 @@
 // Any bytes as what a user types into a casual layout, ranked by a model trained on the test
-// fixture's romanizations; and the same bytes as a model file, refused with a ModelError or
-// ranking without fault; the bytes as the words typed before, too. Candidates are never more
-// than asked for, never repeated, never empty, and the search of a word as it grows, a letter
-// at a time, finds what a search afresh finds.
+// fixture's romanizations (capitals read as letters' names); and the same bytes as a model
+// file, refused with a ModelError or ranking without fault; the bytes as the words typed
+// before, too. Candidates are never more than asked for, never repeated, never empty, and the
+// search of a word as it grows, a letter at a time, finds what a search afresh finds.
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -31,6 +31,7 @@ const casual::Model& Fixture() {
                                           {{"भारत", 120}, {"कमल", 30}}, options);
     trained.SetContext(casual::WordContext::Count(
         {{"भारत", "कमल"}, {"कमल", "भारत", "भारत"}, {"भारत", "की", "कमल"}}));
+    trained.SetLetterNames(casual::LetterNames::Of("hi"));
     return trained;
   }();
   return model;
