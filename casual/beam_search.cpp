@@ -96,6 +96,10 @@ bool BeamSearch::Add(std::uint32_t from, std::uint32_t from_node, std::uint32_t 
     // A word begins only as the lexicon's words begin: never with a vowel sign, a virama or a
     // chillu, which would make a candidate no one can read.
     if (from_node == LexiconTrie::kRoot) return false;
+    // Nor does a sign follow a virama (Gujarati's "j" spelled જ્ં).
+    if ((model_.token_edges_[token] & Model::kBeginsNoWord) != 0 &&
+        (model_.token_edges_[d_.arena[from].token] & Model::kEndsInVirama) != 0)
+      return false;
     // An open score no better than the full beam's worst loses to it.
     if (score < d_.open_best_score[to] - weights.beam_width || score <= OpenFloor(to)) return false;
     d_.open_best_score[to] = std::max(d_.open_best_score[to], score);

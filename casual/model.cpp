@@ -16,6 +16,10 @@ void Check(bool condition, const char* what) {
   if (!condition) throw ModelError(what);
 }
 
+// The viramas of the scripts we type.
+constexpr std::string_view kViramas[] = {"\u094D", "\u09CD", "\u0A4D", "\u0ACD", "\u0B4D",
+                                         "\u0BCD", "\u0C4D", "\u0CCD", "\u0D4D"};
+
 }  // namespace
 
 Model::Model(std::vector<std::string> units, std::vector<Token> tokens, BackoffNgram spelling,
@@ -54,6 +58,15 @@ void Model::SetWeights(const Weights& weights) {
 void Model::BuildLookups() {
   RenewIdentity();
   chunks_ = ChunkIndex(tokens_, spelling_);
+  token_edges_.assign(tokens_.size(), 0);
+  for (std::size_t i = 0; i < tokens_.size(); ++i) {
+    const std::string& unit = units_[tokens_[i].unit];
+    if (std::any_of(std::begin(kViramas), std::end(kViramas),
+                    [&](std::string_view virama) { return unit.ends_with(virama); }))
+      token_edges_[i] |= kEndsInVirama;
+    if (lexicon_.Child(LexiconTrie::kRoot, tokens_[i].unit) == LexiconTrie::kOff)
+      token_edges_[i] |= kBeginsNoWord;
+  }
 }
 
 std::vector<Model::Scored> Model::Score(std::string_view roman, SearchState* state) const {

@@ -137,6 +137,9 @@ class Model {
   void Validate() const;
   void BuildLookups();
   void RenewIdentity();
+  // What a token's unit is at a word's edges, for the search (kEndsInVirama and kBeginsNoWord).
+  static constexpr std::uint8_t kEndsInVirama = 1;
+  static constexpr std::uint8_t kBeginsNoWord = 2;
 
   std::vector<std::string> units_;
   std::vector<Token> tokens_;
@@ -146,8 +149,9 @@ class Model {
   LexiconTrie lexicon_;
   WordContext context_;
   const LetterNames* letter_names_ = nullptr;
-  std::uint64_t identity_ = 0;  // which model this is, for a search state
-  ChunkIndex chunks_;           // of the tokens and the spelling n-gram
+  std::uint64_t identity_ = 0;             // which model this is, for a search state
+  ChunkIndex chunks_;                      // of the tokens and the spelling n-gram
+  std::vector<std::uint8_t> token_edges_;  // by token
 };
 
 }  // namespace kavolt::casual

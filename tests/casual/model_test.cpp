@@ -174,24 +174,43 @@ TEST(CasualModel, ForgetsAPairNoOtherSpellsLikeIt) {
   EXPECT_EQ(First(told, "kamal"), "कमल") << "the word's own spellings stay";
 }
 
+// A vowel sign, an anusvara, a virama or another sign of Devanagari's, which joins the letter
+// before it.
+bool IsDevanagariSign(std::string_view unit) {
+  char32_t first = 0;
+  if (unit.size() >= 3) {  // Devanagari is three bytes of UTF-8
+    first = static_cast<char32_t>(((unit[0] & 0x0F) << 12) | ((unit[1] & 0x3F) << 6) |
+                                  (unit[2] & 0x3F));
+  }
+  return (first >= 0x0900 && first <= 0x0903) || (first >= 0x093A && first <= 0x094F) ||
+         (first >= 0x0962 && first <= 0x0963);
+}
+
 // A candidate begins as the model's words begin: never with a vowel sign, an anusvara or a
 // virama, whatever letters the word begins with.
 TEST(CasualModel, ACandidateBeginsWithALetter) {
-  const auto is_sign = [](std::string_view unit) {
-    char32_t first = 0;
-    if (unit.size() >= 3) {  // Devanagari is three bytes of UTF-8
-      first = static_cast<char32_t>(((unit[0] & 0x0F) << 12) | ((unit[1] & 0x3F) << 6) |
-                                    (unit[2] & 0x3F));
-    }
-    return (first >= 0x0900 && first <= 0x0903) || (first >= 0x093A && first <= 0x094F) ||
-           (first >= 0x0962 && first <= 0x0963);
-  };
   for (const char* typed : {"aa", "aam", "aakar", "i", "ii", "ikar", "u", "uttar", "e", "ai", "o",
                             "au", "aur", "ang", "ahm", "hn", "nk", "rk", "mm"}) {
     for (const std::string& candidate : Fixture().Candidates(typed, 8)) {
       const std::vector<std::string> units = NativeUnits(candidate);
       ASSERT_FALSE(units.empty()) << typed;
-      EXPECT_FALSE(is_sign(units.front())) << typed << ": " << candidate;
+      EXPECT_FALSE(IsDevanagariSign(units.front())) << typed << ": " << candidate;
+    }
+  }
+}
+
+// Nor does a sign follow a virama inside a word (जं, क्ु): each of the letters' sounds spelled,
+// the word still reads.
+TEST(CasualModel, NoSignFollowsAVirama) {
+  const std::string virama = "\u094D";
+  for (const char* typed : {"j", "jm", "km", "kti", "kru", "ntu", "str", "kshi", "pta", "gya",
+                            "ddha", "rk", "mm", "hn", "nk", "bhrt", "kml", "tm"}) {
+    for (const std::string& candidate : Fixture().Candidates(typed, 8)) {
+      const std::vector<std::string> units = NativeUnits(candidate);
+      for (std::size_t i = 1; i < units.size(); ++i) {
+        EXPECT_FALSE(units[i - 1].ends_with(virama) && IsDevanagariSign(units[i]))
+            << typed << ": " << candidate;
+      }
     }
   }
 }
