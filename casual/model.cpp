@@ -96,8 +96,8 @@ std::vector<std::string> Model::Candidates(std::string_view roman, std::size_t c
     }
   }
   // An initial or an abbreviation ("M.", "BJP"): what its letters spell as a word comes next.
-  if (letter_names_ != nullptr && out.size() < count) {
-    std::string read = letter_names_->Read(roman);
+  if (out.size() < count) {
+    std::string read = ReadAsLetters(roman);
     if (!read.empty() && std::find(out.begin(), out.end(), read) == out.end())
       out.push_back(std::move(read));
   }

@@ -117,6 +117,10 @@ class Model {
   void SetContext(WordContext context) { context_ = std::move(context); }
   // How the language writes the letters' names; none: capitals are letters like others.
   void SetLetterNames(const LetterNames* names) { letter_names_ = names; }
+  // The word read as its letters' names, as Candidates offers it; empty when it is not.
+  std::string ReadAsLetters(std::string_view roman) const {
+    return letter_names_ != nullptr ? letter_names_->Read(roman) : std::string();
+  }
 
   std::size_t WordCount() const { return lexicon_.WordCount(); }
   const Weights& weights() const { return weights_; }

@@ -157,7 +157,13 @@ bool Transliterator::HandleKey(KeyResult& result) {
     return withhold;
   }
   // A word ends at anything else but a letter, and what it shows stays.
-  if (!candidates_.typed.empty()) result.learned_word = TakeCasualWord();
+  if (!candidates_.typed.empty()) {
+    if (LastKeyChar == u'.' && ShowsLetterNames()) {
+      TypeFullStopOfInitial(result);
+      return withhold;
+    }
+    result.learned_word = TakeCasualWord();
+  }
   // What ends a sentence starts a new one for the next word.
   if (casual_model_ && IsSentenceEnd(LastKeyChar))
     casual_before_.assign(1, std::string(casual::WordContext::kSentenceStart));
@@ -491,6 +497,20 @@ void Transliterator::RankCasualWord(bool showing, EditSlot& edit) {
   composition_.curtext.assign(HexGroups(
       Utf8ToUtf16(candidates_.words.empty() ? candidates_.typed : candidates_.words.front())));
   Show(edit);
+}
+
+void Transliterator::TypeFullStopOfInitial(KeyResult& result) {
+  // Where after a word the key types a danda ("M.N." is एम.एन.); and the sentence goes on.
+  result.learned_word = TakeCasualWord();
+  composition_.curtext.assign("002E");
+  curtext_converts_cfstr_ = false;
+  Show(result.edit);
+}
+
+bool Transliterator::ShowsLetterNames() const {
+  return casual_model_ && candidates_.highlight < candidates_.words.size() &&
+         candidates_.words[candidates_.highlight] ==
+             casual_model_->ReadAsLetters(candidates_.typed);
 }
 
 void Transliterator::ShowCandidate(std::size_t i, EditSlot& edit) {

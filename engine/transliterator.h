@@ -179,6 +179,10 @@ class Transliterator {
   void RankCasualWord(bool showing, EditSlot& edit);
   // Shows candidate i of the open word in place of what it shows.
   void ShowCandidate(std::size_t i, EditSlot& edit);
+  // The open word shows its letters' names: it is an initial or an abbreviation.
+  bool ShowsLetterNames() const;
+  // Takes the open word, an initial, and types its full stop.
+  void TypeFullStopOfInitial(KeyResult& result);
   // Replaces what the word shows by text (4-hex-digit groups).
   void ShowInPlace(std::string_view text, EditSlot& edit);
   // Ends the open word with what it shows, which the user took: a candidate that was not the
