@@ -431,6 +431,10 @@ void Transliterator::TypeCasualLetter(char16_t letter, EditSlot& edit) {
   const bool showing = !candidates_.typed.empty();
   // Punctuation the table was composing ends where a word begins.
   if (!showing) EndComposition();
+  // Capitals typed with Caps Lock on are not meant as capitals (an initial or an abbreviation
+  // is typed with Shift): the word is ranked as in small letters.
+  if (!showing) caps_lock_word_ = false;
+  if (letter >= u'A' && letter <= u'Z' && !LastKeyStates.ShiftDown) caps_lock_word_ = true;
   candidates_.typed += static_cast<char>(letter);
   composition_.cfstr += letter;
   CfstrChangedElsewhere();
@@ -484,8 +488,8 @@ void Transliterator::HandleOpenWordKey(int virtual_key, EditSlot& edit) {
 
 void Transliterator::RankCasualWord(bool showing, EditSlot& edit) {
   // The word grows a letter at a time: its search goes on from the last one.
-  candidates_.words = casual_model_->Candidates(candidates_.typed, kCandidateCount,
-                                                ModelUserWords(), &casual_search_, casual_before_);
+  candidates_.words = casual_model_->Candidates(RankedLetters(), kCandidateCount, ModelUserWords(),
+                                                &casual_search_, casual_before_);
   candidates_.highlight = 0;
   if (showing) {
     composition_.lastext = composition_.curtext;
@@ -507,8 +511,16 @@ void Transliterator::TypeFullStopOfInitial(KeyResult& result) {
   Show(result.edit);
 }
 
+std::string_view Transliterator::RankedLetters() {
+  if (!caps_lock_word_) return candidates_.typed;
+  ranked_letters_.assign(candidates_.typed);
+  for (char& c : ranked_letters_)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c | 0x20);
+  return ranked_letters_;
+}
+
 bool Transliterator::ShowsLetterNames() const {
-  return casual_model_ && candidates_.highlight < candidates_.words.size() &&
+  return casual_model_ && !caps_lock_word_ && candidates_.highlight < candidates_.words.size() &&
          candidates_.words[candidates_.highlight] ==
              casual_model_->ReadAsLetters(candidates_.typed);
 }

@@ -179,6 +179,8 @@ class Transliterator {
   void RankCasualWord(bool showing, EditSlot& edit);
   // Shows candidate i of the open word in place of what it shows.
   void ShowCandidate(std::size_t i, EditSlot& edit);
+  // The open word's letters as the model ranks them (Caps Lock's capitals in small letters).
+  std::string_view RankedLetters();
   // The open word shows its letters' names: it is an initial or an abbreviation.
   bool ShowsLetterNames() const;
   // Takes the open word, an initial, and types its full stop.
@@ -251,6 +253,8 @@ class Transliterator {
   CandidateList candidates_;
   casual::UserDictionaries user_words_;
   std::string language_;               // of the casual-typing model
+  bool caps_lock_word_ = false;        // a capital of the open word was typed without Shift
+  std::string ranked_letters_;         // RankedLetters's room
   casual::SearchState casual_search_;  // of the word being typed
   // The words this program typed just before the word being typed, oldest first, the last two
   // at most; a sentence's start (casual::WordContext::kSentenceStart) after a sentence's end;
