@@ -19,14 +19,14 @@ class FakePrerequisites : public PrerequisiteSystem {
   bool FirstCopy() override { return first_copy; }
   bool IndianScriptsSupported() override { return supported; }
   bool WriteUserMarker() override {
-    calls.push_back("WriteUserMarker");
+    calls.emplace_back("WriteUserMarker");
     return user_written;
   }
   bool WriteSystemValue() override {
-    calls.push_back("WriteSystemValue");
+    calls.emplace_back("WriteSystemValue");
     return system_written;
   }
-  void OpenRegionalSettings() override { calls.push_back("OpenRegionalSettings"); }
+  void OpenRegionalSettings() override { calls.emplace_back("OpenRegionalSettings"); }
   void ShowMessage(std::u16string_view text, bool warning) override {
     calls.push_back(std::string(warning ? "warning: " : "information: ") +
                     Utf16ToUtf8(std::u16string(text)));
