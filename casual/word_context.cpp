@@ -35,6 +35,33 @@ constexpr std::string_view kSentenceEnd = "\n";
 
 }  // namespace
 
+bool WordContext::IsNumber(std::string_view word) {
+  bool digit_last = false;
+  for (std::size_t i = 0; i < word.size();) {
+    const auto c = static_cast<unsigned char>(word[i]);
+    if (c >= '0' && c <= '9') {
+      digit_last = true;
+      ++i;
+    } else if ((c == ',' || c == '.') && digit_last) {
+      digit_last = false;
+      ++i;
+    } else if ((c & 0xF0) == 0xE0 && i + 2 < word.size()) {
+      const char32_t code_point = ((c & 0x0Fu) << 12) |
+                                  ((static_cast<unsigned char>(word[i + 1]) & 0x3Fu) << 6) |
+                                  (static_cast<unsigned char>(word[i + 2]) & 0x3Fu);
+      // Each script's digits are its block's 0x66 to 0x6F (U+0966 to U+0D6F).
+      const char32_t in_block = code_point & 0x7F;
+      if (code_point < 0x0900 || code_point > 0x0D7F || in_block < 0x66 || in_block > 0x6F)
+        return false;
+      digit_last = true;
+      i += 3;
+    } else {
+      return false;
+    }
+  }
+  return digit_last;
+}
+
 WordContext WordContext::Count(const std::vector<std::vector<std::string>>& sentences) {
   struct Tally {
     std::uint32_t count = 0;
@@ -46,7 +73,7 @@ WordContext WordContext::Count(const std::vector<std::vector<std::string>>& sent
   for (const std::vector<std::string>& sentence : sentences) {
     std::vector<std::uint64_t> words{WordKey(kSentenceStart)};
     for (const std::string& word : sentence)
-      words.push_back(WordKey(word));
+      words.push_back(WordKey(IsNumber(word) ? kNumber : word));
     words.push_back(WordKey(kSentenceEnd));
     // The sentence's start is only ever a history, never counted as a word.
     for (std::size_t i = 1; i < words.size(); ++i) {

@@ -16,6 +16,11 @@ class WordContext {
  public:
   // A sentence's start, as a word before: the words at a sentence's start are words too.
   static constexpr std::string_view kSentenceStart{};
+  // Every number, as a word: the words after numbers ("1950 में", "2008 ൽ") follow any number.
+  static constexpr std::string_view kNumber = "0";
+  // Whether a word of the text is a number: digits, 0 to 9 or a script's own, with commas and
+  // full stops between ("1,509,830", "१९५०").
+  static bool IsNumber(std::string_view word);
 
   // Each record a word, a pair or a triple, by the hash of its words: how often it was seen,
   // and how many different words followed it.
@@ -27,8 +32,8 @@ class WordContext {
   static_assert(sizeof(Record) == 16, "the file's records have no padding");
 
   WordContext() = default;
-  // Counts the sentences' words (each sentence its words, in order); trigrams seen once are
-  // left out, their histories still counted as they were.
+  // Counts the sentences' words (each sentence its words, in order; a number as kNumber);
+  // trigrams seen once are left out, their histories still counted as they were.
   static WordContext Count(const std::vector<std::vector<std::string>>& sentences);
 
   // The natural log of how much likelier word is after before (oldest first, the nearest last;

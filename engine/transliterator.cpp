@@ -165,8 +165,7 @@ bool Transliterator::HandleKey(KeyResult& result) {
     result.learned_word = TakeCasualWord();
   }
   // What ends a sentence starts a new one for the next word.
-  if (casual_model_ && IsSentenceEnd(LastKeyChar))
-    casual_before_.assign(1, std::string(casual::WordContext::kSentenceStart));
+  if (casual_model_) NoteWhatComesBefore(LastKeyChar);
   check_continuity(std::u16string_view(&LastKeyChar, 1));
   ConvertComposition();
   // A lone carriage return types nothing: the hook lets the Enter key itself through.
@@ -517,6 +516,18 @@ std::string_view Transliterator::RankedLetters() {
   for (char& c : ranked_letters_)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c | 0x20);
   return ranked_letters_;
+}
+
+void Transliterator::NoteWhatComesBefore(char16_t c) {
+  if (IsSentenceEnd(c)) {
+    casual_before_.assign(1, std::string(casual::WordContext::kSentenceStart));
+  } else if (c >= u'0' && c <= u'9') {
+    // A number's digits, and what is typed between them, are one word before the next.
+    if (casual_before_.empty() || casual_before_.back() != casual::WordContext::kNumber) {
+      if (casual_before_.size() >= 2) casual_before_.erase(casual_before_.begin());
+      casual_before_.emplace_back(casual::WordContext::kNumber);
+    }
+  }
 }
 
 bool Transliterator::ShowsLetterNames() const {

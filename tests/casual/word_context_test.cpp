@@ -68,6 +68,33 @@ WordContext ReadBack(const std::string& bytes) {
   return WordContext::Read(reader);
 }
 
+TEST(WordContext, EveryNumberIsOneWordBefore) {
+  const WordContext text = WordContext::Count(Sentences({
+      "सन 1950 में वह आया",
+      "सन १९६२ में युद्ध हुआ",
+      "1,509,830 लोग",
+  }));
+  // A number the text never had is a number all the same, in either script's digits.
+  for (const char* number : {"2008", "२००८", "3.5"}) {
+    const std::vector<std::string> before = {"सन", WordContext::IsNumber(number)
+                                                       ? std::string(WordContext::kNumber)
+                                                       : std::string(number)};
+    EXPECT_GT(text.Gain(before, "में"), 0) << number;
+  }
+  struct Case {
+    const char* word;
+    bool number;
+  };
+  const Case cases[] = {
+      {"1950", true},  {"१९५०", true},  {"১৯৫০", true},    {"൨൦൦൮", true},   {"1,509,830", true},
+      {"3.5", true},   {"0", true},     {"1950-ൽ", false}, {"1950.", false}, {",5", false},
+      {"1,,5", false}, {"", false},     {"सन", false},     {"a1", false},    {"१९५०ई", false},
+      {"०x", false},   {"\xE0", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(WordContext::IsNumber(c.word), c.number) << c.word;
+}
+
 TEST(WordContext, TheFileGivesBackTheSameAndRefusesDamage) {
   BinaryWriter writer;
   kText.Write(writer);
