@@ -91,17 +91,29 @@ float BeamSearch::FloorOf(std::size_t to) const {
 bool BeamSearch::Add(std::uint32_t from, std::uint32_t from_node, std::uint32_t token, float score,
                      std::uint32_t next, std::size_t to) {
   const Model::Weights& weights = model_.weights_;
-  const std::uint32_t node = model_.lexicon_.Child(from_node, model_.tokens_[token].unit);
+  const std::uint32_t unit = model_.tokens_[token].unit;
+  const std::uint32_t node = model_.lexicon_.Child(from_node, unit);
+  bool kept = false;
+  // The lexicon's words that write a joiner after this virama are spelled as those without:
+  // the letters reach them too (the language's text says which it writes, ಆಫ್‌ or
+  // ಆಫ್).
+  if (from_node != LexiconTrie::kOff) {
+    for (const std::uint16_t joined : model_.joined_units_[unit]) {
+      if (joined == 0) break;
+      const std::uint32_t joined_node = model_.lexicon_.Child(from_node, joined);
+      if (joined_node != LexiconTrie::kOff) kept |= Keep(from, joined_node, token, score, next, to);
+    }
+  }
   if (node == LexiconTrie::kOff) {
     // A word begins only as the lexicon's words begin: never with a vowel sign, a virama or a
     // chillu, which would make a candidate no one can read.
-    if (from_node == LexiconTrie::kRoot) return false;
+    if (from_node == LexiconTrie::kRoot) return kept;
     // Nor does a sign follow a virama (Gujarati's "j" spelled જ્ં).
     if ((model_.token_edges_[token] & Model::kBeginsNoWord) != 0 &&
         (model_.token_edges_[d_.arena[from].token] & Model::kEndsInVirama) != 0)
-      return false;
+      return kept;
     // An open score no better than the full beam's worst loses to it.
-    if (score < d_.open_best_score[to] - weights.beam_width || score <= OpenFloor(to)) return false;
+    if (score < d_.open_best_score[to] - weights.beam_width || score <= OpenFloor(to)) return kept;
     d_.open_best_score[to] = std::max(d_.open_best_score[to], score);
     std::vector<float>& heap = d_.open_beam_scores[to];
     if (heap.size() < weights.open_beam) {
@@ -110,13 +122,24 @@ bool BeamSearch::Add(std::uint32_t from, std::uint32_t from_node, std::uint32_t 
     } else {
       ReplaceLeast(heap, score);
     }
-  } else {
-    if (score < d_.lexicon_best_score[to] - weights.beam_width) return false;
-    d_.lexicon_best_score[to] = std::max(d_.lexicon_best_score[to], score);
+    Push(from, node, token, score, next, to);
+    return true;
   }
+  return Keep(from, node, token, score, next, to) || kept;
+}
+
+bool BeamSearch::Keep(std::uint32_t from, std::uint32_t node, std::uint32_t token, float score,
+                      std::uint32_t next, std::size_t to) {
+  if (score < d_.lexicon_best_score[to] - model_.weights_.beam_width) return false;
+  d_.lexicon_best_score[to] = std::max(d_.lexicon_best_score[to], score);
+  Push(from, node, token, score, next, to);
+  return true;
+}
+
+void BeamSearch::Push(std::uint32_t from, std::uint32_t node, std::uint32_t token, float score,
+                      std::uint32_t next, std::size_t to) {
   d_.arena.push_back({score, next, node, from, token, model_.tokens_[token].chunk.empty()});
   d_.stacks[to].push_back(static_cast<std::uint32_t>(d_.arena.size() - 1));
-  return true;
 }
 
 const ChunkIndex::Group* BeamSearch::Group(std::uint32_t context, std::uint32_t chunk) {
@@ -286,7 +309,7 @@ SearchState::Data::Native BeamSearch::NativePrefix(std::uint32_t i) {
   if (native_of[p].generation != generation) native_of[p] = {generation, model_.native_.Start(), 0};
   SearchState::Data::Native at = native_of[p];
   for (auto q = unscored_.rbegin(); q != unscored_.rend(); ++q) {
-    const std::uint32_t unit = model_.tokens_[arena[*q].token].unit;
+    const std::uint32_t unit = model_.native_units_[model_.tokens_[arena[*q].token].unit];
     at.score += model_.native_.LogProb(at.context, Model::NativeSymbol(unit), at.context);
     native_of[*q] = at;
   }
@@ -303,6 +326,8 @@ std::vector<Model::Scored> BeamSearch::Candidates(std::size_t place) {
   constexpr std::uint32_t kNoSlot = std::numeric_limits<std::uint32_t>::max();
   std::vector<std::uint32_t> places(SlotsFor(stack.size()), kNoSlot);
   std::string text;
+  std::string spelled;
+  spelled_texts_.clear();
   std::vector<std::uint32_t> path;
   // The unit n-gram's scores are this search's generation.
   if (++d_.native_generation == 0) {
@@ -314,38 +339,53 @@ std::vector<Model::Scored> BeamSearch::Candidates(std::size_t place) {
     const Hypothesis& h = arena[i];
     std::uint32_t next = 0;
     const float spelling = h.score + model_.spelling_.LogProb(h.context, Model::kEndToken, next);
+    const std::uint16_t word_score =
+        h.node != LexiconTrie::kOff ? model_.lexicon_.WordScoreAt(h.node) : LexiconTrie::kNotAWord;
     path.clear();
     std::uint32_t silent = 0;
     for (std::uint32_t p = i; arena[p].parent != kNoParent; p = arena[p].parent) {
       const Model::Token& token = model_.tokens_[arena[p].token];
-      path.push_back(token.unit);
+      // A word of the lexicon is written as it is (a joiner after a virama included); the
+      // beginning of one is no word, and is written as spelled.
+      path.push_back(word_score != LexiconTrie::kNotAWord
+                         ? model_.lexicon_.Nodes()[arena[p].node].unit
+                         : token.unit);
       if (token.chunk.empty()) ++silent;
     }
+    // A word written with joiners after its viramas and without is one candidate, written as
+    // the lexicon writes it.
     text.clear();
-    for (auto unit = path.rbegin(); unit != path.rend(); ++unit)
+    spelled.clear();
+    for (auto unit = path.rbegin(); unit != path.rend(); ++unit) {
       text += model_.units_[*unit];
-    std::size_t slot = std::hash<std::string>{}(text) & (places.size() - 1);
-    while (places[slot] != kNoSlot && out[places[slot]].text != text)
+      spelled += model_.units_[model_.native_units_[*unit]];
+    }
+    std::size_t slot = std::hash<std::string>{}(spelled) & (places.size() - 1);
+    while (places[slot] != kNoSlot && spelled_texts_[places[slot]] != spelled)
       slot = (slot + 1) & (places.size() - 1);
+    const auto know = [&](Model::Scored& scored) {
+      if (word_score == LexiconTrie::kNotAWord) return;
+      scored.text = text;
+      scored.known = true;
+      scored.lexicon = -static_cast<float>(word_score) / LexiconTrie::kWordScoreScale;
+    };
     if (places[slot] != kNoSlot) {
-      // The best alignment says how the word was spelled.
+      // The best alignment says how the word was spelled; the word is known if any path to
+      // it is (one through a joiner that the word does not write is not).
       Model::Scored& found = out[places[slot]];
       if (spelling > found.spelling) {
         found.spelling = spelling;
         found.silent = silent;
       }
+      if (!found.known) know(found);
       continue;
     }
     places[slot] = static_cast<std::uint32_t>(out.size());
+    spelled_texts_.push_back(spelled);
     Model::Scored scored{text, spelling, 0, 0, false, silent};
     SearchState::Data::Native at = NativePrefix(i);
     scored.native = at.score + model_.native_.LogProb(at.context, Model::kNativeEnd, at.context);
-    const std::uint16_t word_score =
-        h.node != LexiconTrie::kOff ? model_.lexicon_.WordScoreAt(h.node) : LexiconTrie::kNotAWord;
-    if (word_score != LexiconTrie::kNotAWord) {
-      scored.known = true;
-      scored.lexicon = -static_cast<float>(word_score) / LexiconTrie::kWordScoreScale;
-    }
+    know(scored);
     out.push_back(std::move(scored));
   }
   return out;

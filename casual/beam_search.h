@@ -80,6 +80,11 @@ class BeamSearch {
   // for it; says whether it did.
   bool Add(std::uint32_t from, std::uint32_t from_node, std::uint32_t token, float score,
            std::uint32_t next, std::size_t to);
+  // Keeps it at node of the lexicon if the lexicon's beam has room for it.
+  bool Keep(std::uint32_t from, std::uint32_t node, std::uint32_t token, float score,
+            std::uint32_t next, std::size_t to);
+  void Push(std::uint32_t from, std::uint32_t node, std::uint32_t token, float score,
+            std::uint32_t next, std::size_t to);
   const ChunkIndex::Group* Group(std::uint32_t context, std::uint32_t chunk);
   // Extends from by each token of chunk that can keep up at place to.
   void Spread(std::uint32_t from, std::uint32_t chunk, std::size_t to);
@@ -104,6 +109,7 @@ class BeamSearch {
   std::vector<std::uint32_t> merged_;
   std::vector<std::uint32_t> kept_;
   std::vector<std::uint32_t> unscored_;
+  std::vector<std::string> spelled_texts_;  // by candidate: its text without joiners
 };
 
 }  // namespace kavolt::casual

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <memory>
 
 #include "casual/beam_search.h"
+#include "casual/native_units.h"
 #include "casual/roman.h"
 #include "casual/user_dictionary.h"
 
@@ -15,10 +17,6 @@ namespace {
 void Check(bool condition, const char* what) {
   if (!condition) throw ModelError(what);
 }
-
-// The viramas of the scripts we type.
-constexpr std::string_view kViramas[] = {"\u094D", "\u09CD", "\u0A4D", "\u0ACD", "\u0B4D",
-                                         "\u0BCD", "\u0C4D", "\u0CCD", "\u0D4D"};
 
 }  // namespace
 
@@ -57,13 +55,29 @@ void Model::SetWeights(const Weights& weights) {
 
 void Model::BuildLookups() {
   RenewIdentity();
+  // The units written with a joiner after their virama, by the unit they are spelled as.
+  std::map<std::string_view, std::uint32_t> unit_ids;
+  for (std::size_t u = 1; u < units_.size(); ++u)
+    unit_ids.emplace(units_[u], static_cast<std::uint32_t>(u));
+  joined_units_.assign(units_.size(), {});
+  native_units_.resize(units_.size());
+  for (std::size_t u = 0; u < units_.size(); ++u)
+    native_units_[u] = static_cast<std::uint16_t>(u);
+  for (std::size_t u = 1; u < units_.size(); ++u) {
+    const std::string_view spelled_as = SpelledAs(units_[u]);
+    const auto spelled = spelled_as.empty() ? unit_ids.end() : unit_ids.find(spelled_as);
+    if (spelled == unit_ids.end()) continue;
+    native_units_[u] = static_cast<std::uint16_t>(spelled->second);
+    // A file may name a unit twice: the first two count.
+    auto& joined = joined_units_[spelled->second];
+    const auto free = std::find(joined.begin(), joined.end(), std::uint16_t{0});
+    if (free != joined.end()) *free = static_cast<std::uint16_t>(u);
+  }
   chunks_ = ChunkIndex(tokens_, spelling_);
   token_edges_.assign(tokens_.size(), 0);
   for (std::size_t i = 0; i < tokens_.size(); ++i) {
     const std::string& unit = units_[tokens_[i].unit];
-    if (std::any_of(std::begin(kViramas), std::end(kViramas),
-                    [&](std::string_view virama) { return unit.ends_with(virama); }))
-      token_edges_[i] |= kEndsInVirama;
+    if (EndsInVirama(unit)) token_edges_[i] |= kEndsInVirama;
     if (lexicon_.Child(LexiconTrie::kRoot, tokens_[i].unit) == LexiconTrie::kOff)
       token_edges_[i] |= kBeginsNoWord;
   }

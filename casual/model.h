@@ -4,6 +4,7 @@
 // in, native words out, best first.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -156,6 +157,11 @@ class Model {
   std::uint64_t identity_ = 0;             // which model this is, for a search state
   ChunkIndex chunks_;                      // of the tokens and the spelling n-gram
   std::vector<std::uint8_t> token_edges_;  // by token
+  // By unit: the units written as it is with a joiner after it, which the same letters spell
+  // (0 for none).
+  std::vector<std::array<std::uint16_t, 2>> joined_units_;
+  // By unit: the unit the unit n-gram knows it as (with a joiner, the unit without it).
+  std::vector<std::uint16_t> native_units_;
 };
 
 }  // namespace kavolt::casual

@@ -13,6 +13,10 @@ constexpr std::array<char32_t, 18> kJoinsPrevious = {
     0x093C, 0x09BC, 0x0A3C, 0x0ABC, 0x0B3C, 0x0C3C, 0x0CBC, 0x094D, 0x09CD,
     0x0A4D, 0x0ACD, 0x0B4D, 0x0BCD, 0x0C4D, 0x0CCD, 0x0D4D, 0x200C, 0x200D};
 
+// The viramas of the scripts we type.
+constexpr std::string_view kViramas[] = {"\u094D", "\u09CD", "\u0A4D", "\u0ACD", "\u0B4D",
+                                         "\u0BCD", "\u0C4D", "\u0CCD", "\u0D4D"};
+
 // The length of the UTF-8 sequence at text[pos] and its code point; 0 when it is invalid.
 std::size_t DecodeAt(std::string_view text, std::size_t pos, char32_t& code_point) {
   const auto lead = static_cast<unsigned char>(text[pos]);
@@ -61,6 +65,31 @@ std::vector<std::string> NativeUnits(std::string_view word) {
     pos += length;
   }
   return units;
+}
+
+bool EndsInVirama(std::string_view unit) {
+  return std::any_of(std::begin(kViramas), std::end(kViramas),
+                     [&](std::string_view virama) { return unit.ends_with(virama); });
+}
+
+std::string_view SpelledAs(std::string_view unit) {
+  for (const std::string_view joiner : kJoiners) {
+    if (!unit.ends_with(joiner)) continue;
+    const std::string_view spelled = unit.substr(0, unit.size() - joiner.size());
+    return EndsInVirama(spelled) ? spelled : std::string_view();
+  }
+  return {};
+}
+
+std::string WithoutJoiners(std::string_view word) {
+  const std::vector<std::string> units = NativeUnits(word);
+  if (units.empty()) return std::string(word);
+  std::string without;
+  for (const std::string& unit : units) {
+    const std::string_view spelled_as = SpelledAs(unit);
+    without += spelled_as.empty() ? std::string_view(unit) : spelled_as;
+  }
+  return without;
 }
 
 }  // namespace kavolt::casual

@@ -13,4 +13,19 @@ namespace kavolt::casual {
 // Invalid UTF-8 yields no units.
 std::vector<std::string> NativeUnits(std::string_view word);
 
+// The zero-width non-joiner and joiner, which a word may write after a virama (ಆಫ್‌,
+// ಸಿಸ್ಟಮ್‌ನ): they change how the letters are drawn, not the sound, and no one types a
+// letter for them.
+inline constexpr std::string_view kJoiners[] = {"\u200C", "\u200D"};
+
+// Whether the unit ends in a virama.
+bool EndsInVirama(std::string_view unit);
+
+// The unit that a unit with a joiner after its virama is spelled as: itself without the
+// joiner. Empty for any other unit.
+std::string_view SpelledAs(std::string_view unit);
+
+// The word without the joiners after its viramas: the same for both ways of writing it.
+std::string WithoutJoiners(std::string_view word);
+
 }  // namespace kavolt::casual

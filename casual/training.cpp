@@ -277,20 +277,55 @@ Model Train(const std::vector<SpellingPair>& pairs, const std::vector<LexiconEnt
     spelling.Add(sequence, c.weight);
   }
 
+  // A word may write a joiner after any virama, which its letters do not spell: such units are
+  // the lexicon's (and spelled as the unit without it), whether or not a pair wrote one.
+  const std::size_t spelled_units = units.size();
+  for (std::size_t u = 1; u < spelled_units; ++u) {
+    if (!EndsInVirama(units[u])) continue;
+    for (const std::string_view joiner : kJoiners) {
+      const std::string joined = units[u] + std::string(joiner);
+      if (unit_ids.emplace(joined, static_cast<std::uint32_t>(units.size())).second)
+        units.push_back(joined);
+    }
+  }
+
   // The words, most frequent first; the pairs' own native words are words too.
   std::map<std::string, double> counts;
   for (const LexiconEntry& entry : lexicon)
     counts[entry.word] += entry.count;
   for (const SpellingPair& pair : pairs)
     counts.emplace(pair.native, 0.0);
+  // A word written with a joiner after a virama and without (ಆಫ್‌, ಆಫ್) is one word, with
+  // the counts of both: two candidates that look the same would say nothing, and the search reaches
+  // both spellings with the same letters. It is written without, unless the texts write it
+  // with clearly more often (more than twice, each count and one): a Tamil dictionary writes a
+  // joiner after every virama, some Hindi text one here and there.
+  struct Forms {
+    double count = 0;  // of all its forms
+    double plain = 0;  // of the form without joiners
+    std::string joined;
+    double joined_count = -1;  // of its likeliest form with them
+  };
+  std::map<std::string, Forms> forms;  // by the word without joiners
+  for (const auto& [word, count] : counts) {
+    const std::string key = WithoutJoiners(word);
+    Forms& f = forms[key];
+    f.count += count;
+    if (key == word) {
+      f.plain = count;
+    } else if (count > f.joined_count) {
+      f.joined = word;
+      f.joined_count = count;
+    }
+  }
   double total = 0;
-  for (const auto& [word, count] : counts)
-    total += count + options.dictionary_count;
+  for (const auto& [word, f] : forms)
+    total += f.count + options.dictionary_count;
   std::vector<Model::Word> words;
-  words.reserve(counts.size());
-  for (const auto& [word, count] : counts)
-    words.push_back(
-        {word, static_cast<float>(std::log((count + options.dictionary_count) / total))});
+  words.reserve(forms.size());
+  for (const auto& [word, f] : forms)
+    words.push_back({f.joined_count + 1 > 2 * (f.plain + 1) ? f.joined : word,
+                     static_cast<float>(std::log((f.count + options.dictionary_count) / total))});
   std::stable_sort(words.begin(), words.end(), [](const Model::Word& a, const Model::Word& b) {
     return a.log_prob > b.log_prob;
   });
@@ -300,7 +335,9 @@ Model Train(const std::vector<SpellingPair>& pairs, const std::vector<LexiconEnt
   for (const Model::Word& word : words) {
     std::vector<std::uint32_t> sequence{Model::kNativeStart};
     for (const std::string& unit : NativeUnits(word.text)) {
-      const auto found = unit_ids.find(unit);
+      // As the search scores it: a joiner after a virama is spelled as the unit without it.
+      const std::string_view spelled_as = SpelledAs(unit);
+      const auto found = unit_ids.find(spelled_as.empty() ? unit : std::string(spelled_as));
       if (found == unit_ids.end()) {
         sequence.clear();
         break;

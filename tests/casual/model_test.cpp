@@ -57,6 +57,19 @@ TEST(NativeUnits, KeepTogetherWhatIsSpelledAsOneSound) {
     EXPECT_EQ(NativeUnits(word), units) << word;
 }
 
+TEST(NativeUnits, AJoinerAfterAViramaIsWrittenNotSpelled) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"ಆಫ್\u200C", "ಆಫ್"},        // after a word's last virama
+      {"ಸಿಸ್ಟಮ್\u200Cನ", "ಸಿಸ್ಟಮ್ನ"},  // inside it, before a suffix
+      {"क्\u200Dष", "क्ष"},        // the joiner too
+      {"म\u200Cे", "म\u200Cे"},    // after a letter: kept
+      {"\u200Cक", "\u200Cक"},    // alone: kept
+      {"\xE0\xA4", "\xE0\xA4"},  // not UTF-8: as it was
+  };
+  for (const auto& [word, without] : cases)
+    EXPECT_EQ(WithoutJoiners(word), without) << word;
+}
+
 TEST(CasualModel, RanksTheWordsPeopleMeant) {
   // Inherent vowels, long vowels, aspirates, nasals, conjuncts, nukta letters.
   const std::pair<std::string_view, std::string_view> cases[] = {
@@ -70,6 +83,35 @@ TEST(CasualModel, RanksTheWordsPeopleMeant) {
 TEST(CasualModel, TheLexiconDecidesBetweenSpellings) {
   EXPECT_EQ(First(TrainFixture({{"जमाल", 900}, {"जमल", 1}}), "jamal"), "जमाल");
   EXPECT_EQ(First(TrainFixture({{"जमाल", 1}, {"जमल", 900}}), "jamal"), "जमल");
+}
+
+// A word that the texts write with a joiner after a virama is reached by the letters that spell
+// it without (no one types one), written as the texts write it most; and the two ways are one
+// candidate, since they look the same. None of the pairs writes a joiner.
+TEST(CasualModel, AWordIsWrittenWithTheJoinersItsTextsWrite) {
+  const std::string joined = "दोस्\u200Cत";
+  const struct {
+    std::vector<LexiconEntry> lexicon;
+    std::string first;
+  } cases[] = {
+      {{{joined, 40}, {"दोस्त", 3}}, joined},  // the texts write it with one
+      {{{joined, 2}, {"दोस्त", 1}}, "दोस्त"},   // not clearly more often
+      {{{joined, 0}}, "दोस्त"},                // a dictionary writes one, no text does
+      {{{"दोस्\u200Dत", 50}}, "दोस्\u200Dत"},   // the joiner too
+  };
+  for (const auto& c : cases) {
+    const Model trained = TrainFixture(c.lexicon);
+    const Model read = Model::FromBytes(trained.ToBytes());
+    for (const Model* model : {&trained, &read}) {
+      const std::vector<std::string> candidates = model->Candidates("dost", 8);
+      ASSERT_FALSE(candidates.empty());
+      EXPECT_EQ(candidates.front(), c.first);
+      for (std::size_t i = 0; i < candidates.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+          EXPECT_NE(WithoutJoiners(candidates[i]), WithoutJoiners(candidates[j]))
+              << candidates[j] << " and " << candidates[i];
+    }
+  }
 }
 
 TEST(CasualModel, AWordAfterOthersIsWeighedWithTheTextWeights) {
