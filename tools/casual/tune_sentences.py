@@ -1,16 +1,17 @@
 #!/usr/bin/env python3
 """Chooses the weights a casual word typed after other words is ranked with, on sentences.
 
-    tools/casual/tune_sentences.py TRAINER KAVOLT_TYPE LANG
+    tools/casual/tune_sentences.py TRAINER KAVOLT_TYPE LANG [--from-current]
 
 A word alone is ranked with the weights the trainer tunes on the dev words; a word in running
 text, where the common words come back again and again and the words before it say much of what
 its frequency says, with its own (--text-native-weight, --text-lexicon-weight,
 --text-open-native-weight, --text-open-penalty, --text-silent-weight and --context-weight).
-This climbs them, from the word weights (and no silent weight), one at a time with steps that
-halve, on the word error rate of the first half of the language's romanized dev sentences typed
-whole through kavolt-type, and reports the rate on the second half, which the climb never saw,
-before and after. It reweighs the model in Data/
+This climbs them, from the word weights (and no silent weight), or with --from-current from the
+text weights the language's line in tools/casual/options.tsv gives (the model changed since they
+were chosen), one at a time with steps that halve, on the word error rate of the first half of
+the language's romanized dev sentences typed whole through kavolt-type, and reports the rate on
+the second half, which the climb never saw, before and after. It reweighs the model in Data/
 (made by ./dev casual-models, whose report build/casual/LANG.txt holds its word weights) and
 prints the options for tools/casual/options.tsv; it changes no file.
 """
@@ -46,10 +47,19 @@ def word_weights(code):
     return [float(w) for w in found[-1]] + [0.0, float(context[0]) if context else 1.25]
 
 
+def current_weights(code, start):
+    """The text weights of the language's line in options.tsv, start's where it names none."""
+    lines = (TOP / 'tools/casual/options.tsv').read_text().splitlines()
+    line = next((x for x in lines if x.startswith(code + '\t')), '')
+    named = dict(re.findall(r'(--[a-z-]+) (\S+)', line))
+    return [float(named.get(option, weight)) for option, weight in zip(OPTIONS, start)]
+
+
 def main():
-    if len(sys.argv) != 4:
+    arguments = [a for a in sys.argv[1:] if a != '--from-current']
+    if len(arguments) != 3 or len(sys.argv) - len(arguments) > 2:
         sys.exit(__doc__)
-    trainer, tool, code = sys.argv[1:]
+    trainer, tool, code = arguments
     language = dict(LANGUAGES)[code]
     prefix = DATA / code / f'{code}.romanized.rejoined.dev.'
     roman = [as_typed(line) for line in Path(str(prefix) + 'roman.txt').read_text().splitlines()]
@@ -78,7 +88,8 @@ def main():
             shutil.rmtree(folder)
 
     start = word_weights(code)
-    best, best_rate = start, rates(start, ['tuned on'])['tuned on']
+    best = current_weights(code, start) if '--from-current' in sys.argv else start
+    best_rate = rates(best, ['tuned on'])['tuned on']
     with concurrent.futures.ThreadPoolExecutor(len(OPTIONS) * 2) as pool:
         for round_ in range(ROUNDS):
             improved = True
@@ -92,10 +103,13 @@ def main():
                 if improved:
                     best, best_rate = trials[i], found[i]
     before, after = rates(start, list(halves)), rates(best, list(halves))
+    if '--from-current' in sys.argv:
+        now = rates(current_weights(code, start), list(halves))
     for name in halves:
         print(f'{code}: WER {name} the {"first" if name == "tuned on" else "second"} half: '
-              f'{before[name]:.2f} with the word weights, {after[name]:.2f} with these',
-              file=sys.stderr)
+              f'{before[name]:.2f} with the word weights, '
+              + (f'{now[name]:.2f} with those of options.tsv, ' if '--from-current' in sys.argv
+                 else '') + f'{after[name]:.2f} with these', file=sys.stderr)
     print(code + '\t' + ' '.join(f'{o} {w:g}' for o, w in zip(OPTIONS, best)))
 
 
