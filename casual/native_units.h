@@ -14,8 +14,8 @@ namespace kavolt::casual {
 std::vector<std::string> NativeUnits(std::string_view word);
 
 // The zero-width non-joiner and joiner, which a word may write after a virama (ಆಫ್‌,
-// ಸಿಸ್ಟಮ್‌ನ): they change how the letters are drawn, not the sound, and no one types a
-// letter for them.
+// ಸಿಸ್ಟಮ್‌ನ): they change how the letters are drawn, not the sound, and no one types
+// a letter for them.
 inline constexpr std::string_view kJoiners[] = {"\u200C", "\u200D"};
 
 // Whether the unit ends in a virama.
