@@ -84,7 +84,7 @@ void Model::BuildLookups() {
 }
 
 std::vector<Model::Scored> Model::Score(std::string_view roman, SearchState* state) const {
-  const std::string letters = LowerLetters(roman);
+  const std::string letters = SearchedLetters(LowerLetters(roman));
   if (letters.empty()) return {};
   SearchState own;
   return BeamSearch(*this, state != nullptr ? *state->data_ : *own.data_).Run(letters);

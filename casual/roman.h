@@ -21,4 +21,16 @@ inline std::string LowerLetters(std::string_view roman) {
   return letters;
 }
 
+// The letters as the model spells them: x is searched as the ks it sounds.
+inline std::string SearchedLetters(std::string_view letters) {
+  std::string searched;
+  for (const char c : letters) {
+    if (c == 'x')
+      searched += "ks";
+    else
+      searched += c;
+  }
+  return searched;
+}
+
 }  // namespace kavolt::casual

@@ -227,7 +227,7 @@ Model Train(const std::vector<SpellingPair>& pairs, const std::vector<LexiconEnt
   std::map<std::string, std::uint32_t> unit_ids;
   std::vector<AlignmentCase> cases;
   const auto add_case = [&](const std::string& native, std::string roman, double weight) {
-    AlignmentCase c{{}, std::move(roman), weight};
+    AlignmentCase c{{}, SearchedLetters(roman), weight};
     if (c.roman.empty()) return;
     for (const std::string& unit : NativeUnits(native)) {
       const auto [place, added] = unit_ids.emplace(unit, static_cast<std::uint32_t>(units.size()));
@@ -295,9 +295,9 @@ Model Train(const std::vector<SpellingPair>& pairs, const std::vector<LexiconEnt
     counts[entry.word] += entry.count;
   for (const SpellingPair& pair : pairs)
     counts.emplace(pair.native, 0.0);
-  // A word written with a joiner after a virama and without (ಆಫ್‌, ಆಫ್) is one word, with
-  // the counts of both: two candidates that look the same would say nothing, and the search reaches
-  // both spellings with the same letters. It is written without, unless the texts write it
+  // A word written with a joiner after a virama and without (ಆಫ್‌, ಆಫ್) is one word,
+  // with the counts of both: two candidates that look the same would say nothing, and the search
+  // reaches both spellings with the same letters. It is written without, unless the texts write it
   // with clearly more often (more than twice, each count and one): a Tamil dictionary writes a
   // joiner after every virama, some Hindi text one here and there.
   struct Forms {

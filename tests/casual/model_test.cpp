@@ -201,6 +201,21 @@ TEST(CasualModel, LearnsASpellingThePairsShowOtherwise) {
   }
 }
 
+// Gurmukhi writes the ks that x sounds as two letters with no virama between (ਟੈਕਸ), which no
+// one letter can spell: x is searched, and learned, as ks, so the words typed with it are found.
+TEST(CasualModel, AnXIsTheKsItSounds) {
+  const std::vector<SpellingPair> pairs{{"ਟੈਕਸ", "tax", 3},    {"ਟੈਕਸ", "taiks", 1},
+                                        {"ਬਕਸਾ", "baksa", 2}, {"ਕਮਲ", "kamal", 3},
+                                        {"ਸਾਲ", "saal", 2},   {"ਬਾਕਸ", "baaks", 1}};
+  const Model model = Train(pairs, {{"ਟੈਕਸ", 20}, {"ਬਾਕਸ", 10}, {"ਕਮਲ", 5}}, TrainingOptions{});
+  EXPECT_EQ(First(model, "tax"), "ਟੈਕਸ");
+  EXPECT_EQ(First(model, "Baax"), "ਬਾਕਸ");
+  const std::pair<const char*, const char*> same[] = {
+      {"tax", "taks"}, {"baax", "baaks"}, {"xal", "ksal"}, {"x", "ks"}};
+  for (const auto& [typed, as] : same)
+    EXPECT_EQ(model.Candidates(typed, 5), model.Candidates(as, 5)) << typed;
+}
+
 // A pair whose letters spell its word as no other pair spells those sounds is a slip of its
 // typist: a model told to forget such pairs does not offer the word for those letters.
 TEST(CasualModel, ForgetsAPairNoOtherSpellsLikeIt) {
