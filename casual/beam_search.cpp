@@ -108,9 +108,13 @@ bool BeamSearch::Add(std::uint32_t from, std::uint32_t from_node, std::uint32_t 
     // A word begins only as the lexicon's words begin: never with a vowel sign, a virama or a
     // chillu, which would make a candidate no one can read.
     if (from_node == LexiconTrie::kRoot) return kept;
-    // Nor does a sign follow a virama (Gujarati's "j" spelled જ્ં).
-    if ((model_.token_edges_[token] & Model::kBeginsNoWord) != 0 &&
-        (model_.token_edges_[d_.arena[from].token] & Model::kEndsInVirama) != 0)
+    // Nor does a sign follow a virama (Gujarati's "j" spelled જ્ં), nor a vowel sign another
+    // sign (Marathi's "group" ग्रॉूप).
+    const std::uint8_t edges = model_.token_edges_[token];
+    const std::uint8_t edges_before = model_.token_edges_[d_.arena[from].token];
+    if ((edges & Model::kBeginsNoWord) != 0 && (edges_before & Model::kEndsInVirama) != 0)
+      return kept;
+    if ((edges & Model::kNeedsAConsonant) != 0 && (edges_before & Model::kEndsInSign) != 0)
       return kept;
     // An open score no better than the full beam's worst loses to it.
     if (score < d_.open_best_score[to] - weights.beam_width || score <= OpenFloor(to)) return kept;

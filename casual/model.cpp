@@ -78,6 +78,8 @@ void Model::BuildLookups() {
   for (std::size_t i = 0; i < tokens_.size(); ++i) {
     const std::string& unit = units_[tokens_[i].unit];
     if (EndsInVirama(unit)) token_edges_[i] |= kEndsInVirama;
+    if (NeedsAConsonant(unit)) token_edges_[i] |= kNeedsAConsonant;
+    if (EndsInSign(unit)) token_edges_[i] |= kEndsInSign;
     if (lexicon_.Child(LexiconTrie::kRoot, tokens_[i].unit) == LexiconTrie::kOff)
       token_edges_[i] |= kBeginsNoWord;
   }

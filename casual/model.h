@@ -142,9 +142,11 @@ class Model {
   void Validate() const;
   void BuildLookups();
   void RenewIdentity();
-  // What a token's unit is at a word's edges, for the search (kEndsInVirama and kBeginsNoWord).
+  // What a token's unit is at its edges, for the search: what may follow what.
   static constexpr std::uint8_t kEndsInVirama = 1;
   static constexpr std::uint8_t kBeginsNoWord = 2;
+  static constexpr std::uint8_t kNeedsAConsonant = 4;
+  static constexpr std::uint8_t kEndsInSign = 8;
 
   std::vector<std::string> units_;
   std::vector<Token> tokens_;

@@ -72,6 +72,32 @@ bool EndsInVirama(std::string_view unit) {
                      [&](std::string_view virama) { return unit.ends_with(virama); });
 }
 
+namespace {
+
+// Where in its script's block the code point of the unit's UTF-8 at pos stands (the blocks
+// U+0900 to U+0D7F, of 128 each); -1 outside them.
+int PlaceInBlock(std::string_view unit, std::size_t pos) {
+  char32_t code_point = 0;
+  if (pos >= unit.size() || DecodeAt(unit, pos, code_point) != 3) return -1;
+  if (code_point < 0x0900 || code_point > 0x0D7F) return -1;
+  return static_cast<int>(code_point & 0x7F);
+}
+bool IsVowelSignPlace(int place) { return place >= 0x3E && place <= 0x4C; }
+
+}  // namespace
+
+bool NeedsAConsonant(std::string_view unit) {
+  constexpr int kCandraE = 0x45;
+  const int place = unit.size() == 3 ? PlaceInBlock(unit, 0) : -1;
+  return IsVowelSignPlace(place) && place != kCandraE;
+}
+
+bool EndsInSign(std::string_view unit) {
+  if (unit.size() < 3) return false;
+  const int place = PlaceInBlock(unit, unit.size() - 3);
+  return IsVowelSignPlace(place) || (place >= 0x01 && place <= 0x03);
+}
+
 std::string_view SpelledAs(std::string_view unit) {
   for (const std::string_view joiner : kJoiners) {
     if (!unit.ends_with(joiner)) continue;

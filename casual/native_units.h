@@ -14,12 +14,18 @@ namespace kavolt::casual {
 std::vector<std::string> NativeUnits(std::string_view word);
 
 // The zero-width non-joiner and joiner, which a word may write after a virama (ಆಫ್‌,
-// ಸಿಸ್ಟಮ್‌ನ): they change how the letters are drawn, not the sound, and no one types
-// a letter for them.
+// ಸಿಸ್ಟಮ್‌ನ): they change how the letters are drawn, not the sound, and no one
+// types a letter for them.
 inline constexpr std::string_view kJoiners[] = {"\u200C", "\u200D"};
 
 // Whether the unit ends in a virama.
 bool EndsInVirama(std::string_view unit);
+// Whether the unit is a vowel sign that only a consonant may carry (ा, ি, ು): any but the
+// candra e, which also follows an aa sign to write an English o (माॅरिशस, डाॅ).
+bool NeedsAConsonant(std::string_view unit);
+// Whether the unit ends in a vowel sign or in a candrabindu, an anusvara or a visarga, after
+// which no vowel sign is written (कीा, कंा).
+bool EndsInSign(std::string_view unit);
 
 // The unit that a unit with a joiner after its virama is spelled as: itself without the
 // joiner. Empty for any other unit.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "casual/model.h"
 #include "casual/native_units.h"
@@ -268,6 +269,36 @@ TEST(CasualModel, NoSignFollowsAVirama) {
         EXPECT_FALSE(units[i - 1].ends_with(virama) && IsDevanagariSign(units[i]))
             << typed << ": " << candidate;
       }
+    }
+  }
+}
+
+TEST(NativeUnits, TellWhatNeedsAConsonantAndWhatEndsInASign) {
+  const std::tuple<std::string_view, bool, bool> cases[] = {
+      // unit, only after a consonant, ends in a sign (Tamil's aytham, a letter, carries no sign)
+      {"ा", true, true},   {"ि", true, true},   {"ு", true, true},
+      {"ൊ", true, true},   {"ं", false, true},   {"ँ", false, true},
+      {"ः", false, true},  {"क", false, false}, {"क्", false, false},
+      {"ज़", false, false}, {"अ", false, false}, {"ஃ", false, true},
+      {"", false, false},  {"a", false, false}, {"\xE0\xA4", false, false},
+      {"ॅ", false, true},  // the candra e
+  };
+  for (const auto& [unit, after_consonant, ends_in_sign] : cases) {
+    EXPECT_EQ(NeedsAConsonant(unit), after_consonant) << unit;
+    EXPECT_EQ(EndsInSign(unit), ends_in_sign) << unit;
+  }
+}
+
+// Only a consonant carries a vowel sign: none follows another sign (कीा, कंा) in a candidate,
+// however many vowels the letters run together.
+TEST(CasualModel, NoVowelSignFollowsASign) {
+  for (const char* typed : {"kaai", "kiaa", "kuaa", "kaau", "bhaaratai", "kamaaloo", "keei", "kooa",
+                            "kaaee", "kiu", "kamalaa", "ange", "kana", "bhaaratiy"}) {
+    for (const std::string& candidate : Fixture().Candidates(typed, 8)) {
+      const std::vector<std::string> units = NativeUnits(candidate);
+      for (std::size_t i = 1; i < units.size(); ++i)
+        EXPECT_FALSE(EndsInSign(units[i - 1]) && NeedsAConsonant(units[i]))
+            << typed << ": " << candidate;
     }
   }
 }

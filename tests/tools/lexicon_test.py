@@ -52,6 +52,22 @@ class Words(unittest.TestCase):
             with self.subTest(word=word):
                 self.assertEqual(is_word(word, LANGUAGES[language][0]), expected)
 
+    def test_only_a_consonant_carries_a_vowel_sign(self):
+        cases = [
+            ("hi", "चाहिए", True),
+            ("hi", "चािहए", False),  # a sign after a sign
+            ("pa", "ਨੂੰ", True),  # tippi after a sign
+            ("pa", "ਨੂੂੰ", False),
+            ("hi", "हैं", True),  # anusvara after a sign
+            ("hi", "कंा", False),  # a sign after an anusvara
+            ("te", "యొక్క", True),
+            ("te", "యెుక్క", False),
+            ("hi", "माॅरिशस", True),  # the candra e after an aa sign: an English o
+        ]
+        for language, word, expected in cases:
+            with self.subTest(word=word):
+                self.assertEqual(is_word(word, LANGUAGES[language][0]), expected)
+
 
 if __name__ == "__main__":
     unittest.main()

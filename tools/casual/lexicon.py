@@ -35,6 +35,9 @@ MAX_WORDS = 600000
 PUNCTUATION = '.,;:!?()[]{}"\'-\u2018\u2019\u201c\u201d\u0964\u0965'
 # Digits and dandas are no letters of a word.
 NOT_LETTERS = set(range(0x66, 0x70)) | {0x64, 0x65}
+# Where each block holds its vowel signs, first and last.
+VOWEL_SIGNS = (0x3E, 0x4C)
+CANDRA_E = 0x45
 
 
 def is_word(word, block):
@@ -49,7 +52,17 @@ def is_word(word, block):
     # A word begins with a letter: one that begins with a vowel sign, a virama or a nukta is a
     # piece of a word the text was cut into.
     first = word[0]
-    return ord(first) not in (0x200C, 0x200D) and not unicodedata.category(first).startswith('M')
+    if ord(first) in (0x200C, 0x200D) or unicodedata.category(first).startswith('M'):
+        return False
+    # Only a consonant carries a vowel sign: one after a vowel sign, a candrabindu, an anusvara
+    # or a visarga is a slip of a typist or of an old font's converter (चािहए, ਨੂੂੰ). The candra
+    # e also follows an aa sign, to write an English o (माॅरिशस).
+    for before, sign in zip(word, word[1:]):
+        before, sign = ord(before) - block, ord(sign) - block
+        if VOWEL_SIGNS[0] <= sign <= VOWEL_SIGNS[1] and sign != CANDRA_E and (
+                VOWEL_SIGNS[0] <= before <= VOWEL_SIGNS[1] or 0x01 <= before <= 0x03):
+            return False
+    return True
 
 
 def normal(word):
