@@ -205,9 +205,6 @@ void Tune(Model& model, const std::vector<SpellingPair>& pairs) {
     }
   }
   model.SetWeights(best);
-  std::cerr << "weights: native " << best.native_weight << ", lexicon " << best.lexicon_weight
-            << ", open native " << best.open_native_weight << ", open penalty " << best.open_penalty
-            << '\n';
 }
 
 void Evaluate(const Model& model, const std::vector<SpellingPair>& pairs,
@@ -361,6 +358,11 @@ int Run(int argc, char** argv) {
   std::vector<SpellingPair> dev;
   if (!arg("evaluate").empty()) dev = ReadPairs(arg("evaluate"));
   if (tune && !dev.empty()) Tune(model, dev);
+  // Tuned or given, the report names the word weights (tune_sentences.py reads them).
+  const Model::Weights& chosen = model.weights();
+  std::cerr << "weights: native " << chosen.native_weight << ", lexicon " << chosen.lexicon_weight
+            << ", open native " << chosen.open_native_weight << ", open penalty "
+            << chosen.open_penalty << '\n';
   if (arg("model").empty()) {
     // A word after others is weighed as a word alone unless sentences chose its own weights.
     Model::Weights weights = model.weights();
