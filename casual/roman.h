@@ -21,16 +21,23 @@ inline std::string LowerLetters(std::string_view roman) {
   return letters;
 }
 
+// letters with every from (not empty) in them written to.
+inline std::string Respelled(std::string_view letters, std::string_view from, std::string_view to) {
+  std::string respelled;
+  for (std::size_t at = 0; at < letters.size();) {
+    if (letters.substr(at).starts_with(from)) {
+      respelled += to;
+      at += from.size();
+    } else {
+      respelled += letters[at++];
+    }
+  }
+  return respelled;
+}
+
 // The letters as the model spells them: x is searched as the ks it sounds.
 inline std::string SearchedLetters(std::string_view letters) {
-  std::string searched;
-  for (const char c : letters) {
-    if (c == 'x')
-      searched += "ks";
-    else
-      searched += c;
-  }
-  return searched;
+  return Respelled(letters, "x", "ks");
 }
 
 }  // namespace kavolt::casual

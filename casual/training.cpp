@@ -30,20 +30,6 @@ bool ParseNumber(std::string_view text, double& value) {
          std::isfinite(value);
 }
 
-// letters with every from in them written to.
-std::string Respelled(std::string_view letters, std::string_view from, std::string_view to) {
-  std::string respelled;
-  for (std::size_t at = 0; at < letters.size();) {
-    if (letters.substr(at).starts_with(from)) {
-      respelled += to;
-      at += from.size();
-    } else {
-      respelled += letters[at++];
-    }
-  }
-  return respelled;
-}
-
 // One pair to align: its units as indices and its letters.
 struct AlignmentCase {
   std::vector<std::uint32_t> units;

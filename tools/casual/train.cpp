@@ -10,8 +10,9 @@
 // candidates by the words typed before them (with --model, it replaces the model's).
 // --evaluate prints the share of DEV's rows whose native word comes first, and among the
 // first five; --tune first chooses the weights that do best on DEV and keeps them in the
-// model; --dump writes each row's candidates. Options: --order, --native-order (of the
-// n-grams), --native-weight, --lexicon-weight, --open-native-weight, --open-penalty,
+// model, unless the options give any of them; --dump writes each row's candidates. Options:
+// --order, --native-order (of the n-grams), --native-weight, --lexicon-weight,
+// --open-native-weight, --open-penalty,
 // --silent-weight, --lexicon-beam, --open-beam, --context-weight, --also-spelled FROM=TO with
 // --also-spelled-share (each pair spelled with FROM also learned with TO, at that share of its
 // count), and the same five ranking
@@ -51,6 +52,9 @@ constexpr RankingOption kRankingOptions[] = {
     {"open-penalty", &Model::Ranking::open_penalty},
     {"silent-weight", &Model::Ranking::silent_weight},
 };
+// The weights --tune chooses.
+constexpr std::string_view kTunedOptions[] = {"native-weight", "lexicon-weight",
+                                              "open-native-weight", "open-penalty"};
 // The ranking option named so, and whether it is a word's in text; null for any other.
 const RankingOption* RankingOptionNamed(std::string_view name, bool& in_text) {
   in_text = name.starts_with("text-");
@@ -357,7 +361,11 @@ int Run(int argc, char** argv) {
   }
   std::vector<SpellingPair> dev;
   if (!arg("evaluate").empty()) dev = ReadPairs(arg("evaluate"));
-  if (tune && !dev.empty()) Tune(model, dev);
+  // Word weights given are kept: they were chosen for a reason the tuning's measure does not see.
+  const bool weights_given =
+      std::any_of(std::begin(kTunedOptions), std::end(kTunedOptions),
+                  [&](std::string_view name) { return args.contains(std::string(name)); });
+  if (tune && !weights_given && !dev.empty()) Tune(model, dev);
   // Tuned or given, the report names the word weights (tune_sentences.py reads them).
   const Model::Weights& chosen = model.weights();
   std::cerr << "weights: native " << chosen.native_weight << ", lexicon " << chosen.lexicon_weight
