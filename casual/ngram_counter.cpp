@@ -1,6 +1,7 @@
 #include "casual/ngram_counter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace kavolt::casual {
@@ -13,6 +14,76 @@ void NgramCounter::Add(const std::vector<std::uint32_t>& symbols, double weight)
       counts_[history][symbols[i]] += weight;
     }
   }
+}
+
+std::map<NgramCounter::History, NgramCounter::Shares> NgramCounter::WittenBell() const {
+  std::map<History, Shares> shares;
+  for (const auto& [h, next] : counts_) {
+    double total = 0;
+    for (const auto& entry : next)
+      total += entry.second;
+    const double trust = total / (total + static_cast<double>(next.size()));
+    Shares& s = shares[h];
+    for (const auto& [symbol, count] : next)
+      s.own[symbol] = trust * count / total;
+    s.rest = 1 - trust;
+  }
+  return shares;
+}
+
+std::map<NgramCounter::History, NgramCounter::Shares> NgramCounter::KneserNey(
+    std::uint32_t start_symbol) const {
+  // How many different symbols came before each n-gram: what a shorter history counts, but
+  // for an n-gram at the start, which nothing can come before.
+  std::map<History, std::map<std::uint32_t, double>> before;
+  for (const auto& [h, next] : counts_) {
+    if (h.empty()) continue;
+    auto& shorter = before[History(h.begin() + 1, h.end())];
+    for (const auto& entry : next)
+      shorter[entry.first] += 1;
+  }
+  const auto counted = [&](const History& h, std::uint32_t symbol, double count) {
+    if (h.size() + 1 >= order_ || (!h.empty() && h.front() == start_symbol)) return count;
+    const auto found = before.find(h);
+    if (found == before.end()) return count;
+    const auto seen = found->second.find(symbol);
+    return seen == found->second.end() ? count : seen->second;
+  };
+  // Three discounts per n-gram length, for counts of one, two, and three or more, from how many
+  // n-grams were counted one to four times.
+  std::vector<std::array<double, 5>> how_many(order_ + 1, std::array<double, 5>{});
+  for (const auto& [h, next] : counts_)
+    for (const auto& [symbol, count] : next) {
+      const long rounded = std::lround(counted(h, symbol, count));
+      if (rounded >= 1 && rounded <= 4) how_many[h.size() + 1][rounded] += 1;
+    }
+  std::vector<std::array<double, 4>> discounts(order_ + 1);
+  for (std::size_t length = 1; length <= order_; ++length) {
+    const auto& n = how_many[length];
+    const double y = n[1] + 2 * n[2] > 0 ? n[1] / (n[1] + 2 * n[2]) : 0.5;
+    for (int k = 1; k <= 3; ++k) {
+      double d = n[k] > 0 ? k - (k + 1) * y * n[k + 1] / n[k] : 0.5 * k;
+      if (!std::isfinite(d)) d = 0.5 * k;
+      discounts[length][k] = std::clamp(d, 0.05, static_cast<double>(k));
+    }
+  }
+  std::map<History, Shares> shares;
+  for (const auto& [h, next] : counts_) {
+    std::map<std::uint32_t, double> own;
+    double total = 0;
+    for (const auto& [symbol, count] : next)
+      total += own[symbol] = counted(h, symbol, count);
+    Shares& s = shares[h];
+    double left = 0;
+    for (auto& [symbol, count] : own) {
+      const int kind = count < 1.5 ? 1 : count < 2.5 ? 2 : 3;
+      const double d = std::min(discounts[h.size() + 1][kind], count);
+      left += d;
+      s.own[symbol] = (count - d) / total;
+    }
+    s.rest = left / total;
+  }
+  return shares;
 }
 
 BackoffNgram NgramCounter::Build(std::uint32_t symbol_count, std::uint32_t start_symbol,
@@ -28,18 +99,12 @@ BackoffNgram NgramCounter::Build(std::uint32_t symbol_count, std::uint32_t start
     ids.emplace(*h, static_cast<std::uint32_t>(ids.size()));
   if (ids.empty()) ids.emplace(History{}, 0);
 
+  const std::map<History, Shares> shares =
+      smoothing_ == Smoothing::kKneserNey ? KneserNey(start_symbol) : WittenBell();
   std::vector<BackoffNgram::Context> contexts(ids.size());
-  std::map<History, double> lambda;  // how much a history trusts its own counts
-  std::map<History, double> totals;
   for (const History* h : histories) {
-    const auto& next = counts_.at(*h);
-    double total = 0;
-    for (const auto& entry : next)
-      total += entry.second;
-    totals[*h] = total;
-    lambda[*h] = total / (total + static_cast<double>(next.size()));
     const std::uint32_t id = ids.at(*h);
-    contexts[id].log_backoff = static_cast<float>(std::log(1 - lambda[*h]));
+    contexts[id].log_backoff = static_cast<float>(std::log(shares.at(*h).rest));
     contexts[id].shorter = h->empty() ? 0 : ids.at(History(h->begin() + 1, h->end()));
   }
   // The start symbol is never predicted.
@@ -48,19 +113,20 @@ BackoffNgram NgramCounter::Build(std::uint32_t symbol_count, std::uint32_t start
   const auto interpolated = [&](auto& self, const History& h, std::uint32_t symbol) -> double {
     const auto seen = probs.find({h, symbol});
     if (seen != probs.end()) return seen->second;
-    const auto l = lambda.find(h);
-    const double keep = l == lambda.end() ? 1.0 : 1 - l->second;
+    const auto s = shares.find(h);
+    const double keep = s == shares.end() ? 1.0 : s->second.rest;
     if (h.empty()) return keep / vocabulary;
     return keep * self(self, History(h.begin() + 1, h.end()), symbol);
   };
   std::vector<BackoffNgram::Transition> transitions;
   for (const History* h : histories) {
+    const Shares& s = shares.at(*h);
     for (const auto& [symbol, count] : counts_.at(*h)) {
       if (h->size() >= 2 && count < min_long_count) continue;
       const double lower =
           h->empty() ? 1.0 / vocabulary
                      : interpolated(interpolated, History(h->begin() + 1, h->end()), symbol);
-      const double p = lambda.at(*h) * count / totals.at(*h) + (1 - lambda.at(*h)) * lower;
+      const double p = s.own.at(symbol) + s.rest * lower;
       probs[{*h, symbol}] = p;
       // The longest history that what was seen so far can continue from.
       History reached = *h;

@@ -1,4 +1,4 @@
-// Counts symbol sequences and makes a Witten-Bell smoothed n-gram of them.
+// Counts symbol sequences and makes a smoothed n-gram of them.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,15 @@ namespace kavolt::casual {
 
 class NgramCounter {
  public:
-  explicit NgramCounter(int order) : order_(static_cast<std::size_t>(order < 1 ? 1 : order)) {}
+  enum class Smoothing {
+    kWittenBell,  // a history trusts its counts by how many tokens it saw per kind
+    // Modified Kneser-Ney: each count is discounted, and a shorter history predicts a symbol by
+    // how many different symbols it followed, so what one long sequence repeats is not learned
+    // as common.
+    kKneserNey,
+  };
+  explicit NgramCounter(int order, Smoothing smoothing = Smoothing::kWittenBell)
+      : order_(static_cast<std::size_t>(order < 1 ? 1 : order)), smoothing_(smoothing) {}
 
   // Counts a sequence that begins with the start symbol and ends with the end symbol.
   void Add(const std::vector<std::uint32_t>& symbols, double weight);
@@ -24,7 +32,17 @@ class NgramCounter {
 
  private:
   using History = std::vector<std::uint32_t>;
+  // Per history, each symbol's own share of its probability, and what is left for the shorter
+  // history.
+  struct Shares {
+    std::map<std::uint32_t, double> own;
+    double rest = 1;
+  };
+  std::map<History, Shares> WittenBell() const;
+  std::map<History, Shares> KneserNey(std::uint32_t start_symbol) const;
+
   std::size_t order_;
+  Smoothing smoothing_;
   std::map<History, std::map<std::uint32_t, double>> counts_;
 };
 

@@ -238,7 +238,7 @@ Model Train(const std::vector<SpellingPair>& pairs, const std::vector<LexiconEnt
 
   std::vector<Model::Token> tokens{{0, ""}, {0, ""}};
   std::map<std::pair<std::uint32_t, std::string>, std::uint32_t> token_ids;
-  NgramCounter spelling(options.order);
+  NgramCounter spelling(options.order, options.smoothing);
   for (const AlignmentCase& c : cases) {
     const auto path = aligner.Best(c);
     if (path.empty()) continue;
@@ -317,7 +317,7 @@ Model Train(const std::vector<SpellingPair>& pairs, const std::vector<LexiconEnt
   });
 
   // Which unit sequences make words: every word the model knows counts once.
-  NgramCounter native(options.native_order);
+  NgramCounter native(options.native_order, options.native_smoothing);
   for (const Model::Word& word : words) {
     std::vector<std::uint32_t> sequence{Model::kNativeStart};
     for (const std::string& unit : NativeUnits(word.text)) {

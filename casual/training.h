@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "casual/model.h"
+#include "casual/ngram_counter.h"
 
 namespace kavolt::casual {
 
@@ -22,8 +23,10 @@ struct LexiconEntry {
 };
 
 struct TrainingOptions {
-  int order = 3;                      // of the joint n-gram
-  int native_order = 5;               // of the n-gram over native units
+  int order = 3;         // of the joint n-gram
+  int native_order = 5;  // of the n-gram over native units
+  NgramCounter::Smoothing smoothing = NgramCounter::Smoothing::kKneserNey;  // the joint one's
+  NgramCounter::Smoothing native_smoothing = NgramCounter::Smoothing::kKneserNey;
   double native_min_count = 2;        // of its n-grams of three units or more
   int em_iterations = 6;              // aligning the two sides
   std::size_t max_chunk = 4;          // the most Latin letters one unit may be spelled with
@@ -50,7 +53,7 @@ std::vector<SpellingPair> ReadSpellingPairs(std::string_view text,
 std::vector<LexiconEntry> ReadLexicon(std::string_view text, std::vector<std::string>& problems);
 
 // Aligns each pair's native units with chunks of its Latin letters (EM over P(chunk | unit)),
-// counts the aligned pairs in a joint n-gram with Witten-Bell smoothing, and adds the lexicon
+// counts the aligned pairs in a joint n-gram, and adds the lexicon
 // and the pairs' native words as the words candidates are preferred from. Deterministic.
 Model Train(const std::vector<SpellingPair>& pairs, const std::vector<LexiconEntry>& lexicon,
             const TrainingOptions& options);

@@ -11,7 +11,8 @@
 // --evaluate prints the share of DEV's rows whose native word comes first, and among the
 // first five; --tune first chooses the weights that do best on DEV and keeps them in the
 // model, unless the options give any of them; --dump writes each row's candidates. Options:
-// --order, --native-order (of the n-grams), --native-weight, --lexicon-weight,
+// --order, --native-order (of the n-grams), --smoothing, --native-smoothing (kneser-ney, the
+// default, or witten-bell), --native-weight, --lexicon-weight,
 // --open-native-weight, --open-penalty,
 // --silent-weight, --lexicon-beam, --open-beam, --context-weight, --also-spelled FROM=TO with
 // --also-spelled-share (each pair spelled with FROM also learned with TO, at that share of its
@@ -274,7 +275,16 @@ int Run(int argc, char** argv) {
       options.order = std::stoi(value);
     else if (name == "native-order")
       options.native_order = std::stoi(value);
-    else if (name == "beam-width")
+    else if (name == "smoothing" || name == "native-smoothing") {
+      using Smoothing = kavolt::casual::NgramCounter::Smoothing;
+      if (value != "witten-bell" && value != "kneser-ney") {
+        std::cerr << "kavolt-casual-train: --" << name << ' ' << value
+                  << ": not witten-bell or kneser-ney\n";
+        return 2;
+      }
+      (name == "smoothing" ? options.smoothing : options.native_smoothing) =
+          value == "kneser-ney" ? Smoothing::kKneserNey : Smoothing::kWittenBell;
+    } else if (name == "beam-width")
       w.beam_width = std::stof(value);
     else if (name == "min-spelling-share")
       options.min_spelling_share = std::stod(value);
