@@ -10,6 +10,8 @@ namespace {
 constexpr std::uint64_t kNoKey = std::numeric_limits<std::uint64_t>::max();
 // Room for what a place's hypotheses usually spread to before they are pruned.
 constexpr std::size_t kStackRoom = 512;
+// The hypotheses a search state may hold before it starts afresh.
+constexpr std::size_t kArenaRoom = std::size_t{1} << 16;
 
 // The slots of an open-addressed table for entries: a power of two, at least twice as many.
 std::size_t SlotsFor(std::size_t entries) {
@@ -39,6 +41,7 @@ SearchState::SearchState() : data_(std::make_unique<Data>()) {}
 SearchState::~SearchState() = default;
 SearchState::SearchState(SearchState&&) noexcept = default;
 SearchState& SearchState::operator=(SearchState&&) noexcept = default;
+std::size_t SearchState::HeldHypotheses() const { return data_ ? data_->arena.size() : 0; }
 
 std::size_t BeamSearch::PlacesKept(const std::string& letters) const {
   // What the search of the last word found for the letters this one starts with holds: the
@@ -47,6 +50,10 @@ std::size_t BeamSearch::PlacesKept(const std::string& letters) const {
   const std::size_t common = static_cast<std::size_t>(
       std::mismatch(letters.begin(), letters.end(), d_.letters.begin(), d_.letters.end()).first -
       letters.begin());
+  // The arena keeps the hypotheses of the places given up too: a word that shares no letter
+  // starts afresh, and so does any once the arena holds far more than one long word's search
+  // needs (4,000 or so for 64 letters), or a day of words that begin alike would fill memory.
+  if (common == 0 || d_.arena.size() > kArenaRoom) return 0;
   return std::min(common, d_.stacks.size() - 1) + 1;
 }
 

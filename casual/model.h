@@ -35,6 +35,8 @@ class SearchState {
   ~SearchState();
   SearchState(SearchState&&) noexcept;
   SearchState& operator=(SearchState&&) noexcept;
+  // The hypotheses it holds for the search to go on from: what it costs in memory.
+  std::size_t HeldHypotheses() const;
 
  private:
   friend class Model;

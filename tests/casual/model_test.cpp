@@ -350,6 +350,31 @@ TEST(CasualModel, ASearchGoingOnFromTheLastWordFindsWhatAFreshOneFinds) {
   }
 }
 
+// The state a word's search goes on from is kept all day: what it holds must not grow with the
+// words typed, whether they begin alike or not.
+TEST(CasualModel, ASearchStateHoldsNoMoreThanAWordNeeds) {
+  SearchState search;
+  const char* words[] = {"bharat", "bhala", "bhar", "kamal", "kamla", "bharatt"};
+  std::size_t most_for_a_word = 0;
+  for (const char* word : words) {
+    SearchState fresh;
+    std::string letters;
+    for (const char* c = word; *c; ++c)
+      Fixture().Candidates(letters += *c, 5, nullptr, &fresh);
+    most_for_a_word = std::max(most_for_a_word, fresh.HeldHypotheses());
+  }
+  ASSERT_GT(most_for_a_word, 0U);
+  for (int i = 0; i < 2000; ++i) {
+    std::string letters;
+    for (const char* c = words[i % std::size(words)]; *c; ++c)
+      Fixture().Candidates(letters += *c, 5, nullptr, &search);
+  }
+  // Words that begin alike go on from what they share: it may hold more than one word's, but
+  // not what 2,000 words need.
+  EXPECT_LE(search.HeldHypotheses(), std::size_t{1} << 17);
+  EXPECT_LT(std::size_t{1} << 17, 2000 * most_for_a_word / 2) << "too few words to tell";
+}
+
 // The model's lookups in sorted records agree with the standard library's, at every place,
 // for every length up to one that takes several halvings.
 TEST(SortedSearch, FindsWhatLowerBoundFinds) {
