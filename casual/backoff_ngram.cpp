@@ -25,40 +25,48 @@ bool Before(const BackoffNgram::Transition& a, const BackoffNgram::Transition& b
 
 BackoffNgram::BackoffNgram(std::uint32_t symbol_count, std::uint32_t start,
                            std::vector<Context> contexts, std::vector<Transition> transitions)
-    : symbol_count_(symbol_count),
-      start_(start),
-      contexts_(std::move(contexts)),
-      transitions_(std::move(transitions)) {
+    : symbol_count_(symbol_count), start_(start), contexts_(std::move(contexts)) {
   Check(!contexts_.empty() && start_ < contexts_.size(), "the n-gram has no start history");
   for (std::size_t i = 1; i < contexts_.size(); ++i)
     if (contexts_[i].shorter >= i)
       throw ModelError("history " + std::to_string(i) + " falls back forward");
-  for (const Transition& t : transitions_)
+  for (const Transition& t : transitions)
     Check(t.context < contexts_.size() && t.symbol < symbol_count_ && t.next < contexts_.size(),
           "an n-gram transition is out of range");
   // A file's come in order; a counter's need not.
-  if (!std::is_sorted(transitions_.begin(), transitions_.end(), Before))
-    std::sort(transitions_.begin(), transitions_.end(), Before);
+  if (!std::is_sorted(transitions.begin(), transitions.end(), Before))
+    std::sort(transitions.begin(), transitions.end(), Before);
   first_transition_.assign(contexts_.size() + 1, 0);
   alone_.assign(symbol_count_, Alone{kUnseenLogProb, 0});
-  for (std::size_t i = 0; i < transitions_.size(); ++i) {
-    const Transition& t = transitions_[i];
-    if (i > 0 && !Before(transitions_[i - 1], t))
+  arcs_.reserve(transitions.size());
+  for (std::size_t i = 0; i < transitions.size(); ++i) {
+    const Transition& t = transitions[i];
+    if (i > 0 && !Before(transitions[i - 1], t))
       throw ModelError("an n-gram transition is given twice");
     ++first_transition_[t.context + 1];
     if (t.context == 0) alone_[t.symbol] = {t.log_prob, t.next};
+    arcs_.push_back({t.symbol, t.log_prob, t.next});
   }
   for (std::size_t i = 1; i < first_transition_.size(); ++i)
     first_transition_[i] += first_transition_[i - 1];
+}
+
+std::vector<BackoffNgram::Transition> BackoffNgram::Transitions() const {
+  std::vector<Transition> transitions;
+  transitions.reserve(arcs_.size());
+  for (std::uint32_t context = 0; context < contexts_.size(); ++context)
+    for (std::uint32_t i = first_transition_[context]; i < first_transition_[context + 1]; ++i)
+      transitions.push_back({context, arcs_[i].symbol, arcs_[i].log_prob, arcs_[i].next});
+  return transitions;
 }
 
 float BackoffNgram::LogProb(std::uint32_t context, std::uint32_t symbol,
                             std::uint32_t& next) const {
   float backoff = 0;
   while (context != 0) {
-    const Transition* first = transitions_.data() + first_transition_[context];
-    const Transition* last = transitions_.data() + first_transition_[context + 1];
-    const Transition* found = FirstNotBefore(first, last, symbol, &Transition::symbol);
+    const Arc* first = arcs_.data() + first_transition_[context];
+    const Arc* last = arcs_.data() + first_transition_[context + 1];
+    const Arc* found = FirstNotBefore(first, last, symbol, &Arc::symbol);
     if (found != last && found->symbol == symbol) {
       next = found->next;
       return backoff + found->log_prob;
@@ -73,7 +81,7 @@ float BackoffNgram::LogProb(std::uint32_t context, std::uint32_t symbol,
 void BackoffNgram::Write(BinaryWriter& out) const {
   out.U32(start_);
   out.Records(contexts_);
-  out.Records(transitions_);
+  out.Records(Transitions());
 }
 
 BackoffNgram BackoffNgram::Read(BinaryReader& in, std::uint32_t symbol_count) {

@@ -16,7 +16,8 @@ class BackoffNgram {
     float log_backoff = 0;
     std::uint32_t shorter = 0;  // the history without its oldest symbol; 0 is the empty one
   };
-  // A symbol seen after a history: its log probability and the history it leads to.
+  // A symbol seen after a history: its log probability and the history it leads to, as the
+  // file keeps it.
   struct Transition {
     std::uint32_t context = 0;
     std::uint32_t symbol = 0;
@@ -34,9 +35,9 @@ class BackoffNgram {
   std::uint32_t Start() const { return start_; }
   // The log probability of symbol after the history context, and the history it leads to.
   float LogProb(std::uint32_t context, std::uint32_t symbol, std::uint32_t& next) const;
-  std::size_t TransitionCount() const { return transitions_.size(); }
-  // Every transition, by history and symbol.
-  const std::vector<Transition>& Transitions() const { return transitions_; }
+  std::size_t TransitionCount() const { return arcs_.size(); }
+  // Every transition, by history and symbol (made afresh: the model keeps them leaner).
+  std::vector<Transition> Transitions() const;
   std::size_t ContextCount() const { return contexts_.size(); }
   const Context& History(std::uint32_t context) const { return contexts_[context]; }
   // What a symbol never seen, not even alone, is given.
@@ -49,9 +50,15 @@ class BackoffNgram {
   std::uint32_t symbol_count_ = 0;
   std::uint32_t start_ = 0;
   std::vector<Context> contexts_;
+  // A transition without its history, which first_transition_ says: a model holds millions.
+  struct Arc {
+    std::uint32_t symbol;
+    float log_prob;
+    std::uint32_t next;
+  };
   // By history and symbol, as the file keeps them: a history's symbols lie together, and a
   // lookup searches only those.
-  std::vector<Transition> transitions_;
+  std::vector<Arc> arcs_;
   std::vector<std::uint32_t> first_transition_;  // per history, and one past the last
   // The empty history's, by symbol: where most lookups end.
   struct Alone {
