@@ -25,28 +25,41 @@ bool Before(const BackoffNgram::Transition& a, const BackoffNgram::Transition& b
 
 BackoffNgram::BackoffNgram(std::uint32_t symbol_count, std::uint32_t start,
                            std::vector<Context> contexts, std::vector<Transition> transitions)
-    : symbol_count_(symbol_count), start_(start), contexts_(std::move(contexts)) {
+    : symbol_count_(symbol_count), start_(start) {
+  SetHistories(std::move(contexts), transitions.size());
+  // A file's come in order; a counter's need not.
+  if (!std::is_sorted(transitions.begin(), transitions.end(), Before))
+    std::sort(transitions.begin(), transitions.end(), Before);
+  for (std::size_t i = 0; i < transitions.size(); ++i)
+    Append(transitions[i], i > 0 ? &transitions[i - 1] : nullptr);
+  FinishTransitions();
+}
+
+void BackoffNgram::SetHistories(std::vector<Context> contexts, std::size_t transition_count) {
+  contexts_ = std::move(contexts);
   Check(!contexts_.empty() && start_ < contexts_.size(), "the n-gram has no start history");
   for (std::size_t i = 1; i < contexts_.size(); ++i)
     if (contexts_[i].shorter >= i)
       throw ModelError("history " + std::to_string(i) + " falls back forward");
-  for (const Transition& t : transitions)
-    Check(t.context < contexts_.size() && t.symbol < symbol_count_ && t.next < contexts_.size(),
-          "an n-gram transition is out of range");
-  // A file's come in order; a counter's need not.
-  if (!std::is_sorted(transitions.begin(), transitions.end(), Before))
-    std::sort(transitions.begin(), transitions.end(), Before);
   first_transition_.assign(contexts_.size() + 1, 0);
   alone_.assign(symbol_count_, Alone{kUnseenLogProb, 0});
-  arcs_.reserve(transitions.size());
-  for (std::size_t i = 0; i < transitions.size(); ++i) {
-    const Transition& t = transitions[i];
-    if (i > 0 && !Before(transitions[i - 1], t))
-      throw ModelError("an n-gram transition is given twice");
-    ++first_transition_[t.context + 1];
-    if (t.context == 0) alone_[t.symbol] = {t.log_prob, t.next};
-    arcs_.push_back({t.symbol, t.log_prob, t.next});
-  }
+  arcs_.clear();
+  arcs_.reserve(transition_count);
+}
+
+void BackoffNgram::Append(const Transition& t, const Transition* before) {
+  Check(t.context < contexts_.size() && t.symbol < symbol_count_ && t.next < contexts_.size(),
+        "an n-gram transition is out of range");
+  if (before != nullptr && !Before(*before, t))
+    throw ModelError(before->context == t.context && before->symbol == t.symbol
+                         ? "an n-gram transition is given twice"
+                         : "the n-gram's transitions are out of order");
+  ++first_transition_[t.context + 1];
+  if (t.context == 0) alone_[t.symbol] = {t.log_prob, t.next};
+  arcs_.push_back({t.symbol, t.log_prob, t.next});
+}
+
+void BackoffNgram::FinishTransitions() {
   for (std::size_t i = 1; i < first_transition_.size(); ++i)
     first_transition_[i] += first_transition_[i - 1];
 }
@@ -54,9 +67,7 @@ BackoffNgram::BackoffNgram(std::uint32_t symbol_count, std::uint32_t start,
 std::vector<BackoffNgram::Transition> BackoffNgram::Transitions() const {
   std::vector<Transition> transitions;
   transitions.reserve(arcs_.size());
-  for (std::uint32_t context = 0; context < contexts_.size(); ++context)
-    for (std::uint32_t i = first_transition_[context]; i < first_transition_[context + 1]; ++i)
-      transitions.push_back({context, arcs_[i].symbol, arcs_[i].log_prob, arcs_[i].next});
+  ForEachTransition([&](const Transition& t) { transitions.push_back(t); });
   return transitions;
 }
 
@@ -85,10 +96,27 @@ void BackoffNgram::Write(BinaryWriter& out) const {
 }
 
 BackoffNgram BackoffNgram::Read(BinaryReader& in, std::uint32_t symbol_count) {
-  const std::uint32_t start = in.U32();
+  BackoffNgram model;
+  model.symbol_count_ = symbol_count;
+  model.start_ = in.U32();
   std::vector<Context> contexts = in.Records<Context>("histories");
-  std::vector<Transition> transitions = in.Records<Transition>("transitions");
-  return BackoffNgram(symbol_count, start, std::move(contexts), std::move(transitions));
+  const std::uint32_t count = in.Count(sizeof(Transition), "transitions");
+  model.SetHistories(std::move(contexts), count);
+  // Read a part at a time into their lean form: the file's form of them all would cost as
+  // much memory again while the model loads, and as much time.
+  std::vector<Transition> part(std::min<std::uint32_t>(count, 4096));
+  Transition before{};
+  for (std::uint32_t done = 0; done < count;) {
+    const std::size_t size = std::min<std::size_t>(part.size(), count - done);
+    in.Fill(std::span<Transition>(part.data(), size));
+    for (std::size_t i = 0; i < size; ++i) {
+      model.Append(part[i], done + i > 0 ? &before : nullptr);
+      before = part[i];
+    }
+    done += static_cast<std::uint32_t>(size);
+  }
+  model.FinishTransitions();
+  return model;
 }
 
 }  // namespace kavolt::casual

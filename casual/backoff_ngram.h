@@ -38,6 +38,13 @@ class BackoffNgram {
   std::size_t TransitionCount() const { return arcs_.size(); }
   // Every transition, by history and symbol (made afresh: the model keeps them leaner).
   std::vector<Transition> Transitions() const;
+  // Calls visit with each transition, by history and symbol, as Transitions lists them.
+  template <class Visit>
+  void ForEachTransition(Visit visit) const {
+    for (std::uint32_t context = 0; context + 1 < first_transition_.size(); ++context)
+      for (std::uint32_t i = first_transition_[context]; i < first_transition_[context + 1]; ++i)
+        visit(Transition{context, arcs_[i].symbol, arcs_[i].log_prob, arcs_[i].next});
+  }
   std::size_t ContextCount() const { return contexts_.size(); }
   const Context& History(std::uint32_t context) const { return contexts_[context]; }
   // What a symbol never seen, not even alone, is given.
@@ -47,6 +54,13 @@ class BackoffNgram {
   static BackoffNgram Read(BinaryReader& in, std::uint32_t symbol_count);
 
  private:
+  // The histories checked, and the tables the transitions go into made ready.
+  void SetHistories(std::vector<Context> contexts, std::size_t transition_count);
+  // Adds the transition after before, the one added last (none for the first), which it
+  // must follow in order.
+  void Append(const Transition& t, const Transition* before);
+  void FinishTransitions();
+
   std::uint32_t symbol_count_ = 0;
   std::uint32_t start_ = 0;
   std::vector<Context> contexts_;

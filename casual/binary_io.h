@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <istream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -82,6 +83,12 @@ class BinaryReader {
     std::vector<Record> records(Count(sizeof(Record), what));
     Take(reinterpret_cast<char*>(records.data()), records.size() * sizeof(Record));
     return records;
+  }
+  // Records into place, as many as fit: a part of what Count promised.
+  template <class Record>
+  void Fill(std::span<Record> records) {
+    static_assert(std::is_trivially_copyable_v<Record>);
+    Take(reinterpret_cast<char*>(records.data()), records.size_bytes());
   }
   bool Expect(std::string_view text) {
     if (text.size() > left_) return false;

@@ -17,8 +17,10 @@ ChunkIndex::ChunkIndex(const std::vector<SpellingToken>& tokens, const BackoffNg
     longest_chunk_ = std::max(longest_chunk_, tokens[i].chunk.size());
   }
   std::vector<BackoffNgram::Transition> arcs;
-  for (const BackoffNgram::Transition& t : spelling.Transitions())
+  arcs.reserve(spelling.TransitionCount());
+  spelling.ForEachTransition([&](const BackoffNgram::Transition& t) {
     if (t.symbol >= 2) arcs.push_back(t);
+  });
   std::sort(arcs.begin(), arcs.end(), [&](const auto& a, const auto& b) {
     if (a.context != b.context) return a.context < b.context;
     if (chunk_of[a.symbol] != chunk_of[b.symbol]) return chunk_of[a.symbol] < chunk_of[b.symbol];

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace kavolt::casual {
 namespace {
@@ -58,6 +62,56 @@ TEST(NgramCounter, KneserNeyWeighsASymbolByTheHistoriesItFollows) {
     ASSERT_EQ(model.History(model.Start()).shorter, kEmpty);
     EXPECT_EQ(Prob(model, kEmpty, 5) > Prob(model, kEmpty, 6), five_likelier)
         << static_cast<int>(smoothing);
+  }
+}
+
+// A file's transitions are read a part at a time: a model of more than one part reads back as
+// it was written, and one whose transitions are out of order or given twice is refused.
+TEST(BackoffNgram, ReadsBackWhatItWroteAndRefusesTransitionsOutOfOrder) {
+  constexpr std::uint32_t kHistories = 300;
+  constexpr std::uint32_t kLetters = 40;  // 12,000 transitions: several parts
+  std::vector<BackoffNgram::Context> contexts(kHistories, {-0.5F, 0});
+  std::vector<BackoffNgram::Transition> transitions;
+  for (std::uint32_t context = 0; context < kHistories; ++context)
+    for (std::uint32_t symbol = 0; symbol < kLetters; ++symbol)
+      transitions.push_back({context, symbol, -0.01F * static_cast<float>(context + symbol),
+                             (context * kLetters + symbol) % kHistories});
+  const auto bytes = [&](const std::vector<BackoffNgram::Transition>& written) {
+    BinaryWriter out;
+    out.U32(0);
+    out.Records(contexts);
+    out.Records(written);
+    return out.Take();
+  };
+  const auto read = [](const std::string& file) {
+    std::istringstream in(file);
+    BinaryReader reader(in, file.size());
+    return BackoffNgram::Read(reader, kLetters);
+  };
+  const BackoffNgram model = read(bytes(transitions));
+  EXPECT_EQ(model.Transitions().size(), transitions.size());
+  BinaryWriter again;
+  model.Write(again);
+  EXPECT_EQ(again.Take(), bytes(transitions));
+  std::uint32_t next = 0;
+  EXPECT_FLOAT_EQ(model.LogProb(299, 39, next), -0.01F * 338);
+  EXPECT_EQ(next, (299 * kLetters + 39) % kHistories);
+
+  for (const auto& [at, twice] :
+       {std::pair{std::size_t{10}, false}, std::pair{std::size_t{9000}, false},
+        std::pair{std::size_t{5000}, true}}) {
+    std::vector<BackoffNgram::Transition> damaged = transitions;
+    if (twice)
+      damaged[at] = damaged[at - 1];
+    else
+      std::swap(damaged[at], damaged[at + 1]);
+    try {
+      read(bytes(damaged));
+      ADD_FAILURE() << "transition " << at << " read";
+    } catch (const ModelError& error) {
+      EXPECT_STREQ(error.what(), twice ? "an n-gram transition is given twice"
+                                       : "the n-gram's transitions are out of order");
+    }
   }
 }
 
