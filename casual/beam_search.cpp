@@ -4,6 +4,8 @@
 #include <bit>
 #include <functional>
 
+#include "casual/native_units.h"
+
 namespace kavolt::casual {
 namespace {
 
@@ -354,6 +356,9 @@ std::vector<Model::Scored> BeamSearch::Candidates(std::size_t place) {
         h.node != LexiconTrie::kOff ? model_.lexicon_.WordScoreAt(h.node) : LexiconTrie::kNotAWord;
     path.clear();
     std::uint32_t silent = 0;
+    const Model::Token& last = model_.tokens_[arena[i].token];
+    const bool dropped_nasal = arena[i].parent != kNoParent && last.chunk.empty() &&
+                               EndsInNasalSign(model_.units_[last.unit]);
     for (std::uint32_t p = i; arena[p].parent != kNoParent; p = arena[p].parent) {
       const Model::Token& token = model_.tokens_[arena[p].token];
       // A word of the lexicon is written as it is (a joiner after a virama included); the
@@ -387,13 +392,14 @@ std::vector<Model::Scored> BeamSearch::Candidates(std::size_t place) {
       if (spelling > found.spelling) {
         found.spelling = spelling;
         found.silent = silent;
+        found.dropped_nasal = dropped_nasal;
       }
       if (!found.known) know(found);
       continue;
     }
     places[slot] = static_cast<std::uint32_t>(out.size());
     spelled_texts_.push_back(spelled);
-    Model::Scored scored{text, spelling, 0, 0, false, silent};
+    Model::Scored scored{text, spelling, 0, 0, false, silent, dropped_nasal};
     SearchState::Data::Native at = NativePrefix(i);
     scored.native = at.score + model_.native_.LogProb(at.context, Model::kNativeEnd, at.context);
     know(scored);

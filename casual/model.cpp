@@ -95,7 +95,8 @@ std::vector<Model::Scored> Model::Score(std::string_view roman, SearchState* sta
 float Model::Combine(const Scored& candidate, bool in_text) const {
   const Ranking& r = in_text ? weights_.text : weights_;
   const float base = candidate.spelling - r.native_weight * candidate.native +
-                     r.silent_weight * static_cast<float>(candidate.silent);
+                     r.silent_weight * static_cast<float>(candidate.silent) +
+                     (candidate.dropped_nasal ? r.dropped_nasal_weight : 0.0F);
   if (candidate.known) return base + r.lexicon_weight * candidate.lexicon;
   return base + r.open_native_weight * candidate.native + r.open_penalty;
 }

@@ -54,13 +54,15 @@ class Model {
   // word is), plus LexiconWeight times its log frequency when the lexicon holds it, or else
   // OpenNativeWeight times its unit n-gram score plus OpenPenalty; and SilentWeight for each
   // unit its letters spell none of (in running text people leave a sign out more often, or
-  // less, than the words they romanized one by one say: "hai" for हैं in Hindi).
+  // less, than the words they romanized one by one say), DroppedNasalWeight more when that
+  // unit is a nasal sign at the word's end, which sentences leave out most ("hai" for हैं).
   struct Ranking {
     float native_weight = 0;
     float lexicon_weight = 0.8F;
     float open_native_weight = 0;
     float open_penalty = -19.0F;
     float silent_weight = 0;
+    float dropped_nasal_weight = 0;
   };
   // The ranking of a word typed alone, the search's beams, the context's weight, and the
   // ranking of a word in text.
@@ -86,6 +88,8 @@ class Model {
     bool known = false;  // the lexicon holds it
     // How many of its units its best spelling spells with no letter.
     std::uint32_t silent = 0;
+    // Whether its best spelling spells its last unit, a nasal sign, with no letter.
+    bool dropped_nasal = false;
   };
 
   Model() = default;

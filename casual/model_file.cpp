@@ -1,10 +1,10 @@
 // Reading and writing a casual-typing model's file. The file is little-endian, each count a u32
 // followed by that many records laid out as they lie in memory (their types are checked to have
 // no padding):
-//   "KAVOLT-CASUAL\n", u32 version (8)
-//   weights: f32 native, f32 lexicon, f32 open native, f32 open penalty, f32 silent, u32 lexicon
-//            beam, u32 open beam, f32 beam width, f32 context, then the first five again for a
-//            word in text
+//   "KAVOLT-CASUAL\n", u32 version (9)
+//   weights: f32 native, f32 lexicon, f32 open native, f32 open penalty, f32 silent, f32 dropped
+//            nasal, u32 lexicon beam, u32 open beam, f32 beam width, f32 context, then the first
+//            six again for a word in text
 //   units: count, then each as u32 length and UTF-8 bytes (unit 0 is the word's start and end)
 //   tokens: count, then each as u32 unit and the chunk as u32 length and lower-case letters
 //   spelling n-gram, then the unit n-gram: u32 start history, count and histories
@@ -26,7 +26,7 @@ namespace kavolt::casual {
 namespace {
 
 constexpr std::string_view kMagic = "KAVOLT-CASUAL\n";
-constexpr std::uint32_t kVersion = 8;
+constexpr std::uint32_t kVersion = 9;
 
 }  // namespace
 
@@ -40,6 +40,7 @@ std::string Model::ToBytes() const {
     w.F32(r.open_native_weight);
     w.F32(r.open_penalty);
     w.F32(r.silent_weight);
+    w.F32(r.dropped_nasal_weight);
   };
   ranking(weights_);
   w.U32(weights_.lexicon_beam);
@@ -106,6 +107,7 @@ Model Model::Parse(BinaryReader& r) {
     into.open_native_weight = r.F32();
     into.open_penalty = r.F32();
     into.silent_weight = r.F32();
+    into.dropped_nasal_weight = r.F32();
   };
   ranking(model.weights_);
   model.weights_.lexicon_beam = r.U32();

@@ -98,6 +98,13 @@ bool EndsInSign(std::string_view unit) {
   return IsVowelSignPlace(place) || (place >= 0x01 && place <= 0x03);
 }
 
+bool EndsInNasalSign(std::string_view word) {
+  if (word.size() < 3) return false;
+  constexpr std::string_view kTippi = "\u0A70";
+  const int place = PlaceInBlock(word, word.size() - 3);
+  return place == 0x01 || place == 0x02 || word.ends_with(kTippi);
+}
+
 std::string_view SpelledAs(std::string_view unit) {
   for (const std::string_view joiner : kJoiners) {
     if (!unit.ends_with(joiner)) continue;

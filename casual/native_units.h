@@ -27,6 +27,10 @@ bool NeedsAConsonant(std::string_view unit);
 // which no vowel sign is written (कीा, कंा).
 bool EndsInSign(std::string_view unit);
 
+// Whether the word ends in a candrabindu or an anusvara (Gurmukhi's tippi too): a nasal vowel,
+// which people often type without its n ("hai" हैं, "hata" હતાં).
+bool EndsInNasalSign(std::string_view word);
+
 // The unit that a unit with a joiner after its virama is spelled as: itself without the
 // joiner. Empty for any other unit.
 std::string_view SpelledAs(std::string_view unit);

@@ -145,6 +145,22 @@ TEST(CasualModel, AUnitSpelledByNoLetterWeighsTheSilentWeightInText) {
   EXPECT_EQ(Model::FromBytes(model.ToBytes()).weights().text.silent_weight, 10) << "in the file";
 }
 
+TEST(CasualModel, ANasalSignLeftOutAtAWordsEndWeighsAWeightOfItsOwnInText) {
+  Model model = TrainFixture({{"है", 900}, {"हैं", 900}, {"मंदिर", 900}, {"मदिर", 900}});
+  const std::vector<std::string> before{"वे"};
+  EXPECT_EQ(model.Candidates("hai", 1, nullptr, nullptr, before).front(), "है");
+  Model::Weights weights = model.weights();
+  weights.text.dropped_nasal_weight = 10;
+  model.SetWeights(weights);
+  EXPECT_EQ(model.Candidates("hai", 1).front(), "है") << "alone";
+  EXPECT_EQ(model.Candidates("hai", 1, nullptr, nullptr, before).front(), "हैं");
+  EXPECT_EQ(model.Candidates("madir", 1, nullptr, nullptr, before).front(), "मदिर")
+      << "a nasal sign left out within a word weighs only the silent weight";
+  EXPECT_EQ(model.Candidates("hain", 1, nullptr, nullptr, before).front(), "हैं");
+  EXPECT_EQ(Model::FromBytes(model.ToBytes()).weights().text.dropped_nasal_weight, 10)
+      << "in the file";
+}
+
 TEST(CasualModel, SpellsWordsNoLexiconHolds) {
   const auto candidates = Fixture().Candidates("kamalnath", 5);
   ASSERT_FALSE(candidates.empty());
@@ -166,7 +182,7 @@ TEST(CasualModel, AFileReadsBackAsTheSameModel) {
 TEST(CasualModel, ADamagedFileIsRefusedOrStillRanksSafely) {
   const std::string bytes = Fixture().ToBytes();
   EXPECT_THROW(Model::FromBytes(""), ModelError);
-  EXPECT_THROW(Model::FromBytes("KAVOLT-CASUAL\n\x09\0\0\0"), ModelError);
+  EXPECT_THROW(Model::FromBytes("KAVOLT-CASUAL\n\x08\0\0\0"), ModelError);
   EXPECT_THROW(Model::FromBytes("not a model at all"), ModelError);
   EXPECT_THROW(Model::FromBytes(bytes + "x"), ModelError);
   for (std::size_t length = 0; length < bytes.size(); length += 1 + length / 7)
@@ -287,6 +303,16 @@ TEST(NativeUnits, TellWhatNeedsAConsonantAndWhatEndsInASign) {
     EXPECT_EQ(NeedsAConsonant(unit), after_consonant) << unit;
     EXPECT_EQ(EndsInSign(unit), ends_in_sign) << unit;
   }
+}
+
+TEST(NativeUnits, TellAWordThatEndsInANasalSign) {
+  const std::pair<std::string_view, bool> cases[] = {
+      {"हैं", true},   {"यहाँ", true}, {"ਤੋਂ", true},     {"ਮੁੰ", true},  // Gurmukhi's bindi and tippi
+      {"હતાં", true}, {"ಅಂ", true},  {"मंदिर", false}, {"है", false},        {"दुःख", false},
+      {"ः", false},  {"", false},   {"n", false},    {"\xE0\xA4", false},
+  };
+  for (const auto& [word, nasal] : cases)
+    EXPECT_EQ(EndsInNasalSign(word), nasal) << word;
 }
 
 // Only a consonant carries a vowel sign: none follows another sign (कीा, कंा) in a candidate,

@@ -12,11 +12,10 @@
 // first five; --tune first chooses the weights that do best on DEV and keeps them in the
 // model, unless the options give any of them; --dump writes each row's candidates. Options:
 // --order, --native-order (of the n-grams), --smoothing, --native-smoothing (kneser-ney, the
-// default, or witten-bell), --native-weight, --lexicon-weight,
-// --open-native-weight, --open-penalty,
-// --silent-weight, --lexicon-beam, --open-beam, --context-weight, --also-spelled FROM=TO with
-// --also-spelled-share (each pair spelled with FROM also learned with TO, at that share of its
-// count), and the same five ranking
+// default, or witten-bell), --native-weight, --lexicon-weight, --open-native-weight,
+// --open-penalty, --silent-weight, --dropped-nasal-weight, --lexicon-beam, --open-beam,
+// --context-weight, --also-spelled FROM=TO with --also-spelled-share (each pair spelled with
+// FROM also learned with TO, at that share of its count), and the same six ranking
 // weights with "text-" before them (--text-native-weight...) for a word after others
 // (see Model::Weights; a new model not given them weighs such a word as a word alone). Exit status:
 // 0 done, 1 a file could not be read or written, 2 usage.
@@ -52,6 +51,7 @@ constexpr RankingOption kRankingOptions[] = {
     {"open-native-weight", &Model::Ranking::open_native_weight},
     {"open-penalty", &Model::Ranking::open_penalty},
     {"silent-weight", &Model::Ranking::silent_weight},
+    {"dropped-nasal-weight", &Model::Ranking::dropped_nasal_weight},
 };
 // The weights --tune chooses.
 constexpr std::string_view kTunedOptions[] = {"native-weight", "lexicon-weight",

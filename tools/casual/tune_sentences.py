@@ -6,8 +6,9 @@
 A word alone is ranked with the weights the trainer tunes on the dev words; a word in running
 text, where the common words come back again and again and the words before it say much of what
 its frequency says, with its own (--text-native-weight, --text-lexicon-weight,
---text-open-native-weight, --text-open-penalty, --text-silent-weight and --context-weight).
-This climbs them, from the word weights (and no silent weight), or with --from-current from the
+--text-open-native-weight, --text-open-penalty, --text-silent-weight,
+--text-dropped-nasal-weight and --context-weight). This climbs them, from the word weights (and
+no silent or dropped nasal weight), or with --from-current from the
 text weights the language's line in tools/casual/options.tsv gives (the model changed since they
 were chosen), one at a time with steps that halve, on the word error rate of the first half of
 the language's romanized dev sentences typed whole through kavolt-type, and reports the rate on
@@ -28,8 +29,9 @@ from figures import DATA, LANGUAGES, TOP, as_typed, kavolt_type
 from wer import word_error_rate
 
 OPTIONS = ['--text-native-weight', '--text-lexicon-weight', '--text-open-native-weight',
-           '--text-open-penalty', '--text-silent-weight', '--context-weight']
-FIRST_STEPS = [0.25, 0.2, 0.25, 4.0, 1.0, 0.5]
+           '--text-open-penalty', '--text-silent-weight', '--text-dropped-nasal-weight',
+           '--context-weight']
+FIRST_STEPS = [0.25, 0.2, 0.25, 4.0, 1.0, 1.0, 0.5]
 ROUNDS = 3
 
 
@@ -43,8 +45,8 @@ def word_weights(code):
     options = TOP / 'build/tool/tools/casual' / f'{code}.options'
     context = re.findall(r'--context-weight (\S+)', options.read_text()) if options.exists() else []
     # The language's own line comes before the default in the options file. A word alone
-    # weighs a unit spelled by no letter as its spelling says.
-    return [float(w) for w in found[-1]] + [0.0, float(context[0]) if context else 1.25]
+    # weighs a unit spelled by no letter, a nasal sign too, as its spelling says.
+    return [float(w) for w in found[-1]] + [0.0, 0.0, float(context[0]) if context else 1.25]
 
 
 def current_weights(code, start):
