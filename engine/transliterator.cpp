@@ -239,6 +239,28 @@ void Transliterator::PasswordFocus(WindowHandle control, bool password) {
   password_in_front_ = TellPasswordInFront();
 }
 
+void Transliterator::ComposeIn(WindowHandle foreground) {
+  // What was typed into another window can never be erased here.
+  if (foreground == composition_window_) return;
+  setallnull();
+  composition_window_ = foreground;
+  off_in_front_ = window_rules_ != nullptr && window_rules_->KeymapOffIn(foreground);
+  // Keys pressed in our own windows (the tray menu's, a message box, the keyboard picture)
+  // are theirs: never withheld, and those windows never become the target.
+  own_window_in_front_ = IsOwnWindow(platform_, foreground);
+}
+
+void Transliterator::EmptyFieldFocus(WindowHandle control) {
+  // Old news, as a password report can be, about a control that has lost the focus since.
+  const WindowHandle foreground = platform_.GetForegroundWindow();
+  if (platform_.GetFocusedControl(foreground) != control) return;
+  // Reported before the first key there: that key finds the window and the control known.
+  ComposeIn(foreground);
+  FocusMovedTo(control);
+  if (casual_before_.empty())
+    casual_before_.assign(1, std::string(casual::WordContext::kSentenceStart));
+}
+
 void Transliterator::FocusMovedTo(WindowHandle control) {
   if (control == focus_) return;
   setallnull();
@@ -270,15 +292,7 @@ void Transliterator::werefresh() {
                  !LastKeyStates.DeadKey;
 
   const WindowHandle foreground = platform_.GetForegroundWindow();
-  // What was typed into another window can never be erased here.
-  if (foreground != composition_window_) {
-    setallnull();
-    composition_window_ = foreground;
-    off_in_front_ = window_rules_ != nullptr && window_rules_->KeymapOffIn(foreground);
-    // Keys pressed in our own windows (the tray menu's, a message box, the keyboard picture)
-    // are theirs: never withheld, and those windows never become the target.
-    own_window_in_front_ = IsOwnWindow(platform_, foreground);
-  }
+  ComposeIn(foreground);
   // The caret went elsewhere with the focus; a password field is asked about only then.
   FocusMovedTo(platform_.GetFocusedControl(foreground));
   if (foreground != target_.window && IsTypingTarget(platform_, foreground))

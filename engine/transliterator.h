@@ -80,6 +80,9 @@ class Transliterator {
   // What accessibility tools are told of the element with the focus in control, as the
   // system's watch reported it once the focus had moved: a password field or not.
   void PasswordFocus(WindowHandle control, bool password);
+  // The system's watch reported that control, which the focus moved to, holds no text: what
+  // is typed there first starts a text, as a sentence does, unless a word was typed already.
+  void EmptyFieldFocus(WindowHandle control);
   // What the tray shows: on, unless the light, a rule or a password field says off.
   bool ShownOn() const { return keymap_on_ && !off_in_front_ && !PasswordInFront(); }
   // The word being typed with a casual-typing model, as its Latin letters; empty when none.
@@ -260,7 +263,8 @@ class Transliterator {
   casual::SearchState casual_search_;  // of the word being typed
   // The words this program typed just before the word being typed, oldest first, the last two
   // at most; a sentence's start (casual::WordContext::kSentenceStart) after a sentence's end;
-  // none when what comes before is not known.
+  // none when what comes before is not known (a sentence's start in a field that holds no
+  // text).
   std::vector<std::string> casual_before_;
   // The window in front when the latest key came: what the composition was typed into.
   WindowHandle composition_window_ = 0;
@@ -273,6 +277,9 @@ class Transliterator {
   WindowHandle focus_ = 0;
   bool password_edit_in_front_ = false;
   void FocusMovedTo(WindowHandle control);
+  // The window in front is the one keys are composed in, the composition and the context
+  // ended when it was another.
+  void ComposeIn(WindowHandle foreground);
   WindowHandle accessible_password_ = 0;
   // PasswordInFront, told again whenever what it is told from changes: every key asks it.
   bool password_in_front_ = false;

@@ -62,6 +62,10 @@ struct OsVersion {
 #define KAVOLT_STDCALL
 #endif
 
+// The bits of what the watch of the focus reports (Windowing::WatchPasswordFocus).
+inline constexpr std::uintptr_t kFocusOnPassword = 1;
+inline constexpr std::uintptr_t kFocusOnEmptyField = 2;
+
 // MessageBoxW styles and results the program uses.
 inline constexpr unsigned kMbOk = 0x0;
 inline constexpr unsigned kMbIconError = 0x10;
@@ -141,10 +145,13 @@ class Windowing {
   // The control is an edit control that hides what is typed in it (ES_PASSWORD). Asking sends
   // no message to its program.
   virtual bool IsPasswordEdit(WindowHandle control) = 0;
-  // From now on, each time the focus moves in any program, posts message to window: wparam 1
-  // when the element that has it is a password field by what it tells accessibility tools (a
-  // browser's password box), else 0; lparam the window that holds it. Asked on a thread of its
-  // own, since the answer takes the focused program's time; false when the system cannot tell.
+  // From now on, each time the focus moves in any program, posts message to window, lparam the
+  // window that holds the element that has it, wparam the bits: kFocusOnPassword when it is a
+  // password field by what it tells accessibility tools (a browser's password box),
+  // kFocusOnEmptyField when it is a text field that holds no text. For an edit control, whose
+  // style tells the rest, only that it is empty, and nothing when it is not. Asked on a thread
+  // of its own, since the answers take the focused program's time; false when the system
+  // cannot tell.
   virtual bool WatchPasswordFocus(WindowHandle window, unsigned message) = 0;
   // A global hot key, reported to window as WM_HOTKEY with id; false when another program
   // holds it.

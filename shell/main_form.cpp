@@ -538,8 +538,12 @@ std::intptr_t TForm1::WndProc(unsigned message, std::uintptr_t wparam, std::intp
     return 0;
   }
   if (message == kPasswordFocus) {
-    if (OnPasswordReport) OnPasswordReport(static_cast<WindowHandle>(lparam), wparam != 0);
-    engine.PasswordFocus(static_cast<WindowHandle>(lparam), wparam != 0);
+    const auto control = static_cast<WindowHandle>(lparam);
+    const bool password = (wparam & kFocusOnPassword) != 0;
+    const bool empty = (wparam & kFocusOnEmptyField) != 0;
+    if (OnFocusReport) OnFocusReport(control, password, empty);
+    engine.PasswordFocus(control, password);
+    if (empty) engine.EmptyFieldFocus(control);
     applier.ShowKeymapOn(engine.ShownOn());
     applier.ShowCandidates(engine.Candidates());
     return 0;

@@ -99,8 +99,8 @@ class TForm1 : public TObject,
   // Told of each window the form has noticed in front, before it acts on it (the trace).
   std::function<void(WindowHandle)> OnWindowInFront;
   // Told of every report of the watch of the focus (kPasswordFocus), taken or not: the control,
-  // and whether it said the control hides what is typed.
-  std::function<void(WindowHandle, bool)> OnPasswordReport;
+  // whether it said the control hides what is typed, and whether it holds no text.
+  std::function<void(WindowHandle, bool, bool)> OnFocusReport;
   // WindowRules: off in the applications of the off list, and in a full-screen window when the
   // user asks.
   bool KeymapOffIn(WindowHandle window) override;

@@ -60,6 +60,11 @@ class TypingRigOn {
     engine.setallnull();
   }
 
+  // The system's watch telling, as the focus comes to the editor, that it holds no text.
+  void ReportEditorEmpty() {
+    engine.EmptyFieldFocus(platform.GetFocusedControl(platform.GetForegroundWindow()));
+  }
+
   // Types notation into the editor; returns the editor's text.
   std::u16string Type(std::string_view notation) {
     keys.Type(notation);

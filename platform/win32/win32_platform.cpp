@@ -441,10 +441,19 @@ struct PasswordFocusWatch {
 
 void CALLBACK FocusMoved(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD) {
   if (!g_password_watch) return;
-  // An edit control's style tells (IsPasswordEdit, asked as the focus moves): what Wine's
-  // accessibility said of one was once wrong, and it adds nothing.
-  if (IsEditControl(window)) return;
+  // An edit control's style tells whether it hides its text (IsPasswordEdit, asked as the focus
+  // moves): what Wine's accessibility said of one was once wrong. Only an empty one is told of.
+  if (IsEditControl(window)) {
+    DWORD_PTR length = 0;
+    if (::SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 200, &length) &&
+        length == 0) {
+      ::PostMessageW(g_password_watch->notify, g_password_watch->message, kFocusOnEmptyField,
+                     reinterpret_cast<LPARAM>(window));
+    }
+    return;
+  }
   bool password = false;
+  bool empty = false;
   IAccessible* accessible = nullptr;
   VARIANT item;
   ::VariantInit(&item);
@@ -455,10 +464,20 @@ void CALLBACK FocusMoved(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG ch
     if (SUCCEEDED(accessible->get_accState(item, &state)) && state.vt == VT_I4)
       password = (state.lVal & STATE_SYSTEM_PROTECTED) != 0;
     ::VariantClear(&state);
+    // A text box whose value is empty: a browser's empty text field.
+    VARIANT role;
+    ::VariantInit(&role);
+    BSTR value = nullptr;
+    if (SUCCEEDED(accessible->get_accRole(item, &role)) && role.vt == VT_I4 &&
+        role.lVal == ROLE_SYSTEM_TEXT && SUCCEEDED(accessible->get_accValue(item, &value)))
+      empty = value == nullptr || ::SysStringLen(value) == 0;
+    ::SysFreeString(value);
+    ::VariantClear(&role);
     accessible->Release();
   }
   ::VariantClear(&item);
-  ::PostMessageW(g_password_watch->notify, g_password_watch->message, password ? 1 : 0,
+  ::PostMessageW(g_password_watch->notify, g_password_watch->message,
+                 (password ? kFocusOnPassword : 0) | (empty ? kFocusOnEmptyField : 0),
                  reinterpret_cast<LPARAM>(window));
 }
 

@@ -121,10 +121,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
       };
     }
     if (trace) {
-      form1.OnPasswordReport = [&](WindowHandle control, bool password) {
-        std::fprintf(trace, "focus reported: %s%s\n",
+      form1.OnFocusReport = [&](WindowHandle control, bool password, bool empty) {
+        std::fprintf(trace, "focus reported: %s%s%s\n",
                      Utf16ToUtf8(platform.GetClassNameW(control, 256)).c_str(),
-                     password ? ", hides what is typed" : "");
+                     password ? ", hides what is typed" : "", empty ? ", holds no text" : "");
         std::fflush(trace);
       };
     }

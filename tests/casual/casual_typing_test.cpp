@@ -99,6 +99,27 @@ TEST(CasualTyping, TheWordsTypedBeforeAWordRankIt) {
   EXPECT_GE(cases.size(), 13u);
 }
 
+// The system's watch tells of a field the focus came to that holds no text: its first word
+// starts a sentence ("isme" इसमें, where with nothing known before it इसमे), until a click
+// makes what comes before unknown again. A report about a control the focus has left since,
+// or about one a word was typed into already, changes nothing.
+TEST(CasualTyping, AFieldThatHoldsNoTextStartsASentence) {
+  const LoadedKeymap& keymap = Shipped("hindi-casual.xml");
+  testing::HookedTypingRig rig(keymap.table);
+  rig.engine.MakeActive(keymap.table, keymap.casual, keymap.casual_language);
+  EXPECT_EQ(Utf16ToUtf8(rig.Type("isme ")), "इसमे ") << "nothing known before it";
+  rig.Type("{Click}");
+  rig.engine.EmptyFieldFocus(testing::HookedTypingRig::kTarget);
+  EXPECT_EQ(Utf16ToUtf8(rig.Type("isme ")), "इसमे इसमें ");
+  EXPECT_EQ(Utf16ToUtf8(rig.Type("{Click}isme ")), "इसमे इसमें इसमे ");
+  rig.Type("{Click}");
+  rig.engine.EmptyFieldFocus(testing::HookedTypingRig::kOtherWindow);
+  EXPECT_EQ(Utf16ToUtf8(rig.Type("isme ")), "इसमे इसमें इसमे इसमे ") << "old news";
+  rig.Type("{Click}usne kaha ");
+  rig.engine.EmptyFieldFocus(testing::HookedTypingRig::kTarget);
+  EXPECT_EQ(Utf16ToUtf8(rig.Type("ki")), "इसमे इसमें इसमे इसमे उसने कहा कि") << "a word typed";
+}
+
 TEST(CasualTyping, TheKeysOfAnOpenWordDoWhatTheySay) {
   const std::vector<CasualCase> cases = ReadCases("keys.tsv");
   for (const CasualCase& c : cases) {

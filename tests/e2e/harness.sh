@@ -85,7 +85,7 @@ stop_program() {
   program_running || return 0
   # None of the windows here is a browser's password box: a report that one hides what is typed
   # would be the watch of the focus gone wrong.
-  if grep -q '^focus reported: .*, hides what is typed$' "$trace" 2>/dev/null; then
+  if grep -q -E '^focus reported: .*, hides what is typed(,|$)' "$trace" 2>/dev/null; then
     fail "no control is reported to hide what is typed: $(grep '^focus reported: .*, hides' \
       "$trace" | sort | uniq -c | tr '\n' ';')"
   fi

@@ -1129,6 +1129,28 @@ TEST_F(Form1Test, APasswordFieldShowsAndLearnsNothing) {
   form->SetCandidateWindow(nullptr);
 }
 
+// The watch's report that the field the focus came to holds no text, beside the password bit
+// or without it: the word typed first there starts a sentence.
+TEST_F(Form1Test, AFieldReportedEmptyStartsASentence) {
+  UseHindiCasual();
+  constexpr WindowHandle kBrowser = 0x520;
+  platform.AddWindow(kBrowser, u"Chrome_WidgetWin_1", u"New message");
+  Start();
+  platform.SetForeground(kBrowser);
+  RecordingCandidateDisplay display;
+  form->SetCandidateWindow(&display);
+  KeyDriver driver = KeysThroughTheHook();
+  driver.Type("isme");
+  EXPECT_EQ(display.shown.back().words.front(), "इसमे");
+  driver.Type("{Esc}{Left}");
+  platform.SendMessage(form->Handle, kPasswordFocus, kFocusOnEmptyField,
+                       static_cast<std::intptr_t>(kBrowser));
+  EXPECT_EQ(form->TntTrayIcon1.Picture(), TrayPicture::KeymapOn);
+  driver.Type("isme");
+  EXPECT_EQ(display.shown.back().words.front(), "इसमें");
+  form->SetCandidateWindow(nullptr);
+}
+
 // Inside the key and mouse callbacks Windows gives a hook about 300 ms before it drops it: no
 // file, registry, shell or network call is made there, whatever the user does (a Casual word
 // taken and learned, Scroll Lock, the hot key, clicks, a window switch, a password field);

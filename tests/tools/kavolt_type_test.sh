@@ -73,6 +73,8 @@ casual() {  # NAME EXPECTED_STATUS STDOUT_PATTERN STDERR_PATTERN STDIN -- ARGS..
 casual "the help lists the options" 0 "--candidates N.*\n(.*\n)*.*--list" "" "" -- --help
 casual "a casual layout types words" 0 "^क्या हाल है\?\n$" "" "" -- --language Hindi --layout Casual \
   kya haal hai?
+casual "each line is typed into an empty editor: its first word starts a sentence" 0 \
+  "^इसमें कहा\nइसमें\n$" "" $'isme kaha\nisme\n' -- --language Hindi --layout Casual
 casual "up to N candidates, best first, a line each" 0 "^भारत(\t[^\t\n]+){2}\nक्या(\t[^\t\n]+){2}\n$" "" \
   $'bharat\nkya\n' -- --language Hindi --layout Casual --candidates 3
 casual "a word that cannot be ranked: an empty line, and the rest goes on" 1 "^भारत\n\nक्या\n$" \

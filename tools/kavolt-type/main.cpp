@@ -234,7 +234,11 @@ class Typist {
     });
   }
 
-  void NewEditor() { rig_.ResetEditor(); }
+  // A fresh editor, which the program is told holds no text, as the focus comes to it.
+  void NewEditor() {
+    rig_.ResetEditor();
+    rig_.ReportEditorEmpty();
+  }
   // The casual-typing model of the keymap in use; null for any other keymap.
   const casual::Model* Model() const { return rig_.engine.CasualModel(); }
   const casual::UserDictionary* UserWords() { return rig_.engine.ModelUserWords(); }
@@ -338,6 +342,7 @@ int Run(int argc, char** argv) {
   Typist typist(options);
   if (options.candidates) return Candidates(typist, *options.candidates);
   if (!options.text.empty()) {
+    typist.NewEditor();
     for (std::size_t i = 0; i < options.text.size(); ++i) {
       if (i > 0) typist.Type(" ");
       typist.Type(options.text[i]);
