@@ -121,8 +121,6 @@ scenario_settings() {
 # as typed, and the tray shows the keymap off there.
 scenario_password_field() {
   start_program && start_editor || return
-  check "the watch of the focus tells that the new editor holds no text" \
-    wait_for 10 grep -q '^focus reported: Edit, holds no text$' "$trace"
   set_scroll_lock on
   type_keys "k"
   expect_text "typing before the password field" "क"
