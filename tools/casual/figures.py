@@ -83,7 +83,8 @@ def main():
         lines.append(f'| {language} | {top1:.2f}% | {top5:.2f}% | {rate:.1f}% | '
                      f'{INDICXLIT[code]:.2f}% | {published} |')
         print(lines[-1], file=sys.stderr)
-    lines.append(f'| mean | | | {sum(rates) / len(rates):.1f}% | | 14.4% (12 languages) |')
+    # To two places: a mean just above a round figure would be shown as that figure.
+    lines.append(f'| mean | | | {sum(rates) / len(rates):.2f}% | | 14.4% (12 languages) |')
     table = '\n'.join(lines)
     if len(sys.argv) == 3:
         readme = Path(sys.argv[2])
