@@ -4,8 +4,6 @@
 #include <bit>
 #include <functional>
 
-#include "casual/native_units.h"
-
 namespace kavolt::casual {
 namespace {
 
@@ -356,9 +354,8 @@ std::vector<Model::Scored> BeamSearch::Candidates(std::size_t place) {
         h.node != LexiconTrie::kOff ? model_.lexicon_.WordScoreAt(h.node) : LexiconTrie::kNotAWord;
     path.clear();
     std::uint32_t silent = 0;
-    const Model::Token& last = model_.tokens_[arena[i].token];
-    const bool dropped_nasal = arena[i].parent != kNoParent && last.chunk.empty() &&
-                               EndsInNasalSign(model_.units_[last.unit]);
+    const bool dropped_nasal = arena[i].parent != kNoParent &&
+                               (model_.token_edges_[arena[i].token] & Model::kSilentNasalSign) != 0;
     for (std::uint32_t p = i; arena[p].parent != kNoParent; p = arena[p].parent) {
       const Model::Token& token = model_.tokens_[arena[p].token];
       // A word of the lexicon is written as it is (a joiner after a virama included); the

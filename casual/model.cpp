@@ -80,6 +80,7 @@ void Model::BuildLookups() {
     if (EndsInVirama(unit)) token_edges_[i] |= kEndsInVirama;
     if (NeedsAConsonant(unit)) token_edges_[i] |= kNeedsAConsonant;
     if (EndsInSign(unit)) token_edges_[i] |= kEndsInSign;
+    if (tokens_[i].chunk.empty() && EndsInNasalSign(unit)) token_edges_[i] |= kSilentNasalSign;
     if (lexicon_.Child(LexiconTrie::kRoot, tokens_[i].unit) == LexiconTrie::kOff)
       token_edges_[i] |= kBeginsNoWord;
   }

@@ -153,6 +153,8 @@ class Model {
   static constexpr std::uint8_t kBeginsNoWord = 2;
   static constexpr std::uint8_t kNeedsAConsonant = 4;
   static constexpr std::uint8_t kEndsInSign = 8;
+  // A nasal sign that its chunk spells with no letter ("hai" for हैं, at the word's end).
+  static constexpr std::uint8_t kSilentNasalSign = 16;
 
   std::vector<std::string> units_;
   std::vector<Token> tokens_;

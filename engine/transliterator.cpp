@@ -257,8 +257,7 @@ void Transliterator::EmptyFieldFocus(WindowHandle control) {
   // Reported before the first key there: that key finds the window and the control known.
   ComposeIn(foreground);
   FocusMovedTo(control);
-  if (casual_before_.empty())
-    casual_before_.assign(1, std::string(casual::WordContext::kSentenceStart));
+  if (casual_before_.empty()) StartSentence();
 }
 
 void Transliterator::FocusMovedTo(WindowHandle control) {
@@ -532,9 +531,13 @@ std::string_view Transliterator::RankedLetters() {
   return ranked_letters_;
 }
 
+void Transliterator::StartSentence() {
+  casual_before_.assign(1, std::string(casual::WordContext::kSentenceStart));
+}
+
 void Transliterator::NoteWhatComesBefore(char16_t c) {
   if (IsSentenceEnd(c)) {
-    casual_before_.assign(1, std::string(casual::WordContext::kSentenceStart));
+    StartSentence();
   } else if (c >= u'0' && c <= u'9') {
     // A number's digits, and what is typed between them, are one word before the next.
     if (casual_before_.empty() || casual_before_.back() != casual::WordContext::kNumber) {

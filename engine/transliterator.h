@@ -184,6 +184,8 @@ class Transliterator {
   void ShowCandidate(std::size_t i, EditSlot& edit);
   // What ends a sentence starts a new one for the next word, and a digit is a number's.
   void NoteWhatComesBefore(char16_t c);
+  // The next word is a sentence's first.
+  void StartSentence();
   // The open word's letters as the model ranks them (Caps Lock's capitals in small letters).
   std::string_view RankedLetters();
   // The open word shows its letters' names: it is an initial or an abbreviation.

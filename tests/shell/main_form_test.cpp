@@ -60,6 +60,17 @@ class Form1Test : public ::testing::Test {
     return *form;
   }
 
+  // Started with the Hindi Casual layout and a browser's window of that title in front, its
+  // candidates shown to display.
+  static constexpr WindowHandle kBrowser = 0x520;
+  void StartCasualInBrowser(std::u16string title, CandidateDisplay& display) {
+    UseHindiCasual();
+    platform.AddWindow(kBrowser, u"Chrome_WidgetWin_1", std::move(title));
+    Start();
+    platform.SetForeground(kBrowser);
+    form->SetCandidateWindow(&display);
+  }
+
   // The calls of these names, in order.
   std::vector<std::string> Calls(std::initializer_list<std::string> names) const {
     std::vector<std::string> picked;
@@ -1104,15 +1115,11 @@ TEST_F(Form1Test, TheCandidateWindowClosesWhenAnotherWindowComesToTheFront) {
 // In a password field of a Casual layout no candidate shows the letters typed and none is
 // learned; a watch of the focus would tell of browsers' boxes with kPasswordFocus.
 TEST_F(Form1Test, APasswordFieldShowsAndLearnsNothing) {
-  UseHindiCasual();
-  constexpr WindowHandle kBrowser = 0x520;
-  platform.AddWindow(kBrowser, u"Chrome_WidgetWin_1", u"Sign in");
-  Start();
-  platform.SetForeground(kBrowser);
   RecordingCandidateDisplay display;
-  form->SetCandidateWindow(&display);
+  StartCasualInBrowser(u"Sign in", display);
   KeyDriver driver = KeysThroughTheHook();
-  platform.SendMessage(form->Handle, kPasswordFocus, 1, static_cast<std::intptr_t>(kBrowser));
+  platform.SendMessage(form->Handle, kPasswordFocus, kFocusOnPassword,
+                       static_cast<std::intptr_t>(kBrowser));
   EXPECT_EQ(form->TntTrayIcon1.Picture(), TrayPicture::KeymapOff);
   const std::size_t sent = platform.CallsNamed("SendInput").size();
   driver.Type("namaste");
@@ -1129,16 +1136,11 @@ TEST_F(Form1Test, APasswordFieldShowsAndLearnsNothing) {
   form->SetCandidateWindow(nullptr);
 }
 
-// The watch's report that the field the focus came to holds no text, beside the password bit
-// or without it: the word typed first there starts a sentence.
+// The watch's report that the field the focus came to holds no text: the word typed first
+// there starts a sentence.
 TEST_F(Form1Test, AFieldReportedEmptyStartsASentence) {
-  UseHindiCasual();
-  constexpr WindowHandle kBrowser = 0x520;
-  platform.AddWindow(kBrowser, u"Chrome_WidgetWin_1", u"New message");
-  Start();
-  platform.SetForeground(kBrowser);
   RecordingCandidateDisplay display;
-  form->SetCandidateWindow(&display);
+  StartCasualInBrowser(u"New message", display);
   KeyDriver driver = KeysThroughTheHook();
   driver.Type("isme");
   EXPECT_EQ(display.shown.back().words.front(), "इसमे");
