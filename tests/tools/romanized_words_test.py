@@ -25,6 +25,7 @@ class Spelling(unittest.TestCase):
             ("বিদ্যালয়", "bidyaloy", "ya-phala within a word"),
             ("তাঁর", "tar", "candrabindu is not typed"),
             ("বাংলায়", "banglay", "anusvara is ng"),
+            ("সংস্থায়", "songsthay", "a nasal sign follows the own vowel"),
             ("উৎসব", "utsob", "khanda ta is t"),
             ("বড়\u200cয়", "boroy", "a joiner is left out"),
         ]
@@ -38,7 +39,7 @@ class Spelling(unittest.TestCase):
         # The commonest first; a word with no spelling, or without the letter, is not added.
         self.assertEqual(added_pairs("bn", lexicon),
                          ["হয়\thoy\t0.5", "নয়\tnoy\t0.5", "যায়\tjay\t0.5"])
-        self.assertEqual(added_pairs("hi", ["है\t5"]), [])
+        self.assertEqual(added_pairs("ta", ["அது\t5"]), [])
 
 
 if __name__ == "__main__":

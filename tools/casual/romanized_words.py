@@ -77,9 +77,10 @@ def romanized(word, spelling):
             continue
         else:
             return None
-        # A consonant's own vowel, where no sign or virama takes its place.
+        # A consonant's own vowel, where no vowel sign or virama takes its place (a nasal sign
+        # follows the vowel: সংসার "songsar").
         if following is not None and following != spelling.virama and \
-                not unicodedata.category(following[0]).startswith('M'):
+                'VOWEL SIGN' not in unicodedata.name(following[0], ''):
             out.append(spelling.inherent)
     return ''.join(out)
 
