@@ -137,6 +137,16 @@ WordContext::History WordContext::Before(std::span<const std::string> before) co
     history.key[1] = Then(WordKey(before[n - 2]), history.key[0]);
     history.seen[1] = Find(history.key[1]);
   }
+  // A word never seen after the nearest word was never seen after the two either (a triple is
+  // kept only if seen twice, and its pair was then seen as often), so each level gives it only
+  // its share of what the level below gives: the same for every such word.
+  double share = 1;
+  for (int words = 0; words < 2; ++words) {
+    const Record* seen = history.seen[words];
+    if (!seen || seen->followers == 0) break;
+    share = seen->followers * share / (static_cast<double>(seen->count) + seen->followers);
+  }
+  history.unseen_gain = static_cast<float>(std::log(share));
   return history;
 }
 
@@ -147,6 +157,10 @@ float WordContext::Gain(std::span<const std::string> before, std::string_view wo
 float WordContext::Gain(const History& before, std::string_view word) const {
   if (!before.seen[0] || before.seen[0]->followers == 0) return 0;
   const std::uint64_t key = WordKey(word);
+  const Record* after_nearest = Find(Then(before.key[0], key));
+  // Most words a search finds never followed the word before: their gain needs no more
+  // lookups.
+  if (!after_nearest) return before.unseen_gain;
   const Record* alone = Find(key);
   // Every word gets a little of the mass, however rare: the text holds few of a language's.
   const double anywhere = ((alone ? alone->count : 0) + 1.0) /
@@ -157,7 +171,7 @@ float WordContext::Gain(const History& before, std::string_view word) const {
   for (int words = 0; words < 2; ++words) {
     const Record* seen = before.seen[words];
     if (!seen || seen->followers == 0) break;
-    const Record* next = Find(Then(before.key[words], key));
+    const Record* next = words == 0 ? after_nearest : Find(Then(before.key[words], key));
     const double count = next ? next->count : 0;
     likelihood = (count + seen->followers * likelihood) / (seen->count + seen->followers);
   }

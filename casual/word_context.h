@@ -44,6 +44,7 @@ class WordContext {
   struct History {
     std::uint64_t key[2] = {};
     const Record* seen[2] = {};  // after the nearest word, after the two nearest
+    float unseen_gain = 0;       // of a word never seen after them
   };
   History Before(std::span<const std::string> before) const;
   float Gain(const History& before, std::string_view word) const;

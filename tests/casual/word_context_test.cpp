@@ -60,6 +60,13 @@ TEST(WordContext, WithoutAKnownWordBeforeNothingChanges) {
   EXPECT_EQ(WordContext().Gain(std::vector<std::string>{"कहा"}, "कि"), 0);
   // A word the text never had is still given its share after a word it had.
   EXPECT_LT(kText.Gain(std::vector<std::string>{"कहा"}, "अनजाना"), 0);
+  // Every word never seen after the words before is as unlikely there as the others, common
+  // or unknown: their share of what the text at large gives is the same.
+  for (const std::vector<std::string>& before :
+       {std::vector<std::string>{"कहा"}, std::vector<std::string>{"ने", "कहा"}}) {
+    EXPECT_FLOAT_EQ(kText.Gain(before, "अनजाना"), kText.Gain(before, "हैं")) << before.back();
+    EXPECT_FLOAT_EQ(kText.Gain(before, "अनजाना"), kText.Gain(before, "भारत")) << before.back();
+  }
 }
 
 WordContext ReadBack(const std::string& bytes) {
