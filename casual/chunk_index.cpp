@@ -21,8 +21,8 @@ ChunkIndex::ChunkIndex(const std::vector<SpellingToken>& tokens, const BackoffNg
   spelling.ForEachTransition([&](const BackoffNgram::Transition& t) {
     if (t.symbol >= 2) arcs.push_back(t);
   });
-  // The transitions come by history already: each history's few are sorted alone, which takes
-  // a model's load a fifth of the time one sort of them all does.
+  // The transitions come by history already: each history's few are sorted alone, in far less
+  // time than one sort of them all (it had been a fifth of a model's load).
   const auto by_chunk = [&](const auto& a, const auto& b) {
     if (chunk_of[a.symbol] != chunk_of[b.symbol]) return chunk_of[a.symbol] < chunk_of[b.symbol];
     if (a.log_prob != b.log_prob) return a.log_prob > b.log_prob;
