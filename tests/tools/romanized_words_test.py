@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The lexicon's words a language's training pairs hardly hold, spelled letter by letter to be
-learned with them: each spelling rule, and which words are added.
+learned with them: each spelling rule, and which words are added. (The English words added are
+shown typed, in the typing cases.)
 
     python3 romanized_words_test.py TOP
 """

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes a language's training pairs, and after them its lexicon's commonest words that hold a
-letter the training pairs hardly hold, each spelled the way people spell its letters most often.
+letter the training pairs hardly hold, each spelled the way people spell its letters most often,
+and the English words its text writes as they are said.
 
     tools/casual/romanized_words.py LANG TRAIN.tsv LEXICON.tsv OUT.tsv
 
@@ -9,6 +10,14 @@ of its text's words hold it ("hoy" হয়, "dey" দেয়, "noy" নয�
 those pairs alone, the spelling model spells "y" at a word's end as part of a vowel sign ("ey"
 ে, as in "kore" typed "korey") and within a word as ja (য): "dey" typed দে, "hoyechilo"
 হযেছিল. The 5,000 commonest words that hold it are learned too, at half a typist's weight.
+
+English words come in the training pairs spelled as in English and written as they are said
+("and" অ্যান্ড, "of" ಆಫ್), and the spelling model learns what their letters sound like. "The"
+sounds unlike its letters (ದಿ, ది, দ্য, द): a model that never saw "th" for da (ದ) nor "e" for
+the vowel sign i types it ತೆ, as 61 of the 54,641 words of Kannada's dev sentences were. The
+article is learned as each language writes it, at ten typists' weight: at one or three, "th" for
+da stays rarer than the spellings the model keeps. Hindi's "the" is far more often थे ("were"),
+and Punjabi's dev sentences came out no better.
 """
 import sys
 import unicodedata
@@ -44,6 +53,19 @@ class Spelling:
 LANGUAGES = {
     'bn': ('য়', 5000, 0.5, Spelling(BENGALI_CONSONANTS, BENGALI_OTHERS, 'o', '্', 'য')),
 }
+
+# Per language: English words its text writes as they are said, as (native, roman) pairs, and
+# the weight they are learned at.
+ENGLISH_WORDS = {
+    'bn': [('দ্য', 'the')],
+    'gu': [('ધ', 'the')],
+    'kn': [('ದಿ', 'the')],
+    'ml': [('ദ', 'the')],
+    'mr': [('द', 'the')],
+    'ta': [('தி', 'the')],
+    'te': [('ది', 'the')],
+}
+ENGLISH_WEIGHT = 10
 
 JOINERS = {'\u200C', '\u200D'}
 NUKTAS = {'\u09BC'}
@@ -103,15 +125,22 @@ def added_pairs(lang, lexicon_lines):
     return pairs
 
 
+def english_pairs(lang):
+    """The pairs of the English words the language writes as they are said: none for most."""
+    return [f'{native}\t{roman}\t{ENGLISH_WEIGHT:g}'
+            for native, roman in ENGLISH_WORDS.get(lang, [])]
+
+
 def main():
     if len(sys.argv) != 5:
         sys.exit(__doc__)
     lang, train, lexicon, out = sys.argv[1:]
     added = added_pairs(lang, Path(lexicon).read_text(encoding='utf-8').splitlines())
-    pairs = Path(train).read_text(encoding='utf-8') + ''.join(p + '\n' for p in added)
+    english = english_pairs(lang)
+    pairs = Path(train).read_text(encoding='utf-8') + ''.join(p + '\n' for p in added + english)
     Path(out).write_text(pairs, encoding='utf-8')
-    print(f'{lang}: {len(added)} of the lexicon\'s words added to the training pairs',
-          file=sys.stderr)
+    print(f'{lang}: {len(added)} of the lexicon\'s words and {len(english)} English words added '
+          'to the training pairs', file=sys.stderr)
 
 
 if __name__ == '__main__':
