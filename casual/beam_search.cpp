@@ -65,6 +65,12 @@ void BeamSearch::Prepare(std::size_t kept_places, std::size_t places) {
     d_.given_by.assign(model_.tokens_.size(), 0);
     d_.spreads = 0;
     d_.looked_up.assign(std::size_t{1} << SearchState::Data::kLookedUpBits, {});
+    // A hypothesis's units never change, so the unit n-gram's scores hold until the arena
+    // starts afresh: the next letter's candidates share their beginnings with this one's.
+    if (++d_.native_generation == 0) {
+      d_.native_of.clear();
+      d_.native_generation = 1;
+    }
   }
   d_.stacks.resize(places);
   d_.lexicon_best_score.resize(places);
@@ -340,11 +346,6 @@ std::vector<Model::Scored> BeamSearch::Candidates(std::size_t place) {
   std::string spelled;
   spelled_texts_.clear();
   std::vector<std::uint32_t> path;
-  // The unit n-gram's scores are this search's generation.
-  if (++d_.native_generation == 0) {
-    d_.native_of.clear();
-    d_.native_generation = 1;
-  }
   if (d_.native_of.size() < arena.size()) d_.native_of.resize(arena.size());
   for (const std::uint32_t i : stack) {
     const Hypothesis& h = arena[i];

@@ -49,7 +49,7 @@ struct SearchState::Data {
     std::uint32_t list = kNoList;  // in the model's groups of chunk arcs
   };
   std::vector<Found> looked_up;
-  // The unit n-gram's score of each hypothesis's units, valid for this search's generation.
+  // The unit n-gram's score of each hypothesis's units, valid for the arena's generation.
   struct Native {
     std::uint32_t generation = 0;
     std::uint32_t context = 0;
