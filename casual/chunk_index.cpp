@@ -16,36 +16,40 @@ ChunkIndex::ChunkIndex(const std::vector<SpellingToken>& tokens, const BackoffNg
     chunk_of[i] = id->second;
     longest_chunk_ = std::max(longest_chunk_, tokens[i].chunk.size());
   }
-  std::vector<BackoffNgram::Transition> arcs;
-  arcs.reserve(spelling.TransitionCount());
-  spelling.ForEachTransition([&](const BackoffNgram::Transition& t) {
-    if (t.symbol >= 2) arcs.push_back(t);
-  });
   // The transitions come by history already: each history's few are sorted alone, in far less
-  // time than one sort of them all (it had been a fifth of a model's load).
-  const auto by_chunk = [&](const auto& a, const auto& b) {
-    if (chunk_of[a.symbol] != chunk_of[b.symbol]) return chunk_of[a.symbol] < chunk_of[b.symbol];
+  // time than one sort of them all (it had been a fifth of a model's load), and in place.
+  const auto by_chunk = [&](const Arc& a, const Arc& b) {
+    if (chunk_of[a.token] != chunk_of[b.token]) return chunk_of[a.token] < chunk_of[b.token];
     if (a.log_prob != b.log_prob) return a.log_prob > b.log_prob;
-    return a.symbol < b.symbol;
+    return a.token < b.token;
   };
-  for (auto first = arcs.begin(); first != arcs.end();) {
-    const auto last =
-        std::find_if(first, arcs.end(), [&](const auto& t) { return t.context != first->context; });
-    std::sort(first, last, by_chunk);
-    first = last;
-  }
-  arcs_.reserve(arcs.size());
+  arcs_.reserve(spelling.TransitionCount());
   first_group_.assign(spelling.ContextCount() + 1, 0);
-  for (std::size_t i = 0; i < arcs.size(); ++i) {
-    arcs_.push_back({arcs[i].symbol, arcs[i].log_prob, arcs[i].next});
-    const std::uint32_t chunk = chunk_of[arcs[i].symbol];
-    if (i > 0 && arcs[i].context == arcs[i - 1].context && chunk == chunk_of[arcs[i - 1].symbol]) {
-      ++groups_.back().count;
-      continue;
+  const auto group = [&](std::uint32_t context, std::size_t first) {
+    std::sort(arcs_.begin() + static_cast<std::ptrdiff_t>(first), arcs_.end(), by_chunk);
+    for (std::size_t i = first; i < arcs_.size(); ++i) {
+      const std::uint32_t chunk = chunk_of[arcs_[i].token];
+      if (i > first && chunk == chunk_of[arcs_[i - 1].token]) {
+        ++groups_.back().count;
+        continue;
+      }
+      groups_.push_back({chunk, static_cast<std::uint32_t>(i), 1, arcs_[i].log_prob});
+      ++first_group_[context + 1];
     }
-    groups_.push_back({chunk, static_cast<std::uint32_t>(i), 1, arcs[i].log_prob});
-    ++first_group_[arcs[i].context + 1];
-  }
+  };
+  constexpr std::uint32_t kNoContext = 0xFFFFFFFF;
+  std::uint32_t context = kNoContext;
+  std::size_t context_first = 0;
+  spelling.ForEachTransition([&](const BackoffNgram::Transition& t) {
+    if (t.symbol < 2) return;
+    if (t.context != context) {
+      if (context != kNoContext) group(context, context_first);
+      context = t.context;
+      context_first = arcs_.size();
+    }
+    arcs_.push_back({t.symbol, t.log_prob, t.next});
+  });
+  if (context != kNoContext) group(context, context_first);
   for (std::size_t i = 1; i < first_group_.size(); ++i)
     first_group_[i] += first_group_[i - 1];
 }
