@@ -23,7 +23,12 @@ ChunkIndex::ChunkIndex(const std::vector<SpellingToken>& tokens, const BackoffNg
     if (a.log_prob != b.log_prob) return a.log_prob > b.log_prob;
     return a.token < b.token;
   };
-  arcs_.reserve(spelling.TransitionCount());
+  // Room for the arcs kept, which stay as long as the model: not the word's ends. There are
+  // nearly as many groups, and room grown as they come would be up to twice theirs.
+  std::size_t kept = 0;
+  spelling.ForEachTransition([&](const BackoffNgram::Transition& t) { kept += t.symbol >= 2; });
+  arcs_.reserve(kept);
+  groups_.reserve(kept);
   first_group_.assign(spelling.ContextCount() + 1, 0);
   const auto group = [&](std::uint32_t context, std::size_t first) {
     std::sort(arcs_.begin() + static_cast<std::ptrdiff_t>(first), arcs_.end(), by_chunk);
