@@ -47,9 +47,23 @@ class Writing(unittest.TestCase):
         self.assertIsNone(odia_from_devanagari("ॲ"), "no Odia letter")
 
     def test_pairs_with_la_are_given_both_ways_at_half_weight(self):
-        self.assertEqual(list(odia_pairs(["জল\tjol\t2"])), ["ଜଲ\tjol\t1", "ଜଳ\tjol\t1"])
-        self.assertEqual(list(odia_pairs(["घर\tghar\t3"], from_hindi=True)), ["ଘର\tghar\t3"])
+        self.assertEqual(list(odia_pairs(["জল\tjol\t2"])),
+                         ["ଜଲ\tjol\t1", "ଜଲ\tjola\t0.5", "ଜଳ\tjol\t1", "ଜଳ\tjola\t0.5"])
         self.assertEqual(list(odia_pairs(["ৰাম\tram\t1", "bad line"])), [])
+
+    def test_a_last_inherent_vowel_is_typed_too_at_half_weight(self):
+        cases = [
+            ("घर\tghar\t3", ["ଘର\tghar\t3", "ଘର\tghara\t1.5"], "a consonant's vowel, unsaid"),
+            ("समय\tsamay\t2", ["ସମୟ\tsamay\t2", "ସମୟ\tsamaya\t1"], "yya"),
+            ("लड़\tlad\t2", ["ଲଡ଼\tlad\t2", "ଲଡ଼\tlada\t1"], "a letter with nukta"),
+            ("घर\tghara\t1", ["ଘର\tghara\t1"], "typed already"),
+            ("बड़ा\tbada\t1", ["ବଡ଼ା\tbada\t1"], "a vowel sign"),
+            ("जगत्\tjagat\t1", ["ଜଗତ୍\tjagat\t1"], "a virama"),
+            ("हूँ\thun\t1", ["ହୂଁ\thun\t1"], "a candrabindu"),
+        ]
+        for pair, odia, why in cases:
+            with self.subTest(why):
+                self.assertEqual(list(odia_pairs([pair], from_hindi=True)), odia)
 
 
 unittest.main()

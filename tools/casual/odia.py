@@ -11,6 +11,12 @@ The letters go by their names (BENGALI LETTER KA is ORIYA LETTER KA), but for th
 is written with yya in Odia, khanda ta is ta with virama, and la is la or lla (Odia writes both
 where Bengali writes la: a pair with la is given twice, once each way, at half its weight, and
 Odia's lexicon says which word is which). Assamese ra and wa have no Odia letter.
+
+Odia says a word's last inherent vowel, which Hindi and Bengali leave silent: people type ଘର
+"ghara" where Hindi's घर is "ghar". Learned from the lenders' habits alone, a final "a" was the
+vowel sign aa ("jibana" ଜୀବନା for ଜୀବନ, "heba" ହେବା for ହେବ), so a pair whose word ends in a
+consonant with its inherent vowel, and whose romanization in a consonant, is given again with a
+final "a", at half its weight (at its whole weight the final "a" of ରାଜା and କରିବା was lost).
 """
 import sys
 import unicodedata
@@ -93,8 +99,22 @@ def odia_from_devanagari(word):
     return unicodedata.normalize('NFC', ''.join(map(chr, out)))
 
 
+ODIA_CONSONANTS = set(range(0x0B15, 0x0B3A)) | {0x0B5C, 0x0B5D, 0x0B5F, 0x0B71}
+ODIA_NUKTA = 0x0B3C
+VOWEL_LETTERS = set('aeiou')
+
+
+def ends_in_inherent_vowel(word):
+    """Whether the Odia word (NFC) ends in a consonant that keeps its inherent vowel."""
+    codes = [ord(c) for c in word]
+    if codes and codes[-1] == ODIA_NUKTA:
+        codes.pop()
+    return bool(codes) and codes[-1] in ODIA_CONSONANTS
+
+
 def odia_pairs(lines, from_hindi=False):
-    """Bengali's (or Hindi's) "native<TAB>roman<TAB>count" lines as Odia's."""
+    """Bengali's (or Hindi's) "native<TAB>roman<TAB>count" lines as Odia's, and with the last
+    inherent vowel typed too."""
     for line in lines:
         fields = line.split('\t')
         if len(fields) != 3:
@@ -106,7 +126,10 @@ def odia_pairs(lines, from_hindi=False):
             spellings = {odia_from_bengali(native, la) for la in (ODIA_LA, ODIA_LLA)}
         spellings.discard(None)
         for spelling in sorted(spellings):
-            yield f'{spelling}\t{roman}\t{float(count) / len(spellings):g}'
+            share = float(count) / len(spellings)
+            yield f'{spelling}\t{roman}\t{share:g}'
+            if ends_in_inherent_vowel(spelling) and roman[-1:].lower() not in VOWEL_LETTERS:
+                yield f'{spelling}\t{roman}a\t{share / 2:g}'
 
 
 def main():
