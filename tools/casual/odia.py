@@ -26,6 +26,10 @@ BENGALI, ODIA = 0x0980, 0x0B00
 VIRAMA, YA, YYA, NUKTA, LA, KHANDA_TA = 0x09CD, 0x09AF, 0x09DF, 0x09BC, 0x09B2, 0x09CE
 ODIA_VIRAMA, ODIA_YYA, ODIA_TA, ODIA_LA, ODIA_LLA = 0x0B4D, 0x0B5F, 0x0B24, 0x0B32, 0x0B33
 ZERO_WIDTH = {0x200C, 0x200D}
+# In NFC a letter with nukta is its bare letter and the nukta.
+ODIA_CONSONANTS = {chr(c) for c in range(0x0B15, 0x0B3A)} | {chr(ODIA_YYA), '\u0B71'}
+ODIA_NUKTA = '\u0B3C'
+VOWEL_LETTERS = set('aeiou')
 
 
 def letter(code):
@@ -99,17 +103,9 @@ def odia_from_devanagari(word):
     return unicodedata.normalize('NFC', ''.join(map(chr, out)))
 
 
-ODIA_CONSONANTS = set(range(0x0B15, 0x0B3A)) | {0x0B5C, 0x0B5D, 0x0B5F, 0x0B71}
-ODIA_NUKTA = 0x0B3C
-VOWEL_LETTERS = set('aeiou')
-
-
 def ends_in_inherent_vowel(word):
     """Whether the Odia word (NFC) ends in a consonant that keeps its inherent vowel."""
-    codes = [ord(c) for c in word]
-    if codes and codes[-1] == ODIA_NUKTA:
-        codes.pop()
-    return bool(codes) and codes[-1] in ODIA_CONSONANTS
+    return word.removesuffix(ODIA_NUKTA)[-1:] in ODIA_CONSONANTS
 
 
 def odia_pairs(lines, from_hindi=False):
